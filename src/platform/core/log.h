@@ -1,0 +1,60 @@
+#pragma once
+// The debug log (one line per message) and the event log (one JSON object per line).
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hf {
+
+// Game-facing debug log; every line is also copied into the event log.
+class Debug {
+ public:
+  static void Log(std::string_view line);
+};
+
+class LogSinks {
+ public:
+  LogSinks();
+  ~LogSinks();
+  // Debug lines go to this file (nullptr/empty: nowhere); stderr when `toStderr`.
+  bool OpenDebugFile(const std::string& path);
+  void SetDebugToStderr(bool on) { debugToStderr_ = on; }
+  // Event lines go to this file.
+  bool OpenEventFile(const std::string& path);
+  // Keeps every event in memory too (tests read them back).
+  void SetCapture(bool on) { capture_ = on; }
+  const std::vector<nlohmann::json>& captured() const { return captured_; }
+  std::vector<nlohmann::json> CapturedOfType(std::string_view type) const;
+  void ClearCaptured() { captured_.clear(); }
+  // Keeps the debug lines in memory as well.
+  const std::vector<std::string>& debugLines() const { return debugLines_; }
+  void SetKeepDebugLines(bool on) { keepDebugLines_ = on; }
+
+  void WriteDebug(std::string_view line, long frame, double t);
+  void WriteEvent(nlohmann::json event);
+  bool eventsWanted() const { return eventFile_ != nullptr || capture_; }
+  void Flush();
+
+ private:
+  std::FILE* debugFile_ = nullptr;
+  std::FILE* eventFile_ = nullptr;
+  bool debugToStderr_ = false;
+  bool capture_ = false;
+  bool keepDebugLines_ = false;
+  std::vector<nlohmann::json> captured_;
+  std::vector<std::string> debugLines_;
+};
+
+// Game-facing event log: Events::Emit("shot", {{"tank", 0}, {"power", 12.5}}).
+// Adds "frame", "t" (seconds since the scene started) and "type".
+class Events {
+ public:
+  static void Emit(std::string_view type, nlohmann::json fields = nlohmann::json::object());
+};
+
+}  // namespace hf

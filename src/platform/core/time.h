@@ -1,0 +1,26 @@
+#pragma once
+// Game time of the current runtime.
+namespace hf {
+
+struct Clock {
+  float deltaTime = 1.0f / 60.0f;   // this frame's time, seconds
+  float fixedDeltaTime = 0.02f;     // one physics step
+  double time = 0;                  // game time since the runtime started
+  double sceneStartTime = 0;        // game time when the current scene was loaded
+  long frameCount = 0;              // frames completed
+  int targetFrameRate = 60;
+};
+
+// Static access for game code, reading the current runtime's clock.
+class Time {
+ public:
+  static float DeltaTime();
+  static float FixedDeltaTime();
+  static double Now();
+  static double SceneTime();  // seconds since the current scene was loaded
+  static long FrameCount();
+  static void SetTargetFrameRate(int fps);
+  static int TargetFrameRate();
+};
+
+}  // namespace hf

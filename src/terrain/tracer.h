@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "terrain/binary_image.h"
+#include "terrain/pixels_rgba8.h"
+
+namespace hf {
+
+// A pixel of a bit image as a point: column and row, whole numbers, row 0 at the bottom.
+struct Point {
+  float x = 0;
+  float y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+using Path = std::vector<Point>;
+using Paths = std::vector<Path>;
+
+// The outline tracer. It consumes the outline image it is given: every pixel it steps on, and every
+// start pixel that leads nowhere, is cleared, so callers pass a fresh outline image (see outline()
+// in morphology.h) and never a sprite's own bit image.
+//
+// Neighbours are always examined up, right, down, left; diagonals are never followed.
+
+// All outlines of `b`, simplified, in the order their start pixels are found. Clears all of b.
+Paths getPaths(BinaryImage& b);
+// The same paths before simplification (what the tracer walked, after backing up).
+Paths getRawPaths(BinaryImage& b);
+
+// The building blocks, one call each. getPaths does not call these: it runs the same steps with a
+// start cursor that never moves backwards and per-column counts, which gives the same paths.
+
+// The first set pixel scanning column by column from column 0, rows upwards within a column.
+// False and startPos = 0 when no pixel is set.
+bool findStartPos(const BinaryImage& b, int& startPos);
+// One raw path from the set pixel `startPos`, or none when that pixel has no set four-neighbour
+// (it is then cleared). A path that could not close leaves the start pixel set.
+std::optional<Path> getPath(BinaryImage& b, int startPos);
+// True and pos = the first set four-neighbour of prevPos.
+bool nextPos(const BinaryImage& b, int& pos, int prevPos);
+// True when currPos has a set four-neighbour other than prevPos: the tracer steps onto it
+// (pos = currPos = that neighbour, prevPos = the old currPos). False, nothing changed, when stuck.
+bool nextPos(const BinaryImage& b, int& pos, int& currPos, int& prevPos);
+// The last index k <= start, k >= 2, whose point has a set four-neighbour other than point k - 1;
+// -1 when there is none. Where a stuck tracer resumes.
+int backTrack(const BinaryImage& b, const Path& path, int start);
+// Thins a four-direction chain to its corners and drops corners whose two edges have a product of
+// lengths of at most 2 (weight one half of that, threshold 1 square pixel). `b` is not read.
+Path simplify(const BinaryImage& b, const Path& path);
+
+// The tracer's diagnostic view: a b-sized picture, the first five paths drawn in red, green, blue,
+// magenta and yellow (later paths over earlier ones); pixels on no path are left transparent black.
+// Points outside the picture are skipped.
+PixelsRGBA8 PathsToPixels(const BinaryImage& b, const Paths& paths);
+
+// Keeps the outline image of a solid bit image between craters, so that a crater costs work in
+// proportion to its own box and the outline length rather than to the image:
+//   PixelRect hit = clearDisc(solid, cx, cy, radius);
+//   tracer.Update(solid, hit);
+//   Paths paths = tracer.Trace();
+class OutlineTracer {
+ public:
+  OutlineTracer() = default;
+  // Builds the outline of `solid` from scratch.
+  explicit OutlineTracer(const BinaryImage& solid);
+  void Reset(const BinaryImage& solid);
+  // `solid` changed only inside `changed`: recompute the outline inside it grown by one pixel.
+  // Throws std::invalid_argument when `solid` is not the size this tracer was built for.
+  void Update(const BinaryImage& solid, PixelRect changed);
+  // The outline image of the solid image, subtraction(solid, erosion(solid)).
+  const BinaryImage& Outline() const { return outline_; }
+  // getPaths(a copy of Outline()). The outline is traced in place and restored afterwards: only
+  // the outline pixels are touched, never the whole image.
+  Paths Trace();
+  // getRawPaths(a copy of Outline()).
+  Paths TraceRaw();
+
+ private:
+  BinaryImage outline_;
+  std::vector<int> columnCounts_;  // set outline pixels per column, for the start search
+  std::vector<int> cleared_;       // pixels cleared by the last trace, to restore the outline
+};
+
+}  // namespace hf
