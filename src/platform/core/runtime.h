@@ -21,8 +21,11 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/screen.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/template.h"
 #include "platform/core/time.h"
