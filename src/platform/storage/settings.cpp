@@ -1,0 +1,13 @@
+#include "platform/storage/settings.h"
+
+#include "platform/storage/settings_store.h"
+
+namespace hf {
+
+int Settings::GetInt(std::string_view key) { return SettingsStore::Process().GetInt(key); }
+
+void Settings::SetInt(std::string_view key, int value) { SettingsStore::Process().SetInt(key, value); }
+
+bool Settings::HasKey(std::string_view key) { return SettingsStore::Process().HasKey(key); }
+
+}  // namespace hf

@@ -1,0 +1,69 @@
+#pragma once
+// Integer settings by key, kept across runs in one small JSON file ("settings.json") in a folder.
+//
+// The file is read once, at first use, and kept in memory; every change is written through at
+// once, atomically (a temporary file in the same folder, flushed and synced, renamed over the old
+// one, then the folder synced), so a crash in the middle of a write leaves the previous file whole.
+//
+// Faults never crash the game and never lose a file silently:
+//   - a damaged or unreadable file is renamed aside (settings.json.damaged-<time>[-n], never over
+//     an earlier one) with one log line, and the store starts empty;
+//   - if it cannot be set aside, it is left alone and this run keeps its values in memory only;
+//   - a folder that cannot be created or written keeps the values in memory for the run, logged
+//     once (later changes still try to write, so a passing fault does not cost the run its values).
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace hf {
+
+class SettingsStore {
+ public:
+  // A store over `folder`/settings.json. An empty path keeps everything in memory only.
+  explicit SettingsStore(std::filesystem::path folder);
+
+  int GetInt(std::string_view key);              // 0 when absent
+  void SetInt(std::string_view key, int value);  // writes only when the stored value changes
+  bool HasKey(std::string_view key);
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path filePath() const;
+  // False while values live only in memory (no folder, a failed write, a file that could not be
+  // set aside).
+  bool persistent();
+
+  static constexpr const char* kFileName = "settings.json";
+
+  // $XDG_DATA_HOME/hillfire when that is an absolute path, else ~/.local/share/hillfire; empty when
+  // no home folder can be found.
+  static std::filesystem::path DefaultFolder();
+
+  // --- the process-wide store behind the Settings facade ---
+  // Chooses its folder (the program's --data-dir). Meant to be called before first use; a later
+  // call replaces the store, which then reads the new folder at its first use.
+  static void Configure(std::filesystem::path folder);
+  // A store that never touches the disk (tests of game code).
+  static void ConfigureInMemory();
+  // The process-wide store; created over DefaultFolder() when Configure was never called.
+  static SettingsStore& Process();
+
+ private:
+  void EnsureLoaded();
+  void Load();
+  // Moves the damaged file aside; false when that failed (the file must then be left alone).
+  bool SetAside(const std::string& why);
+  void RemoveUnfinishedWrites();
+  void Save();
+  bool WriteFile(std::string& error);
+  static void Report(const std::string& line);
+
+  std::filesystem::path folder_;
+  std::map<std::string, int, std::less<>> values_;
+  bool loaded_ = false;
+  bool keepOffDisk_ = false;   // a damaged file stayed in place: never write over it
+  bool writeFailing_ = false;  // the last write failed
+  bool reportedWriteFailure_ = false;
+};
+
+}  // namespace hf
