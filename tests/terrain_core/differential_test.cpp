@@ -1,0 +1,273 @@
+// Generated images run through both forms of the terrain maths; every result must match exactly.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "terrain_forms.h"
+
+namespace hf::test {
+namespace {
+
+class Rng {
+ public:
+  explicit Rng(std::uint32_t seed) : gen_(seed) {}
+  int uniform(int lo, int hi) {  // lo..hi inclusive
+    return lo + static_cast<int>(gen_() % static_cast<std::uint32_t>(hi - lo + 1));
+  }
+  float real(float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(gen_() % 1000001u) / 1000000.0f;
+  }
+  bool chance(int percent) { return uniform(0, 99) < percent; }
+
+ private:
+  std::mt19937 gen_;
+};
+
+BinaryImage noise(Rng& rng, int w, int h, int percent) {
+  BinaryImage b(w, h);
+  for (int i = 0; i < b.Length; ++i) b.Set(i, rng.chance(percent));
+  return b;
+}
+
+BinaryImage blobs(Rng& rng, int w, int h) {
+  BinaryImage b(w, h, rng.chance(30));
+  const int n = rng.uniform(1, 8);
+  for (int k = 0; k < n; ++k) {
+    const bool fill = rng.chance(70);
+    const float cx = rng.real(-5, float(w) + 5), cy = rng.real(-5, float(h) + 5);
+    const float rx = rng.real(0.5f, float(w) / 2), ry = rng.real(0.5f, float(h) / 2);
+    const bool box = rng.chance(30);
+    for (int r = 0; r < h; ++r) {
+      for (int c = 0; c < w; ++c) {
+        const float u = (float(c) - cx) / rx, v = (float(r) - cy) / ry;
+        const bool in = box ? (std::fabs(u) <= 1 && std::fabs(v) <= 1) : (u * u + v * v <= 1);
+        if (in) b.Set(c, r, fill);
+      }
+    }
+  }
+  return b;
+}
+
+BinaryImage lines(Rng& rng, int w, int h) {
+  BinaryImage b(w, h, rng.chance(25));
+  const int n = rng.uniform(1, 6);
+  for (int k = 0; k < n; ++k) {
+    const bool v = !b.Get(0) ? true : rng.chance(20);
+    const int thick = rng.uniform(1, 2);
+    const int kind = rng.uniform(0, 2);  // horizontal, vertical, diagonal
+    const int at = rng.uniform(0, std::max(w, h) - 1);
+    for (int t = 0; t < std::max(w, h); ++t) {
+      for (int d = 0; d < thick; ++d) {
+        int c = kind == 0 ? t : kind == 1 ? at + d : t + d;
+        int r = kind == 0 ? at + d : kind == 1 ? t : (t * h) / std::max(w, 1);
+        if (c >= 0 && c < w && r >= 0 && r < h) b.Set(c, r, v);
+      }
+    }
+  }
+  return b;
+}
+
+BinaryImage specks(Rng& rng, int w, int h) {
+  const bool background = rng.chance(50);
+  BinaryImage b(w, h, background);
+  const int n = rng.uniform(1, std::max(1, w * h / 20));
+  for (int k = 0; k < n; ++k) b.Set(rng.uniform(0, w - 1), rng.uniform(0, h - 1), !background);
+  return b;
+}
+
+// Hilly ground: solid below a smooth surface.
+BinaryImage hills(Rng& rng, int w, int h, std::vector<int>& surface) {
+  BinaryImage b(w, h);
+  const float a1 = rng.real(0.05f, 0.25f) * float(h), f1 = rng.real(1, 4), p1 = rng.real(0, 6);
+  const float a2 = rng.real(0.0f, 0.1f) * float(h), f2 = rng.real(5, 15), p2 = rng.real(0, 6);
+  surface.assign(static_cast<std::size_t>(w), 0);
+  for (int c = 0; c < w; ++c) {
+    const float t = float(c) / float(w) * 6.2831853f;
+    const int top = static_cast<int>(0.6f * float(h) + a1 * std::sin(f1 * t + p1) + a2 * std::sin(f2 * t + p2));
+    surface[c] = std::clamp(top, 0, h - 1);
+    for (int r = 0; r <= surface[c]; ++r) b.Set(c, r, true);
+  }
+  return b;
+}
+
+PixelsRGBA8 picture(Rng& rng, const BinaryImage& b) {
+  PixelsRGBA8 p{b.x, b.y, std::vector<std::uint8_t>(static_cast<std::size_t>(b.Length) * 4)};
+  for (int i = 0; i < b.Length; ++i) {
+    for (int k = 0; k < 3; ++k) p.rgba[4 * i + k] = static_cast<std::uint8_t>(rng.uniform(0, 255));
+    p.rgba[4 * i + 3] = b.Get(i) ? static_cast<std::uint8_t>(rng.uniform(1, 255)) : 0;
+  }
+  return p;
+}
+
+// Every operation of both forms on one image.
+void compareForms(const BinaryImage& b, Rng& rng) {
+  ASSERT_EQ(erosion(b), ref::erosion(b)) << testing::PrintToString(drawn(b));
+  ASSERT_EQ(dilation(b), ref::dilation(b)) << testing::PrintToString(drawn(b));
+  ASSERT_EQ(tidyBinaryImage(b), ref::tidyBinaryImage(b));
+  const BinaryImage other = noise(rng, b.x, b.y, 50);
+  ASSERT_EQ(subtraction(b, other), ref::subtraction(b, other));
+  const BinaryImage line = outline(b);
+  ASSERT_EQ(line, ref::outline(b));
+
+  BinaryImage forRef = line;
+  const Paths rawRef = ref::getRawPaths(forRef);
+  BinaryImage forFast = line;
+  ASSERT_EQ(getRawPaths(forFast), rawRef) << testing::PrintToString(drawn(b));
+  EXPECT_EQ(forFast.Count(), 0);
+  // The single-call building blocks, driven the way the text drives them.
+  BinaryImage forBlocks = line;
+  Paths rawBlocks;
+  int s = 0;
+  while (findStartPos(forBlocks, s)) {
+    if (auto p = getPath(forBlocks, s)) rawBlocks.push_back(*p);
+  }
+  ASSERT_EQ(rawBlocks, rawRef);
+  // The cached outline traces the same paths and keeps its image.
+  OutlineTracer tracer(b);
+  ASSERT_EQ(tracer.Outline(), line);
+  ASSERT_EQ(tracer.TraceRaw(), rawRef);
+  ASSERT_EQ(tracer.Outline(), line);
+  Paths simplified = rawRef;
+  for (Path& p : simplified) p = ref::simplify(b, p);
+  ASSERT_EQ(tracer.Trace(), simplified);
+  BinaryImage forPaths = line;
+  ASSERT_EQ(getPaths(forPaths), simplified);
+  ASSERT_EQ(PathsToPixels(b, rawRef).rgba, ref::PathsToPixels(b, rawRef).rgba);
+
+  ASSERT_EQ(findIslands(b), ref::islands(b)) << testing::PrintToString(drawn(b));
+  if (b.Length <= 4096) {
+    BinaryImage fastFill = b, refFill = b;
+    int start = 0;
+    while (ref::findStartPos(refFill, start)) {
+      std::vector<int> a, z;
+      floodFill(fastFill, a, start);
+      ref::floodFill(refFill, z, start);
+      ASSERT_EQ(a, z);
+    }
+  }
+
+  const PixelsRGBA8 pic = picture(rng, b);
+  ASSERT_EQ(BinaryImageFromPixels(pic), b);
+  ASSERT_EQ(ref::BinaryImageFromPixels(pic), b);
+  PixelsRGBA8 fastPic = picture(rng, other), refPic = fastPic;
+  ApplyBinaryImageToPixels(fastPic, b);
+  ref::ApplyBinaryImageToPixels(refPic, b);
+  ASSERT_EQ(fastPic.rgba, refPic.rgba);
+  ASSERT_EQ(BinaryImageToPixels(b).rgba, ref::BinaryImageToPixels(b).rgba);
+}
+
+struct Family {
+  const char* name;
+  int cases;
+  int maxW;
+  int maxH;
+  BinaryImage (*make)(Rng&, int, int);
+};
+
+TEST(DifferentialTerrain, GeneratedImagesAgreeInEveryOperation) {
+  const Family families[] = {
+      {"noise", 500, 70, 40, [](Rng& r, int w, int h) { return noise(r, w, h, r.uniform(5, 95)); }},
+      {"blobs", 400, 140, 70, &blobs},
+      {"lines", 300, 90, 50, &lines},
+      {"specks", 250, 80, 40, &specks},
+      {"narrow", 300, 3, 40, [](Rng& r, int w, int h) { return noise(r, w, h, r.uniform(30, 95)); }},
+      {"flat", 300, 40, 3, [](Rng& r, int w, int h) { return noise(r, w, h, r.uniform(30, 95)); }},
+  };
+  int total = 0;
+  for (const Family& f : families) {
+    Rng rng(1000 + static_cast<std::uint32_t>(total));
+    for (int k = 0; k < f.cases; ++k, ++total) {
+      const int w = rng.uniform(1, f.maxW), h = rng.uniform(1, f.maxH);
+      // Odd widths around word boundaries matter; force some.
+      const int width = (k % 7 == 0 && f.maxW > 64) ? 63 + rng.uniform(0, 3) : w;
+      const BinaryImage b = f.make(rng, width, h);
+      SCOPED_TRACE(std::string(f.name) + " case " + std::to_string(k) + " " + std::to_string(width) +
+                   "x" + std::to_string(h));
+      compareForms(b, rng);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+  EXPECT_GE(total, 2000);
+}
+
+TEST(DifferentialTerrain, CraterBoxesGiveTheSameBitsAsTheFullScan) {
+  Rng rng(77);
+  for (int k = 0; k < 600; ++k) {
+    const int w = rng.uniform(1, 130), h = rng.uniform(1, 70);
+    BinaryImage fast = noise(rng, w, h, 80);
+    BinaryImage slow = fast;
+    const BinaryImage before = fast;
+    // Whole and half pixels, fractions, centres off the image, radii from nothing to all of it.
+    float cx = rng.real(-30, float(w) + 30), cy = rng.real(-30, float(h) + 30);
+    if (k % 3 == 0) cx = std::round(cx * 2) / 2, cy = std::round(cy * 2) / 2;
+    const int radius = k % 50 == 0 ? 1000 : rng.uniform(-1, 40);
+    SCOPED_TRACE("crater " + std::to_string(k) + " at " + std::to_string(cx) + "," + std::to_string(cy) +
+                 " r " + std::to_string(radius));
+    const PixelRect hit = clearDisc(fast, cx, cy, radius);
+    ref::clearDisc(slow, cx, cy, radius);
+    ASSERT_EQ(fast, slow);
+    // The rectangle is exactly the box of the image pixels inside the disc.
+    PixelRect box;
+    for (int r = 0; r < h; ++r) {
+      for (int c = 0; c < w; ++c) {
+        if (!insideCrater(c, r, cx, cy, radius)) continue;
+        if (box.Empty()) box = PixelRect{c, r, c, r};
+        box.minX = std::min(box.minX, c), box.maxX = std::max(box.maxX, c);
+        box.minY = std::min(box.minY, r), box.maxY = std::max(box.maxY, r);
+      }
+    }
+    ASSERT_EQ(hit, box);
+  }
+  for (float odd : {NAN, INFINITY, -INFINITY, 1e30f}) {
+    BinaryImage b(10, 10, true);
+    EXPECT_TRUE(clearDisc(b, odd, 5, 3).Empty());
+    BinaryImage c(10, 10, true);
+    ref::clearDisc(c, odd, 5, 3);
+    EXPECT_EQ(b, c);
+  }
+}
+
+// Craters along a hilly surface, the game's own use: the cached outline is updated per crater
+// inside the crater's box and traced; the reference rebuilds everything from the whole image.
+TEST(DifferentialTerrain, CraterSequencesOnHillsKeepOutlinePathsAndPixelsIdentical) {
+  Rng rng(2024);
+  int craters = 0;
+  for (int ground = 0; ground < 40; ++ground) {
+    const int w = rng.uniform(60, 260), h = rng.uniform(30, 120);
+    std::vector<int> surface;
+    BinaryImage fast = tidyBinaryImage(hills(rng, w, h, surface));
+    BinaryImage slow = fast;
+    PixelsRGBA8 fastPic = picture(rng, fast);
+    PixelsRGBA8 slowPic = fastPic;
+    OutlineTracer tracer(fast);
+    for (int k = 0; k < 16; ++k, ++craters) {
+      const int c = rng.uniform(-10, w + 10);
+      const float cx = float(c) + rng.real(-0.5f, 0.5f);
+      const float cy = float(surface[std::clamp(c, 0, w - 1)]) + rng.real(-15, 8);
+      const int radius = rng.chance(10) ? rng.uniform(0, 2) : rng.uniform(3, 30);
+      SCOPED_TRACE("ground " + std::to_string(ground) + " crater " + std::to_string(k));
+      const PixelRect hit = clearDisc(fast, cx, cy, radius);
+      tracer.Update(fast, hit);
+      ApplyBinaryImageToPixels(fastPic, fast, hit);
+      const Paths fastPaths = tracer.Trace();
+
+      ref::clearDisc(slow, cx, cy, radius);
+      ref::ApplyBinaryImageToPixels(slowPic, slow);
+      BinaryImage slowOutline = ref::outline(slow);
+      ASSERT_EQ(fast, slow);
+      ASSERT_EQ(tracer.Outline(), slowOutline);
+      ASSERT_EQ(fastPaths, ref::getPaths(slowOutline)) << show(fastPaths);
+      ASSERT_EQ(fastPic.rgba, slowPic.rgba);
+      if (k % 4 == 3) {
+        ASSERT_EQ(findIslands(fast), ref::islands(slow));
+      }
+    }
+  }
+  EXPECT_EQ(craters, 640);
+}
+
+}  // namespace
+}  // namespace hf::test
