@@ -1,0 +1,48 @@
+#pragma once
+// The round scheduler: builds the roster (the human's tank first, then computer tanks,
+// enemies and allies by turns) and hands out one turn per round, round mod roster length.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/template.h"
+
+namespace hf {
+
+class GameObject;
+
+class PlayerManager : public Component {
+ public:
+  static inline Ref<PlayerManager> instance;
+
+  // Scene data.
+  Ref<GameObject> player;              // the human's tank, already in the scene
+  std::vector<TemplateRef> firends;    // ally templates, used first to last
+  std::vector<TemplateRef> enemys;     // enemy templates, used first to last
+  TemplateRef plane;                   // the air-drop plane
+
+  void OnCreate() override;
+  void OnStart() override;
+
+  // Starts the next round: drops a destroyed tank found at the turn index, checks for the end
+  // of the battle and gives the picked tank its turn.
+  void BeginRound();
+  // One more round start, `s` seconds from now. Calls add up; none cancels another.
+  void WaitForRound(float s);
+
+  // Read-only views for tools and tests.
+  const std::vector<Ref<GameObject>>& roster() const { return players; }
+  int round() const { return round_; }
+  int playerNum() const { return playerNum_; }
+
+ private:
+  void CreateBot();
+  void CheckPlayer();
+  void CreatePlane();
+
+  int round_ = 0;                       // round starts so far: the number of the next round
+  std::vector<Ref<GameObject>> players; // turn order; destroyed entries stay until a round lands on them
+  int playerNum_ = 0;                   // the modulus of the turn order
+};
+
+}  // namespace hf
