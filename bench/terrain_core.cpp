@@ -99,7 +99,7 @@ void BM_CraterFast(benchmark::State& state) {
     }
     const auto [cx, cy] = seq[k++ % seq.size()];
     const auto t0 = std::chrono::steady_clock::now();
-    const hf::PixelRect hit = hf::clearDisc(g.solid, cx, cy, kRadius);
+    const hf::BitRect hit = hf::clearDisc(g.solid, cx, cy, kRadius);
     hf::ApplyBinaryImageToPixels(g.pixels, g.solid, hit);
     tracer.Update(g.solid, hit);
     hf::Paths paths = tracer.Trace();
@@ -155,7 +155,7 @@ void reportLostOutline() {
       g = makeGround(w, h);
       tracer.Reset(g.solid);
     }
-    const hf::PixelRect hit = hf::clearDisc(g.solid, seq[k].first, seq[k].second, kRadius);
+    const hf::BitRect hit = hf::clearDisc(g.solid, seq[k].first, seq[k].second, kRadius);
     tracer.Update(g.solid, hit);
     const long long outlinePixels = tracer.Outline().Count();
     std::unordered_set<int> onPath;

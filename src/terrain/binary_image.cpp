@@ -39,9 +39,9 @@ long long BinaryImage::Count() const {
   return n;
 }
 
-PixelRect PixelRect::Grown(int n, int width, int height) const {
+BitRect BitRect::Grown(int n, int width, int height) const {
   if (Empty()) return *this;
-  PixelRect g{std::max(0, minX - n), std::max(0, minY - n), std::min(width - 1, maxX + n),
+  BitRect g{std::max(0, minX - n), std::max(0, minY - n), std::min(width - 1, maxX + n),
               std::min(height - 1, maxY + n)};
   return g;
 }
@@ -90,10 +90,10 @@ BinaryImage BinaryImageFromPixels(const PixelsRGBA8& pixels) {
 }
 
 void ApplyBinaryImageToPixels(PixelsRGBA8& pixels, const BinaryImage& b) {
-  ApplyBinaryImageToPixels(pixels, b, PixelRect{0, 0, b.x - 1, b.y - 1});
+  ApplyBinaryImageToPixels(pixels, b, BitRect{0, 0, b.x - 1, b.y - 1});
 }
 
-void ApplyBinaryImageToPixels(PixelsRGBA8& pixels, const BinaryImage& b, PixelRect rect) {
+void ApplyBinaryImageToPixels(PixelsRGBA8& pixels, const BinaryImage& b, BitRect rect) {
   requireSameSize(pixels, b, "ApplyBinaryImageToPixels");
   rect = rect.Grown(0, b.x, b.y);
   if (rect.Empty()) return;

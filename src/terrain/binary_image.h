@@ -76,7 +76,7 @@ class BinaryImage {
 };
 
 // An inclusive rectangle of pixels; empty when minX > maxX or minY > maxY.
-struct PixelRect {
+struct BitRect {
   int minX = 0;
   int minY = 0;
   int maxX = -1;
@@ -84,8 +84,8 @@ struct PixelRect {
 
   bool Empty() const { return minX > maxX || minY > maxY; }
   // This rectangle grown by `n` pixels on every side and clipped to a width x height image.
-  PixelRect Grown(int n, int width, int height) const;
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+  BitRect Grown(int n, int width, int height) const;
+  friend bool operator==(const BitRect&, const BitRect&) = default;
 };
 
 // Texture side. Solid is "alpha above zero"; with 8-bit alpha that is alpha != 0.
@@ -96,7 +96,7 @@ BinaryImage BinaryImageFromPixels(const PixelsRGBA8& pixels);
 // leaving the pixels untouched, when the sizes differ.
 void ApplyBinaryImageToPixels(PixelsRGBA8& pixels, const BinaryImage& b);
 // The same restricted to `rect` (clipped to the image): after a crater only its box can change.
-void ApplyBinaryImageToPixels(PixelsRGBA8& pixels, const BinaryImage& b, PixelRect rect);
+void ApplyBinaryImageToPixels(PixelsRGBA8& pixels, const BinaryImage& b, BitRect rect);
 // Opaque white where set, opaque black where clear (a diagnostic view).
 PixelsRGBA8 BinaryImageToPixels(const BinaryImage& b);
 

@@ -81,7 +81,7 @@ BinaryImage wordwise(const BinaryImage& b, F f) {
 }
 
 template <typename F>
-void wordwiseInRect(const BinaryImage& b, BinaryImage& out, PixelRect rect, F f) {
+void wordwiseInRect(const BinaryImage& b, BinaryImage& out, BitRect rect, F f) {
   rect = rect.Grown(0, b.x, b.y);
   if (rect.Empty()) return;
   for (int r = rect.minY; r <= rect.maxY; ++r) {
@@ -123,18 +123,18 @@ BinaryImage outline(const BinaryImage& b) {
   return wordwise(b, [&](int r, int w) { return b.Row(r)[w] ^ erodedWord(b, r, w); });
 }
 
-void erosionInRect(const BinaryImage& b, BinaryImage& out, PixelRect rect) {
+void erosionInRect(const BinaryImage& b, BinaryImage& out, BitRect rect) {
   requireSameSize(b, out, "erosionInRect");
   wordwiseInRect(b, out, rect, [&](int r, int w) { return erodedWord(b, r, w); });
 }
 
-void outlineInRect(const BinaryImage& b, BinaryImage& out, PixelRect rect) {
+void outlineInRect(const BinaryImage& b, BinaryImage& out, BitRect rect) {
   requireSameSize(b, out, "outlineInRect");
   wordwiseInRect(b, out, rect, [&](int r, int w) { return b.Row(r)[w] ^ erodedWord(b, r, w); });
 }
 
-PixelRect clearDisc(BinaryImage& b, float cx, float cy, int radius) {
-  PixelRect hit;  // empty
+BitRect clearDisc(BinaryImage& b, float cx, float cy, int radius) {
+  BitRect hit;  // empty
   if (b.x < 1 || b.y < 1 || radius < 0 || !std::isfinite(cx) || !std::isfinite(cy)) return hit;
   // Rows that can hold a pixel of the disc, with a two-pixel margin for float rounding; the exact
   // test below decides. Doubles keep far-away centres from overflowing the int conversion.
@@ -178,7 +178,7 @@ PixelRect clearDisc(BinaryImage& b, float cx, float cy, int radius) {
     Word* row = b.Row(j);
     for (int w = lo >> 6; w <= hi >> 6; ++w) row[w] &= ~columnMask(w, lo, hi);
     if (hit.Empty()) {
-      hit = PixelRect{lo, j, hi, j};
+      hit = BitRect{lo, j, hi, j};
     } else {
       hit.minX = std::min(hit.minX, lo);
       hit.maxX = std::max(hit.maxX, hi);

@@ -28,8 +28,8 @@ BinaryImage outline(const BinaryImage& b);
 // up to date by recomputing that grown rectangle alone. These rewrite the bits of `out` inside
 // `rect` (clipped to the image) from `b` and leave the rest of `out` alone; `out` must have b's size
 // (std::invalid_argument otherwise).
-void erosionInRect(const BinaryImage& b, BinaryImage& out, PixelRect rect);
-void outlineInRect(const BinaryImage& b, BinaryImage& out, PixelRect rect);
+void erosionInRect(const BinaryImage& b, BinaryImage& out, BitRect rect);
+void outlineInRect(const BinaryImage& b, BinaryImage& out, BitRect rect);
 
 // The crater test for pixel (i, j): its centre lies within `radius` of (cx, cy), edge included.
 // Float arithmetic throughout, as the crater maths is specified; every crater path uses this one
@@ -43,7 +43,7 @@ inline bool insideCrater(int i, int j, float cx, float cy, int radius) {
 // Clears, in place, every bit (i, j) of `b` with insideCrater(i, j, cx, cy, radius), visiting only
 // the disc's bounding rectangle. Returns the clipped rectangle of pixels inside the disc (empty when
 // the disc misses the image): the only pixels whose bits may have changed.
-PixelRect clearDisc(BinaryImage& b, float cx, float cy, int radius);
+BitRect clearDisc(BinaryImage& b, float cx, float cy, int radius);
 
 }  // namespace hf
 

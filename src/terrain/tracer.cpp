@@ -154,7 +154,7 @@ class Walker {
 };
 
 // Adds `sign` for every set bit of `b` inside `rect` to its column's count.
-void countColumns(const BinaryImage& b, PixelRect rect, int sign, std::vector<int>& counts) {
+void countColumns(const BinaryImage& b, BitRect rect, int sign, std::vector<int>& counts) {
   rect = rect.Grown(0, b.x, b.y);
   if (rect.Empty()) return;
   for (int r = rect.minY; r <= rect.maxY; ++r) {
@@ -179,7 +179,7 @@ Paths simplifyAll(Paths paths, const BinaryImage& b) {
 
 Paths getRawPaths(BinaryImage& b) {
   std::vector<int> counts(static_cast<std::size_t>(b.x), 0);
-  countColumns(b, PixelRect{0, 0, b.x - 1, b.y - 1}, +1, counts);
+  countColumns(b, BitRect{0, 0, b.x - 1, b.y - 1}, +1, counts);
   return Walker(b, counts, nullptr).run();
 }
 
@@ -287,16 +287,16 @@ OutlineTracer::OutlineTracer(const BinaryImage& solid) { Reset(solid); }
 void OutlineTracer::Reset(const BinaryImage& solid) {
   outline_ = outline(solid);
   columnCounts_.assign(static_cast<std::size_t>(solid.x), 0);
-  countColumns(outline_, PixelRect{0, 0, solid.x - 1, solid.y - 1}, +1, columnCounts_);
+  countColumns(outline_, BitRect{0, 0, solid.x - 1, solid.y - 1}, +1, columnCounts_);
 }
 
-void OutlineTracer::Update(const BinaryImage& solid, PixelRect changed) {
+void OutlineTracer::Update(const BinaryImage& solid, BitRect changed) {
   if (solid.x != outline_.x || solid.y != outline_.y) {
     throw std::invalid_argument("OutlineTracer::Update: image is " + std::to_string(solid.x) + " x " +
                                 std::to_string(solid.y) + ", the outline was built for " +
                                 std::to_string(outline_.x) + " x " + std::to_string(outline_.y));
   }
-  const PixelRect grown = changed.Grown(1, solid.x, solid.y);
+  const BitRect grown = changed.Grown(1, solid.x, solid.y);
   if (grown.Empty()) return;
   countColumns(outline_, grown, -1, columnCounts_);
   outlineInRect(solid, outline_, grown);

@@ -56,7 +56,7 @@ PixelsRGBA8 PathsToPixels(const BinaryImage& b, const Paths& paths);
 
 // Keeps the outline image of a solid bit image between craters, so that a crater costs work in
 // proportion to its own box and the outline length rather than to the image:
-//   PixelRect hit = clearDisc(solid, cx, cy, radius);
+//   BitRect hit = clearDisc(solid, cx, cy, radius);
 //   tracer.Update(solid, hit);
 //   Paths paths = tracer.Trace();
 class OutlineTracer {
@@ -67,7 +67,7 @@ class OutlineTracer {
   void Reset(const BinaryImage& solid);
   // `solid` changed only inside `changed`: recompute the outline inside it grown by one pixel.
   // Throws std::invalid_argument when `solid` is not the size this tracer was built for.
-  void Update(const BinaryImage& solid, PixelRect changed);
+  void Update(const BinaryImage& solid, BitRect changed);
   // The outline image of the solid image, subtraction(solid, erosion(solid)).
   const BinaryImage& Outline() const { return outline_; }
   // getPaths(a copy of Outline()). The outline is traced in place and restored afterwards: only

@@ -74,7 +74,7 @@ TEST(PixelConversion, ClearBitsBecomeTransparentKeepingTheirColour) {
 TEST(PixelConversion, RectangleFormTouchesOnlyItsRectangle) {
   const BinaryImage clear(70, 4);
   PixelsRGBA8 p = picture(70, 4, 255);
-  ApplyBinaryImageToPixels(p, clear, PixelRect{62, 1, 66, 2});
+  ApplyBinaryImageToPixels(p, clear, BitRect{62, 1, 66, 2});
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 70; ++c) {
       const bool inside = c >= 62 && c <= 66 && r >= 1 && r <= 2;

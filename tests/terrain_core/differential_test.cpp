@@ -206,15 +206,15 @@ TEST(DifferentialTerrain, CraterBoxesGiveTheSameBitsAsTheFullScan) {
     const int radius = k % 50 == 0 ? 1000 : rng.uniform(-1, 40);
     SCOPED_TRACE("crater " + std::to_string(k) + " at " + std::to_string(cx) + "," + std::to_string(cy) +
                  " r " + std::to_string(radius));
-    const PixelRect hit = clearDisc(fast, cx, cy, radius);
+    const BitRect hit = clearDisc(fast, cx, cy, radius);
     ref::clearDisc(slow, cx, cy, radius);
     ASSERT_EQ(fast, slow);
     // The rectangle is exactly the box of the image pixels inside the disc.
-    PixelRect box;
+    BitRect box;
     for (int r = 0; r < h; ++r) {
       for (int c = 0; c < w; ++c) {
         if (!insideCrater(c, r, cx, cy, radius)) continue;
-        if (box.Empty()) box = PixelRect{c, r, c, r};
+        if (box.Empty()) box = BitRect{c, r, c, r};
         box.minX = std::min(box.minX, c), box.maxX = std::max(box.maxX, c);
         box.minY = std::min(box.minY, r), box.maxY = std::max(box.maxY, r);
       }
@@ -249,7 +249,7 @@ TEST(DifferentialTerrain, CraterSequencesOnHillsKeepOutlinePathsAndPixelsIdentic
       const float cy = float(surface[std::clamp(c, 0, w - 1)]) + rng.real(-15, 8);
       const int radius = rng.chance(10) ? rng.uniform(0, 2) : rng.uniform(3, 30);
       SCOPED_TRACE("ground " + std::to_string(ground) + " crater " + std::to_string(k));
-      const PixelRect hit = clearDisc(fast, cx, cy, radius);
+      const BitRect hit = clearDisc(fast, cx, cy, radius);
       tracer.Update(fast, hit);
       ApplyBinaryImageToPixels(fastPic, fast, hit);
       const Paths fastPaths = tracer.Trace();

@@ -137,7 +137,7 @@ TEST(RegionMorphology, RewritesOnlyInsideTheRectangle) {
   BinaryImage out(70, 9);
   out.Set(0, 0, true);
   out.Set(69, 8, true);
-  erosionInRect(solid, out, PixelRect{60, 2, 66, 5});
+  erosionInRect(solid, out, BitRect{60, 2, 66, 5});
   for (int r = 0; r < 9; ++r) {
     for (int c = 0; c < 70; ++c) {
       const bool inside = c >= 60 && c <= 66 && r >= 2 && r <= 5;
@@ -146,7 +146,7 @@ TEST(RegionMorphology, RewritesOnlyInsideTheRectangle) {
     }
   }
   BinaryImage small(5, 5);
-  EXPECT_THROW(outlineInRect(solid, small, PixelRect{0, 0, 1, 1}), std::invalid_argument);
+  EXPECT_THROW(outlineInRect(solid, small, BitRect{0, 0, 1, 1}), std::invalid_argument);
 }
 
 }  // namespace
