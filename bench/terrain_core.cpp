@@ -109,7 +109,7 @@ void BM_CraterFast(benchmark::State& state) {
     benchmark::DoNotOptimize(paths);
   }
   state.counters["median_us"] = median(times);
-  state.counters["points"] = double(points) / double(std::max<std::size_t>(k, 1));
+  state.counters["first_path_points"] = double(points) / double(std::max<std::size_t>(k, 1));
 }
 
 void BM_CraterReference(benchmark::State& state) {

@@ -117,7 +117,7 @@ void compareForms(const BinaryImage& b, Rng& rng) {
   BinaryImage forFast = line;
   ASSERT_EQ(getRawPaths(forFast), rawRef) << testing::PrintToString(drawn(b));
   EXPECT_EQ(forFast.Count(), 0);
-  // The single-call building blocks, driven the way the text drives them.
+  // The single-call building blocks, driven the way getPaths is described: restart the search each time.
   BinaryImage forBlocks = line;
   Paths rawBlocks;
   int s = 0;
