@@ -32,7 +32,7 @@ void erosionInRect(const BinaryImage& b, BinaryImage& out, BitRect rect);
 void outlineInRect(const BinaryImage& b, BinaryImage& out, BitRect rect);
 
 // The crater test for pixel (i, j): its centre lies within `radius` of (cx, cy), edge included.
-// Float arithmetic throughout, as the game has always cut craters; every crater path uses this one
+// Float arithmetic throughout, the precision craters are cut in; every crater path uses this one
 // expression so that the bounded and the full scans agree bit for bit.
 inline bool insideCrater(int i, int j, float cx, float cy, int radius) {
   const float dx = static_cast<float>(i) - cx;
