@@ -1,0 +1,16 @@
+#pragma once
+// Sits beside a Bullet: on touching the ground it cuts an extra crater of fixed size.
+#include "platform/core/component.h"
+
+namespace hf {
+
+struct Contact;
+
+class Bomb : public Component {
+ public:
+  static constexpr int kCraterRadius = 30;  // ground pixels
+
+  void OnContact(const Contact& contact) override;
+};
+
+}  // namespace hf

@@ -1,0 +1,21 @@
+#pragma once
+// An air-dropped crate: falls, rests, and is picked up only by the human's tank.
+#include "platform/core/component.h"
+
+namespace hf {
+
+class GameObject;
+struct Contact;
+
+class Gift : public Component {
+ public:
+  enum class GiftType { Buff = 0, Weapon = 1 };
+  GiftType type = GiftType::Buff;  // scene data
+
+  void OnContact(const Contact& contact) override;
+
+ private:
+  void OnProp(GameObject* player);
+};
+
+}  // namespace hf
