@@ -1,0 +1,277 @@
+#include "platform/input/input_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/core/screen.h"
+
+namespace hf {
+
+namespace {
+
+std::optional<Key> KeyFromSdl(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_F11: return Key::F11;
+    case SDLK_1: return Key::Num1;
+    case SDLK_2: return Key::Num2;
+    case SDLK_3: return Key::Num3;
+    case SDLK_4: return Key::Num4;
+    case SDLK_a: return Key::A;
+    case SDLK_d: return Key::D;
+    case SDLK_s: return Key::S;
+    case SDLK_w: return Key::W;
+    case SDLK_b: return Key::B;
+    case SDLK_c: return Key::C;
+    case SDLK_e: return Key::E;
+    case SDLK_o: return Key::O;
+    case SDLK_r: return Key::R;
+    case SDLK_v: return Key::V;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+InputSystem::InputSystem(Runtime& rt) : rt_(rt) {}
+
+void InputSystem::QueuePointerDown(int id, Vec2 p) { queue_.push_back({Kind::Down, id, p}); }
+void InputSystem::QueuePointerMove(int id, Vec2 p) { queue_.push_back({Kind::Move, id, p}); }
+void InputSystem::QueuePointerUp(int id) { queue_.push_back({Kind::Up, id, {}}); }
+void InputSystem::QueueKeyDown(Key k) { queue_.push_back({Kind::KeyDown, Index(k), {}}); }
+void InputSystem::QueueKeyUp(Key k) { queue_.push_back({Kind::KeyUp, Index(k), {}}); }
+
+bool InputSystem::mouseButton(int b) const { return b == 0 && mouseHeld_; }
+bool InputSystem::mouseButtonDown(int b) const { return b == 0 && mouseDown_; }
+bool InputSystem::mouseButtonUp(int b) const { return b == 0 && mouseUp_; }
+
+InputSystem::Pointer* InputSystem::FindPointer(int id) {
+  for (Pointer& p : pointers_)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+void InputSystem::FrameBegin() {
+  // Last frame's lifted pointers are gone now; everything else starts the frame unchanged.
+  std::erase_if(pointers_, [](const Pointer& p) { return !p.down; });
+  for (Pointer& p : pointers_) {
+    p.previous = p.position;
+    p.began = p.ended = false;
+  }
+  for (KeyState& k : keys_) k.down = k.up = false;
+
+  if (pollSdl_ && SDL_WasInit(SDL_INIT_VIDEO)) PollSdl();
+
+  while (!queue_.empty()) {
+    if (!Apply(queue_.front())) break;
+    queue_.pop_front();
+  }
+
+  touches_.clear();
+  for (const Pointer& p : pointers_) {
+    Touch t;
+    t.fingerId = p.id;
+    t.position = p.position;
+    t.deltaPosition = p.began ? Vec2{} : p.position - p.previous;
+    if (p.began)
+      t.phase = TouchPhase::Began;
+    else if (p.ended)
+      t.phase = TouchPhase::Ended;
+    else
+      t.phase = t.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+    touches_.push_back(t);
+  }
+
+  const Pointer* primary = FindPointer(0);
+  mouseHeld_ = primary && primary->down;
+  mouseDown_ = primary && primary->began;
+  mouseUp_ = primary && primary->ended;
+}
+
+bool InputSystem::Apply(const Queued& q) {
+  switch (q.kind) {
+    case Kind::Down: {
+      Pointer* p = FindPointer(q.id);
+      if (p && p->ended) return false;   // lifted this frame: the new press belongs to the next
+      if (q.id == 0) mousePosition_ = q.pos;
+      if (p) {                           // already down: a repeated press only moves it
+        p->position = q.pos;
+        return true;
+      }
+      Pointer np;
+      np.id = q.id;
+      np.position = np.previous = q.pos;
+      np.down = np.began = true;
+      pointers_.push_back(np);
+      return true;
+    }
+    case Kind::Move: {
+      if (q.id == 0) mousePosition_ = q.pos;   // the mouse is tracked even when no button is held
+      if (Pointer* p = FindPointer(q.id); p && p->down) p->position = q.pos;
+      return true;
+    }
+    case Kind::Up: {
+      Pointer* p = FindPointer(q.id);
+      if (!p || !p->down) return true;   // nothing held under that id
+      if (p->began) return false;        // pressed this frame: release it in the next
+      p->down = false;
+      p->ended = true;
+      return true;
+    }
+    case Kind::KeyDown: {
+      KeyState& k = keys_[static_cast<size_t>(q.id)];
+      if (k.held) return true;           // auto-repeat
+      if (k.up) return false;
+      k.held = k.down = true;
+      return true;
+    }
+    case Kind::KeyUp: {
+      KeyState& k = keys_[static_cast<size_t>(q.id)];
+      if (!k.held) return true;
+      if (k.down) return false;
+      k.held = false;
+      k.up = true;
+      return true;
+    }
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------ SDL
+
+void InputSystem::AttachWindow(SDL_Window* window, SDL_Renderer* renderer) {
+  window_ = window;
+  renderer_ = renderer;
+  UpdateScaleAndScreen();
+}
+
+void InputSystem::UpdateScaleAndScreen() {
+  if (!window_) return;
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0)
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return;
+  scale_ = {static_cast<float>(pw) / static_cast<float>(ww),
+            static_cast<float>(ph) / static_cast<float>(wh)};
+  Screen::SetSize(pw, ph);
+}
+
+Vec2 InputSystem::WindowToScreen(float wx, float wy) const {
+  // Window coordinates run from the top-left; rows count up from the bottom here.
+  const float px = wx * scale_.x;
+  const float py = wy * scale_.y;
+  return {px, static_cast<float>(Screen::height()) - 1.0f - py};
+}
+
+int InputSystem::FingerIdFor(long long sdlFinger, bool create) {
+  for (auto& [f, id] : fingers_)
+    if (f == sdlFinger) return id;
+  if (!create) return -1;
+  // Fingers take the smallest free id above the mouse's 0.
+  int id = 1;
+  auto taken = [&](int c) {
+    return std::any_of(fingers_.begin(), fingers_.end(), [&](auto& m) { return m.second == c; }) ||
+           FindPointer(c) != nullptr;
+  };
+  while (taken(id)) ++id;
+  fingers_.emplace_back(sdlFinger, id);
+  return id;
+}
+
+void InputSystem::PollSdl() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    HandleSdlEvent(e);
+    for (auto& f : rawListeners_) f(e);
+  }
+}
+
+void InputSystem::HandleSdlEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quitRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (!window_) {
+          // No window attached: still keep the screen size and the scale right.
+          SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
+          if (w) {
+            window_ = w;
+            UpdateScaleAndScreen();
+            window_ = nullptr;
+          }
+        } else {
+          UpdateScaleAndScreen();
+        }
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Key releases that happen in another window never reach us; let go of every key.
+        for (int i = 0; i < kKeyCount; ++i)
+          if (keys_[static_cast<size_t>(i)].held) QueueKeyUp(static_cast<Key>(i));
+      }
+      break;
+    // The mouse is pointer 0. Mouse events that SDL makes up from touches are skipped: the finger
+    // itself arrives as a touch.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        QueuePointerDown(0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        QueuePointerMove(0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        QueuePointerUp(0);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        QueuePointerMove(0, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;   // made up from the mouse
+      // Finger coordinates are 0..1 across the window, from the top-left.
+      const Vec2 pos{e.tfinger.x * static_cast<float>(Screen::width()),
+                     (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
+      const long long finger = static_cast<long long>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        QueuePointerDown(FingerIdFor(finger, true), pos);
+      } else {
+        const int id = FingerIdFor(finger, false);
+        if (id < 0) break;
+        QueuePointerMove(id, pos);
+        if (e.type == SDL_FINGERUP) {
+          QueuePointerUp(id);
+          std::erase_if(fingers_, [&](auto& m) { return m.first == finger; });
+        }
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      if (auto k = KeyFromSdl(e.key.keysym.sym)) {
+        if (e.type == SDL_KEYDOWN)
+          QueueKeyDown(*k);
+        else
+          QueueKeyUp(*k);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace hf
