@@ -7,6 +7,8 @@
 
 namespace hf {
 
+class Runtime;
+
 class Camera : public Component {
  public:
   Camera();
@@ -14,6 +16,8 @@ class Camera : public Component {
 
   // The first enabled camera on an active object of the current runtime (nullptr if none).
   static Camera* main();
+  // The same for a given runtime.
+  static Camera* MainIn(const Runtime& rt);
 
   float fieldOfView = 60;  // vertical, degrees
   Color background{0.19f, 0.30f, 0.47f, 1};

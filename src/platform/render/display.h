@@ -60,6 +60,10 @@ class Display {
   // the frame cannot be read or the file cannot be written.
   bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
+  // The last drawn frame's pixels, bottom row first (x + y * width), and one of them.
+  std::vector<Color32> ReadPixels();
+  Color32 ReadPixel(int x, int y);
+
   DrawContext context();
   SDL_Renderer* renderer() const { return renderer_; }
   Font& font() { return *font_; }

@@ -32,6 +32,9 @@ class Font {
   bool available();  // a font file was found and opened
   const std::string& file() const { return file_; }
 
+  // The font has a real glyph for this code point (not the missing-glyph box).
+  bool HasGlyph(uint32_t codepoint);
+
   // Size in pixels of the text at `pixelSize` (lines split at '\n'); zero when unavailable.
   Vec2 Measure(std::string_view text, int pixelSize);
 

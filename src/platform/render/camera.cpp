@@ -1,0 +1,74 @@
+#include "platform/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+#include "platform/core/screen.h"
+
+namespace hf {
+
+namespace {
+// Every live camera in creation order; main() picks the first usable one.
+std::vector<Camera*>& Cameras() {
+  static std::vector<Camera*> all;
+  return all;
+}
+}  // namespace
+
+Camera::Camera() { Cameras().push_back(this); }
+Camera::~Camera() { std::erase(Cameras(), this); }
+
+Camera* Camera::main() { return Runtime::HasCurrent() ? MainIn(Runtime::Current()) : nullptr; }
+
+Camera* Camera::MainIn(const Runtime& rt) {
+  for (Camera* c : Cameras()) {
+    if (!c->gameObject() || &c->gameObject()->runtime() != &rt) continue;
+    if (c->gameObject()->destroyRequested()) continue;
+    if (c->isActiveAndEnabled()) return c;
+  }
+  return nullptr;
+}
+
+float Camera::PixelsPerUnitAtDepth(float depth, int screenHeight) const {
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad;
+  const float focal = 0.5f * static_cast<float>(screenHeight) / std::tan(fov * 0.5f);
+  return depth > 1e-6f ? focal / depth : 0.0f;
+}
+float Camera::PixelsPerUnitAtDepth(float depth) const { return PixelsPerUnitAtDepth(depth, Screen::height()); }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world, int w, int h) const {
+  const Transform& t = gameObject()->transform();
+  const Vec3 local = t.rotation().Inverse() * (world - t.position());
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad;
+  const float focal = 0.5f * static_cast<float>(h) / std::tan(fov * 0.5f);
+  // Behind the camera the projection has no meaning; keep the sign of z so callers can cull.
+  const float depth = local.z;
+  const float d = std::fabs(depth) > 1e-6f ? depth : 1e-6f;
+  return {0.5f * w + local.x * focal / d, 0.5f * h + local.y * focal / d, depth};
+}
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return WorldToScreenPoint(world, Screen::width(), Screen::height());
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen, float planeZ, int w, int h) const {
+  const Transform& t = gameObject()->transform();
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad;
+  const float focal = 0.5f * static_cast<float>(h) / std::tan(fov * 0.5f);
+  const Vec3 origin = t.position();
+  const Vec3 dir = t.rotation() * Vec3{(screen.x - 0.5f * w) / focal, (screen.y - 0.5f * h) / focal, 1};
+  // A ray parallel to the plane never meets it: answer with the point straight ahead on it.
+  if (std::fabs(dir.z) < 1e-6f) return {origin.x, origin.y, planeZ};
+  const float s = (planeZ - origin.z) / dir.z;
+  Vec3 p = origin + dir * s;
+  p.z = planeZ;
+  return p;
+}
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen, float planeZ) const {
+  return ScreenToWorldPoint(screen, planeZ, Screen::width(), Screen::height());
+}
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const { return ScreenToWorldPoint(screen, 0.0f); }
+
+}  // namespace hf

@@ -1,0 +1,325 @@
+#include "platform/render/display.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/font.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace hf {
+
+namespace {
+
+// One thing to draw in the world pass.
+struct WorldItem {
+  int order;
+  float depth;
+  size_t seq;
+  SpriteRenderer* sprite;
+  MeshRenderer* mesh;
+};
+
+// Projects local points through the object's transform and the camera into screen pixels.
+struct Projector {
+  const Camera* cam;
+  const Transform* t;
+  int w, h;
+  float nearClip;
+  bool Project(Vec3 local, Vec2& out) const {
+    const Vec3 s = cam->WorldToScreenPoint(t->TransformPoint(local), w, h);
+    out = {s.x, s.y};
+    return s.z >= nearClip;
+  }
+};
+
+// True when every point lies beyond the same edge of the screen.
+bool OffScreen(std::span<const DrawContext::Vertex> v, int w, int h) {
+  bool left = true, right = true, below = true, above = true;
+  for (const auto& p : v) {
+    left &= p.position.x < 0;
+    right &= p.position.x > w;
+    below &= p.position.y < 0;
+    above &= p.position.y > h;
+  }
+  return left || right || below || above;
+}
+
+bool DrawSpriteRenderer(DrawContext& ctx, const Projector& pr, const SpriteRenderer& r) {
+  const Sprite* s = r.sprite.get();
+  if (!s || !s->texture() || r.color.a <= 0) return false;
+  const Texture& tex = *s->texture();
+  if (tex.released() || tex.width() <= 0) return false;
+  const Rect rc = s->rect();
+  const float ppu = s->pixelsPerUnit();
+  const float x0 = -s->pivot().x * rc.width / ppu, y0 = -s->pivot().y * rc.height / ppu;
+  const float x1 = x0 + rc.width / ppu, y1 = y0 + rc.height / ppu;
+  const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+  const float u0 = rc.x / tw, u1 = (rc.x + rc.width) / tw;
+  const float v0 = rc.y / th, v1 = (rc.y + rc.height) / th;
+  DrawContext::Vertex v[4];
+  const Vec3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+  const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  for (int i = 0; i < 4; ++i) {
+    if (!pr.Project(corners[i], v[i].position)) return false;  // behind the camera
+    v[i].uv = uvs[i];
+    v[i].color = r.color;
+  }
+  if (OffScreen(v, pr.w, pr.h)) return false;
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  ctx.DrawTriangles(v, kQuad, &tex);
+  return true;
+}
+
+bool DrawMeshRenderer(DrawContext& ctx, const Projector& pr, const MeshRenderer& r) {
+  const Mesh* m = r.mesh.get();
+  if (!m || m->vertices.empty() || m->triangles.size() < 3) return false;
+  const Texture* tex = r.material.texture.get();
+  if (tex && tex->released()) return false;
+  if (m->triangles.size() % 3 != 0 || (!m->uv.empty() && m->uv.size() != m->vertices.size()) ||
+      (!m->colors.empty() && m->colors.size() != m->vertices.size())) {
+    static std::unordered_set<const Mesh*> told;
+    if (told.insert(m).second)
+      Debug::Log("Mesh on " + r.gameObject()->name +
+                 ": triangle or per-vertex list lengths do not match the vertices; drawing what fits");
+  }
+  static thread_local std::vector<DrawContext::Vertex> v;
+  v.resize(m->vertices.size());
+  for (size_t i = 0; i < m->vertices.size(); ++i) {
+    if (!pr.Project(m->vertices[i], v[i].position)) return false;
+    v[i].uv = i < m->uv.size() ? m->uv[i] : Vec2{};
+    v[i].color = (i < m->colors.size() ? m->colors[i] : Color{}) * r.material.color;
+  }
+  if (OffScreen(v, pr.w, pr.h)) return false;
+  const size_t whole = m->triangles.size() - m->triangles.size() % 3;
+  ctx.DrawTriangles(v, std::span<const int>(m->triangles.data(), whole), tex);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& o) {
+  std::unique_ptr<Display> d(new Display());
+  const int w = std::max(o.width, 1), h = std::max(o.height, 1);
+  if (o.offscreen) {
+    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (d->surface_) d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
+    if (!d->renderer_) {
+      Debug::Log(std::string("Offscreen display could not be made: ") + SDL_GetError());
+      return nullptr;
+    }
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Debug::Log(std::string("Window unavailable: ") + SDL_GetError());
+      return nullptr;
+    }
+    d->ownsVideo_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d->window_) {
+      Debug::Log(std::string("Window could not be opened: ") + SDL_GetError());
+      return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, flags);
+    if (!d->renderer_) {
+      Debug::Log(std::string("No accelerated renderer (") + SDL_GetError() + "); using the software renderer");
+      d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!d->renderer_) {
+      Debug::Log(std::string("No renderer for the window: ") + SDL_GetError());
+      return nullptr;
+    }
+  }
+  SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
+  d->font_ = std::make_unique<Font>(d->renderer_);
+  d->SyncSize();
+  return d;
+}
+
+Display::~Display() {
+  if (renderer_) Texture::ForgetRenderer(renderer_);
+  font_.reset();  // its cached strings are textures of this renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Display::SyncSize() {
+  int w = 0, h = 0;
+  if (surface_) {
+    w = surface_->w;
+    h = surface_->h;
+  } else if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+  if (w > 0 && h > 0) {
+    width_ = w;
+    height_ = h;
+    Screen::SetSize(w, h);
+  }
+}
+
+float Display::pixelScale() const {
+  if (!window_ || width_ <= 0) return 1.0f;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
+}
+
+bool Display::Resize(int width, int height) {
+  if (!surface_ || width < 1 || height < 1) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+  if (!r) {
+    Debug::Log(std::string("Offscreen resize failed: ") + SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    return false;
+  }
+  Texture::ForgetRenderer(renderer_);
+  font_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+  surface_ = s;
+  renderer_ = r;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  font_ = std::make_unique<Font>(renderer_);
+  SyncSize();
+  return true;
+}
+
+void Display::ToggleFullscreen() {
+  if (!window_) return;
+  const bool on = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Debug::Log(std::string("Fullscreen toggle failed: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+  SyncSize();
+}
+
+DrawContext Display::context() { return DrawContext(renderer_, width_, height_, font_.get()); }
+
+void Display::DrawFrame(Runtime& rt) {
+  SyncSize();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  Camera* cam = Camera::MainIn(rt);
+  const Color32 bg = cam ? ToColor32(cam->background) : Color32{0, 0, 0, 255};
+  // Cleared opaque: a see-through background would leave holes in screenshots.
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+
+  DrawContext ctx = context();
+  lastDrawCount_ = 0;
+  if (cam) {
+    const Transform& ct = cam->gameObject()->transform();
+    const Quat inv = ct.rotation().Inverse();
+    const Vec3 eye = ct.position();
+    std::vector<WorldItem> items;
+    size_t seq = 0;
+    for (const auto& obj : rt.objects()) {
+      bool checked = false, active = false;
+      for (const auto& c : obj->components()) {
+        auto* sr = dynamic_cast<SpriteRenderer*>(c.get());
+        auto* mr = sr ? nullptr : dynamic_cast<MeshRenderer*>(c.get());
+        if ((!sr && !mr) || !c->enabled) continue;
+        if (!checked) {
+          active = obj->activeInHierarchy();
+          checked = true;
+        }
+        if (!active) break;
+        const float depth = (inv * (obj->transform().position() - eye)).z;
+        items.push_back({sr ? sr->sortingOrder : mr->sortingOrder, depth, seq++, sr, mr});
+      }
+    }
+    // Drawing order, then further first; ties keep creation order.
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+      if (a.order != b.order) return a.order < b.order;
+      if (a.depth != b.depth) return a.depth > b.depth;
+      return a.seq < b.seq;
+    });
+    for (const WorldItem& it : items) {
+      Component* c = it.sprite ? static_cast<Component*>(it.sprite) : it.mesh;
+      Projector pr{cam, &c->gameObject()->transform(), width_, height_, cam->nearClip};
+      const bool drawn = it.sprite ? DrawSpriteRenderer(ctx, pr, *it.sprite) : DrawMeshRenderer(ctx, pr, *it.mesh);
+      lastDrawCount_ += drawn ? 1 : 0;
+    }
+  }
+  // Overlays may add or remove overlays while drawing; run over a copy.
+  const auto overlays = overlays_;
+  for (const auto& o : overlays) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    o.draw(ctx);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+  font_->EndFrame();
+}
+
+void Display::Present() {
+  if (window_) SDL_RenderPresent(renderer_);
+}
+
+int Display::AddOverlay(Overlay draw) {
+  overlays_.push_back({nextOverlay_, std::move(draw)});
+  return nextOverlay_++;
+}
+
+void Display::RemoveOverlay(int id) {
+  std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
+}
+
+std::vector<Color32> Display::ReadPixels() {
+  std::vector<Color32> out;
+  if (!renderer_ || width_ <= 0 || height_ <= 0) return out;
+  std::vector<Color32> top(static_cast<size_t>(width_) * height_);
+  // RGBA32 is r, g, b, a in memory order whatever the machine's byte order.
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), width_ * 4) != 0) {
+    Debug::Log(std::string("Reading the frame failed: ") + SDL_GetError());
+    return out;
+  }
+  out.resize(top.size());
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(&top[static_cast<size_t>(height_ - 1 - y) * width_], width_, &out[static_cast<size_t>(y) * width_]);
+  return out;
+}
+
+Color32 Display::ReadPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  Color32 c{0, 0, 0, 0};
+  SDL_Rect r{x, height_ - 1 - y, 1, 1};
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, &c, 4) != 0) return {0, 0, 0, 0};
+  return c;
+}
+
+bool Display::SaveScreenshot(const std::string& path, std::string* error) {
+  auto fail = [&](std::string why) {
+    why = "Screenshot " + path + " not saved: " + why;
+    Debug::Log(why);
+    if (error) *error = why;
+    return false;
+  };
+  if (path.empty()) return fail("no file name");
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!shot) return fail(SDL_GetError());
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+    SDL_FreeSurface(shot);
+    return fail(std::string("the frame could not be read: ") + SDL_GetError());
+  }
+  const int rc = IMG_SavePNG(shot, path.c_str());
+  SDL_FreeSurface(shot);
+  if (rc != 0) return fail(IMG_GetError());
+  return true;
+}
+
+}  // namespace hf

@@ -1,0 +1,231 @@
+#include "platform/render/texture.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "platform/core/log.h"
+
+namespace hf {
+
+namespace {
+
+// Textures that hold at least one GPU copy, so a renderer about to close can take its copies back.
+std::unordered_set<const Texture*>& WithGpuCopies() {
+  static std::unordered_set<const Texture*> set;
+  return set;
+}
+
+int WrapIndex(int i, int n, WrapMode mode) {
+  if (mode == WrapMode::Repeat) {
+    int m = i % n;
+    return m < 0 ? m + n : m;
+  }
+  return std::clamp(i, 0, n - 1);
+}
+
+}  // namespace
+
+TexturePtr Texture::Create(int width, int height) {
+  if (width < 1 || height < 1) {
+    Debug::Log("Texture::Create: size " + std::to_string(width) + "x" + std::to_string(height) +
+               " raised to at least 1x1");
+  }
+  return std::make_shared<Texture>(std::max(width, 1), std::max(height, 1));
+}
+
+TexturePtr Texture::FromPixels32(int width, int height, std::span<const Color32> pixels) {
+  auto t = Create(width, height);
+  t->SetPixels32(pixels);
+  return t;
+}
+
+Texture::Texture(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+Texture::~Texture() { DropGpuCopies(); }
+
+TexturePtr Texture::Copy() const {
+  auto t = std::make_shared<Texture>(width_, height_);
+  t->wrap_ = wrap_;
+  t->pixels_ = pixels_;
+  if (released_) t->Release();
+  return t;
+}
+
+Color32 Texture::GetPixel32(int x, int y) const {
+  if (pixels_.empty()) return {0, 0, 0, 0};
+  x = WrapIndex(x, width_, wrap_);
+  y = WrapIndex(y, height_, wrap_);
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+Color Texture::GetPixel(int x, int y) const { return ToColor(GetPixel32(x, y)); }
+
+std::vector<Color32> Texture::GetPixels32() const {
+  std::vector<Color32> out(pixels_.size() / 4);
+  if (!out.empty()) std::memcpy(out.data(), pixels_.data(), pixels_.size());
+  return out;
+}
+
+std::vector<Color> Texture::GetPixels() const {
+  std::vector<Color> out;
+  out.reserve(pixels_.size() / 4);
+  for (size_t i = 0; i < pixels_.size(); i += 4)
+    out.push_back(ToColor(Color32{pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]}));
+  return out;
+}
+
+void Texture::SetPixel32(int x, int y, Color32 c) {
+  if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+  p[3] = c.a;
+  Grow(pending_, {x, y, 1, 1});
+}
+
+void Texture::SetPixel(int x, int y, Color c) { SetPixel32(x, y, ToColor32(c)); }
+
+void Texture::SetPixels32(std::span<const Color32> px) {
+  if (pixels_.empty() || px.size() * 4 != pixels_.size()) {
+    Debug::Log("Texture::SetPixels32: " + std::to_string(px.size()) + " pixels given for a " +
+               std::to_string(width_) + "x" + std::to_string(height_) + " texture; nothing changed");
+    return;
+  }
+  static_assert(sizeof(Color32) == 4);
+  std::memcpy(pixels_.data(), px.data(), pixels_.size());
+  Grow(pending_, {0, 0, width_, height_});
+}
+
+void Texture::SetPixels(std::span<const Color> px) {
+  if (pixels_.empty() || px.size() * 4 != pixels_.size()) {
+    Debug::Log("Texture::SetPixels: " + std::to_string(px.size()) + " pixels given for a " +
+               std::to_string(width_) + "x" + std::to_string(height_) + " texture; nothing changed");
+    return;
+  }
+  for (size_t i = 0; i < px.size(); ++i) {
+    Color32 c = ToColor32(px[i]);
+    pixels_[i * 4] = c.r;
+    pixels_[i * 4 + 1] = c.g;
+    pixels_[i * 4 + 2] = c.b;
+    pixels_[i * 4 + 3] = c.a;
+  }
+  Grow(pending_, {0, 0, width_, height_});
+}
+
+void Texture::MarkDirty(int x, int y, int w, int h) {
+  if (pixels_.empty()) return;
+  // Clip to the texture; a rectangle entirely outside changes nothing.
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+  if (x1 <= x0 || y1 <= y0) return;
+  Grow(pending_, {x0, y0, x1 - x0, y1 - y0});
+}
+
+void Texture::Grow(std::optional<PixelRect>& r, PixelRect add) {
+  if (add.empty()) return;
+  if (!r) {
+    r = add;
+    return;
+  }
+  int x0 = std::min(r->x, add.x), y0 = std::min(r->y, add.y);
+  int x1 = std::max(r->x + r->width, add.x + add.width);
+  int y1 = std::max(r->y + r->height, add.y + add.height);
+  r = PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<PixelRect> Texture::pendingRect() const { return pending_; }
+
+void Texture::Apply() {
+  if (!pending_) return;
+  for (GpuCopy& g : gpu_) Grow(g.stale, *pending_);
+  pending_.reset();
+}
+
+void Texture::Release() {
+  DropGpuCopies();
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  pending_.reset();
+  width_ = 0;
+  height_ = 0;
+  released_ = true;
+}
+
+void Texture::DropGpuCopies() const {
+  for (GpuCopy& g : gpu_)
+    if (g.texture) SDL_DestroyTexture(g.texture);
+  gpu_.clear();
+  WithGpuCopies().erase(this);
+}
+
+void Texture::ForgetRenderer(SDL_Renderer* renderer) {
+  for (const Texture* t : WithGpuCopies()) {
+    auto& v = t->gpu_;
+    for (auto it = v.begin(); it != v.end();) {
+      if (it->renderer == renderer) {
+        if (it->texture) SDL_DestroyTexture(it->texture);
+        it = v.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  std::erase_if(WithGpuCopies(), [](const Texture* t) { return t->gpu_.empty(); });
+}
+
+void Texture::Upload(GpuCopy& copy, PixelRect r) const {
+  // SDL textures run top-down and ours bottom-up: row y of ours is SDL row height-1-y. The
+  // rectangle's rows are flipped into a scratch buffer and sent in one call.
+  static thread_local std::vector<uint8_t> scratch;
+  const size_t rowBytes = static_cast<size_t>(r.width) * 4;
+  scratch.resize(rowBytes * static_cast<size_t>(r.height));
+  for (int row = 0; row < r.height; ++row) {
+    const uint8_t* src = &pixels_[(static_cast<size_t>(r.y + row) * width_ + r.x) * 4];
+    uint8_t* dst = &scratch[static_cast<size_t>(r.height - 1 - row) * rowBytes];
+    std::memcpy(dst, src, rowBytes);
+  }
+  SDL_Rect sr{r.x, height_ - (r.y + r.height), r.width, r.height};
+  if (SDL_UpdateTexture(copy.texture, &sr, scratch.data(), static_cast<int>(rowBytes)) != 0) {
+    Debug::Log(std::string("Texture upload failed: ") + SDL_GetError());
+  }
+  ++uploadCount_;
+  lastUpload_ = r;
+}
+
+SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) const {
+  if (released_ || pixels_.empty() || !renderer) return nullptr;
+  for (GpuCopy& g : gpu_) {
+    if (g.renderer != renderer) continue;
+    if (!g.texture) return nullptr;
+    if (g.stale) {
+      Upload(g, *g.stale);
+      g.stale.reset();
+    }
+    return g.texture;
+  }
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+  if (!t) {
+    Debug::Log("Texture of " + std::to_string(width_) + "x" + std::to_string(height_) +
+               " refused by the renderer: " + SDL_GetError());
+    // Remember the refusal so it is not retried (and logged) every frame.
+    gpu_.push_back({renderer, nullptr, std::nullopt});
+    WithGpuCopies().insert(this);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  gpu_.push_back({renderer, t, std::nullopt});
+  WithGpuCopies().insert(this);
+  Upload(gpu_.back(), {0, 0, width_, height_});
+  return t;
+}
+
+}  // namespace hf
