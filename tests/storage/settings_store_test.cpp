@@ -1,0 +1,289 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/runtime.h"
+#include "platform/storage/settings.h"
+#include "platform/storage/settings_store.h"
+
+using namespace hf;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+  return out;
+}
+
+// A fresh folder per test and a runtime whose debug lines are kept, so the store's reports can be read.
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "hf-settings-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    rt_.logs().SetKeepDebugLines(true);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  fs::path file() const { return dir_ / SettingsStore::kFileName; }
+  std::vector<std::string> SettingsLines() {
+    std::vector<std::string> out;
+    for (const auto& l : rt_.logs().debugLines())
+      if (l.rfind("settings:", 0) == 0) out.push_back(l);
+    return out;
+  }
+
+  fs::path dir_;
+  Runtime rt_;
+};
+
+TEST_F(SettingsStoreTest, AbsentKeyReadsZeroWithoutTouchingTheDisk) {
+  SettingsStore store(dir_ / "not-yet");
+  EXPECT_EQ(store.GetInt("score"), 0);
+  EXPECT_FALSE(store.HasKey("score"));
+  EXPECT_FALSE(fs::exists(dir_ / "not-yet"));
+  EXPECT_TRUE(SettingsLines().empty());
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveASecondRun) {
+  {
+    SettingsStore first(dir_ / "nested" / "hillfire");  // the folder is created on first write
+    first.SetInt("score", 120);
+    first.SetInt("low", INT_MIN);
+    first.SetInt("high", INT_MAX);
+    first.SetInt("zero", 0);
+    EXPECT_TRUE(first.persistent());
+  }
+  SettingsStore second(dir_ / "nested" / "hillfire");
+  EXPECT_EQ(second.GetInt("score"), 120);
+  EXPECT_EQ(second.GetInt("low"), INT_MIN);
+  EXPECT_EQ(second.GetInt("high"), INT_MAX);
+  EXPECT_TRUE(second.HasKey("zero"));
+  EXPECT_EQ(second.GetInt("zero"), 0);
+  auto doc = nlohmann::json::parse(ReadFile(dir_ / "nested" / "hillfire" / "settings.json"));
+  EXPECT_EQ(doc, (nlohmann::json{{"score", 120}, {"low", INT_MIN}, {"high", INT_MAX}, {"zero", 0}}));
+  EXPECT_TRUE(SettingsLines().empty());
+}
+
+TEST_F(SettingsStoreTest, WritesOnlyWhenTheValueChanges) {
+  SettingsStore store(dir_);
+  store.SetInt("score", 35);
+  ASSERT_TRUE(fs::exists(file()));
+  fs::remove(file());
+  store.SetInt("score", 35);  // unchanged: no write, so the file stays gone
+  EXPECT_FALSE(fs::exists(file()));
+  store.SetInt("score", 36);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file())), (nlohmann::json{{"score", 36}}));
+}
+
+struct Damage {
+  std::string name;
+  std::string text;
+};
+
+class DamagedSettingsFile : public SettingsStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSettingsFile, IsSetAsideIntactAndReadsAsEmpty) {
+  const std::string& damaged = GetParam().text;
+  WriteFile(file(), damaged);
+  {
+    SettingsStore store(dir_);
+    EXPECT_EQ(store.GetInt("score"), 0);
+    EXPECT_FALSE(store.HasKey("score"));
+    EXPECT_TRUE(store.persistent());
+    EXPECT_FALSE(fs::exists(file()));
+    store.SetInt("score", 5);  // a fresh file, never over the damaged one
+  }
+  auto aside = FilesStartingWith(dir_, "settings.json.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), damaged);
+  EXPECT_EQ(SettingsStore(dir_).GetInt("score"), 5);
+
+  auto lines = SettingsLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(file().string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, DamagedSettingsFile,
+    ::testing::Values(Damage{"BadJson", "{\"score\": 12,,}"}, Damage{"Truncated", "{\n  \"score\": 1"},
+                      Damage{"Array", "[1, 2, 3]"}, Damage{"StringValue", "{\"score\": \"120\"}"},
+                      Damage{"BeyondInt32", "{\"score\": 2147483648}"},
+                      Damage{"BelowInt32", "{\"score\": -2147483649}"},
+                      Damage{"BeyondInt64", "{\"score\": 18446744073709551616}"},
+                      Damage{"Fraction", "{\"score\": 3.5}"}, Damage{"Boolean", "{\"score\": true}"},
+                      Damage{"OneBadValueAmongGood", "{\"a\": 1, \"b\": null}"}, Damage{"Empty", ""},
+                      Damage{"Blank", " \n"}, Damage{"NotText", std::string("\x00\xff\x10", 3)}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SettingsStoreTest, EachDamagedFileGetsItsOwnAsideName) {
+  for (const char* text : {"{", "[]", "{\"score\": 1e3}"}) {
+    WriteFile(file(), text);
+    EXPECT_EQ(SettingsStore(dir_).GetInt("score"), 0);
+  }
+  std::vector<std::string> contents;
+  for (const auto& p : FilesStartingWith(dir_, "settings.json.damaged-")) contents.push_back(ReadFile(p));
+  EXPECT_THAT(contents, ::testing::UnorderedElementsAre("{", "[]", "{\"score\": 1e3}"));
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableEntryIsSetAsideToo) {
+  // A folder where the file should be cannot be read as one, even by root.
+  fs::create_directory(file());
+  WriteFile(file() / "inside", "kept");
+  SettingsStore store(dir_);
+  EXPECT_EQ(store.GetInt("score"), 0);
+  store.SetInt("score", 9);
+  auto aside = FilesStartingWith(dir_, "settings.json.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0] / "inside"), "kept");
+  EXPECT_EQ(SettingsStore(dir_).GetInt("score"), 9);
+}
+
+// A folder that refuses writes: a read-only folder where permissions hold, and always a path
+// under a regular file, which can never be created (that one holds even for root).
+std::vector<fs::path> UnwritableFolders(const fs::path& base) {
+  std::vector<fs::path> out;
+  WriteFile(base / "plain-file", "x");
+  out.push_back(base / "plain-file" / "sub");
+  const fs::path ro = base / "read-only";
+  fs::create_directory(ro);
+  ::chmod(ro.c_str(), 0500);
+  const fs::path probe = ro / "probe";
+  if (std::ofstream(probe).good()) {
+    fs::remove(probe);  // running with rights that ignore permissions
+  } else {
+    out.push_back(ro);
+  }
+  return out;
+}
+
+TEST_F(SettingsStoreTest, AnUnwritableFolderKeepsValuesInMemoryAndLogsOnce) {
+  for (const fs::path& folder : UnwritableFolders(dir_)) {
+    SCOPED_TRACE(folder.string());
+    const size_t before = SettingsLines().size();
+    SettingsStore store(folder);
+    store.SetInt("score", 7);
+    store.SetInt("score", 8);
+    store.SetInt("other", 1);
+    EXPECT_EQ(store.GetInt("score"), 8);
+    EXPECT_EQ(store.GetInt("other"), 1);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(fs::exists(folder / "settings.json"));
+    auto lines = SettingsLines();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_NE(lines.back().find(folder.string()), std::string::npos) << lines.back();
+  }
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
+  const fs::path ro = dir_ / "read-only";
+  fs::create_directory(ro);
+  WriteFile(ro / "settings.json", "{\"score\": ");
+  ::chmod(ro.c_str(), 0500);
+  if (std::ofstream(ro / "probe").good()) GTEST_SKIP() << "permissions do not hold for this user";
+  SettingsStore store(ro);
+  EXPECT_EQ(store.GetInt("score"), 0);
+  store.SetInt("score", 50);
+  EXPECT_EQ(store.GetInt("score"), 50);
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(ReadFile(ro / "settings.json"), "{\"score\": ");
+}
+
+// A run that stopped after writing its temporary file but before renaming it.
+TEST_F(SettingsStoreTest, AnInterruptedWriteLeavesTheOldValueAndLaterWritesSucceed) {
+  for (const char* temp : {"{\"score\": 13", "{\"score\": 130}\n"}) {
+    SCOPED_TRACE(temp);
+    WriteFile(file(), "{\"score\": 120}\n");
+    const fs::path stray = dir_ / "settings.json.tmp-4242-1";
+    WriteFile(stray, temp);
+    SettingsStore store(dir_);
+    EXPECT_EQ(store.GetInt("score"), 120);
+    EXPECT_TRUE(FilesStartingWith(dir_, "settings.json.damaged-").empty());
+    store.SetInt("score", 121);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(SettingsStore(dir_).GetInt("score"), 121);
+    EXPECT_TRUE(FilesStartingWith(dir_, "settings.json.tmp-").empty());
+  }
+  EXPECT_TRUE(SettingsLines().empty());
+}
+
+TEST_F(SettingsStoreTest, TheFacadeUsesTheConfiguredFolder) {
+  SettingsStore::Configure(dir_);
+  Settings::SetInt("score", 35);
+  EXPECT_TRUE(Settings::HasKey("score"));
+  SettingsStore::Configure(dir_);  // as the next run would
+  EXPECT_EQ(Settings::GetInt("score"), 35);
+  EXPECT_EQ(Settings::GetInt("absent"), 0);
+  EXPECT_FALSE(Settings::HasKey("absent"));
+
+  SettingsStore::ConfigureInMemory();
+  Settings::SetInt("score", 1);
+  EXPECT_EQ(Settings::GetInt("score"), 1);
+  EXPECT_EQ(SettingsStore(dir_).GetInt("score"), 35);
+}
+
+class ScopedEnv {
+ public:
+  explicit ScopedEnv(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  void Set(const char* v) {
+    if (v) ::setenv(name_, v, 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SettingsDefaultFolder, FollowsXdgDataHomeElseHome) {
+  ScopedEnv xdg("XDG_DATA_HOME"), home("HOME");
+  home.Set("/home/player");
+  struct Case {
+    const char* xdg;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"/data", "/data/hillfire"}, Case{nullptr, "/home/player/.local/share/hillfire"},
+                        Case{"", "/home/player/.local/share/hillfire"},
+                        Case{"relative/dir", "/home/player/.local/share/hillfire"}}) {
+    xdg.Set(c.xdg);
+    EXPECT_EQ(SettingsStore::DefaultFolder(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+  }
+}
+
+}  // namespace
