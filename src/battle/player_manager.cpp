@@ -1,0 +1,137 @@
+#include "battle/player_manager.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/game.h"
+#include "battle/my_camera.h"
+#include "battle/robot.h"
+#include "battle/tank.h"
+#include "frontend/audio_manager.h"
+#include "frontend/data_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/runtime.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+
+namespace hf {
+
+namespace {
+
+const Quat kFacingLeft = Quat::AngleAxis(180, Vec3{0, 1, 0});
+
+}  // namespace
+
+void PlayerManager::OnCreate() {
+  Time::SetTargetFrameRate(60);
+  ClaimSingleton(instance, this);  // each battle scene has its own: never kept across loads
+}
+
+void PlayerManager::OnStart() {
+  if (instance.get() != this) return;  // a newcomer on its way out builds no roster
+  playerNum_ = 4;
+  if (DataManager::instance) playerNum_ = DataManager::instance->playerNum;
+  players.push_back(player);
+  if (player)
+    if (auto* t = player->GetComponent<Tank>()) t->rosterIndex = 0;
+  CreateBot();
+  BeginRound();
+}
+
+void PlayerManager::CreateBot() {
+  const int n = playerNum_ - 1;
+  Debug::Log(std::to_string(n));
+  int e = 0, f = 0;
+  for (int i = 0; i < n; ++i) {
+    GameObject* copy = nullptr;
+    if (i % 2 == 0) {
+      if (static_cast<size_t>(e) >= enemys.size() || !enemys[e]) {
+        Debug::Log("no enemy template " + std::to_string(e) + " for " + std::to_string(n) + " computer tanks");
+        break;
+      }
+      copy = Instantiate(enemys[e], Vec3{16.0f - 3.0f * e, 4, 0}, kFacingLeft);
+      ++e;
+    } else {
+      if (static_cast<size_t>(f) >= firends.size() || !firends[f]) {
+        Debug::Log("no ally template " + std::to_string(f) + " for " + std::to_string(n) + " computer tanks");
+        break;
+      }
+      // No ally at x = -12: the human's tank stands there.
+      float x = f == 0 ? 3.0f * f - 15.0f : 3.0f * f - 12.0f;
+      copy = Instantiate(firends[f], Vec3{x, 4, 0}, Quat{});
+      ++f;
+    }
+    if (auto* t = copy->GetComponent<Tank>()) t->rosterIndex = static_cast<int>(players.size());
+    players.push_back(copy);
+  }
+  // The turn order is taken modulo the roster's length; keep the two equal when the scene could
+  // not give what was asked for (or was asked for fewer than one tank).
+  if (playerNum_ != static_cast<int>(players.size())) {
+    Debug::Log("asked for " + std::to_string(playerNum_) + " tanks, the battle has " +
+               std::to_string(players.size()));
+    playerNum_ = static_cast<int>(players.size());
+  }
+}
+
+void PlayerManager::BeginRound() {
+  GameObject* t = nullptr;
+  for (;;) {
+    Debug::Log("第" + std::to_string(round_) + "回合");
+    if (players.empty()) {
+      // Every tank went at once: end the battle as the side check would, and pick no one.
+      CheckPlayer();
+      return;
+    }
+    int idx = round_ % playerNum_;
+    t = players[static_cast<size_t>(idx)].get();
+    if (t) break;
+    players.erase(players.begin() + idx);
+    playerNum_ = static_cast<int>(players.size());
+  }
+
+  CheckPlayer();  // if it ends the battle, the turn below is still handed out
+
+  auto* tank = t->GetComponent<Tank>();
+  Events::Emit("round", {{"round", round_},
+                         {"tank", tank ? tank->rosterIndex : -1},
+                         {"layer", Layers::LayerToName(t->layer)},
+                         {"kind", t->GetComponent<Robot>() ? "Robot" : "Player"}});
+  if (tank) tank->GetAction();
+  if (Camera* main = Camera::main())
+    if (auto* follow = main->gameObject()->GetComponent<MyCamera>()) follow->ChangePlayer(&t->transform(), true);
+
+  round_ = round_ + 1;
+  if (round_ % 5 == 0) {
+    CreatePlane();
+    if (AudioManager::instance) AudioManager::instance->Play("plane");
+  }
+}
+
+void PlayerManager::CheckPlayer() {
+  bool havePlayer = false, haveEnemy = false;
+  for (const auto& entry : players) {
+    if (!entry) continue;
+    const std::string side = Layers::LayerToName(entry->layer);
+    if (side == "Player") havePlayer = true;
+    if (side == "Enemy") haveEnemy = true;
+  }
+  if (!Game::instance) return;
+  if (!haveEnemy) Game::instance->GameOver(true);
+  if (!havePlayer) Game::instance->GameOver(false);
+}
+
+void PlayerManager::CreatePlane() {
+  float v = Random::Value();
+  Vec3 at = v < 0.5f ? Vec3{-20, 4, 0} : Vec3{20, 4, 0};
+  if (!plane) return;
+  Instantiate(plane, at, v < 0.5f ? Quat{} : kFacingLeft);
+  Events::Emit("plane", {{"x", at.x}});
+}
+
+void PlayerManager::WaitForRound(float s) { Invoke(&PlayerManager::BeginRound, s); }
+
+}  // namespace hf

@@ -1,0 +1,307 @@
+#include "battle/tank.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/game.h"
+#include "battle/my_camera.h"
+#include "battle/player.h"
+#include "battle/player_manager.h"
+#include "battle/robot.h"
+#include "frontend/audio_manager.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/core/time.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/camera.h"
+#include "platform/ui/image.h"
+#include "shells/bomb.h"
+#include "shells/bubble.h"
+#include "shells/bullet.h"
+#include "shells/explosion.h"
+#include "shells/rocket.h"
+
+namespace hf {
+
+namespace {
+
+void PlayCue(const std::string& name) {
+  if (AudioManager::instance) AudioManager::instance->Play(name);
+}
+
+// Bars and icons are scene data; one that is missing is simply not drawn.
+void ShowObject(const Ref<Image>& img, bool on) {
+  if (img) img->gameObject()->SetActive(on);
+}
+
+void SetFill(const Ref<Image>& img, float amount) {
+  if (img) img->fillAmount = amount;
+}
+
+const char* ShellKind(GameObject* shell) {
+  if (shell->GetComponent<Bomb>()) return "Bomb";
+  if (shell->GetComponent<Bubble>()) return "Bubble";
+  if (shell->GetComponent<Rocket>()) return "Rocket";
+  return "Bullet";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life
+
+void Tank::OnCreate() {
+  pwoerAdd = 10;
+  hv = Vec2{0, 0};
+  bulletBuffs.clear();
+  // The tree is scene data: the gun is child 1, its pivot and muzzle are its children 0 and 1.
+  Transform* self = transform();
+  if (self->childCount() < 2 || self->GetChild(1)->childCount() < 2) {
+    Debug::Log("tank " + gameObject()->name + " lacks its gun, pivot or muzzle");
+    return;
+  }
+  gun = self->GetChild(1);
+  gunTurnPoint = gun->GetChild(0);
+  muzzle = gun->GetChild(1);
+}
+
+void Tank::TankStart() {
+  // Placed turned about the vertical axis means facing left; any other turn is dropped.
+  Quat r = transform()->rotation();
+  fx = r.y == 0.0f ? 1 : -1;
+  transform()->SetRotation(fx == -1 ? Quat::AngleAxis(180, Vec3{0, 1, 0}) : Quat{});
+  health = maxHealth = 100;
+  speed = 2;
+  maxPower = 20;
+  energy = maxEnergy = 100;
+  magic = maxMagic = 100;
+}
+
+void Tank::TankFrame() {
+  VerticalGround();
+  if (canAction) {
+    Move();
+    Turn();
+    GunTurn();
+  }
+}
+
+// ---------------------------------------------------------------- turn
+
+void Tank::GetAction() {
+  canAction = true;
+  if (playerType == 1) {
+    if (auto* robot = gameObject()->GetComponent<Robot>()) robot->BeginAction();
+  }
+  if (playerType == 0) {
+    if (auto* p = gameObject()->GetComponent<Player>()) p->ViewGuidelines();
+    if (Game::instance) Game::instance->ButtonBuffActive();
+  }
+  energy = maxEnergy;
+  ShowObject(eb_img, true);
+  SetFill(e_img, 1);
+  magic = magic + 30;
+  if (magic > maxMagic) magic = maxMagic;
+  ShowObject(mp_img, true);
+  if (maxMagic > 0) SetFill(m_img, magic / maxMagic);
+}
+
+void Tank::EndAction() {
+  canAction = false;
+  if (playerType == 0) {
+    if (auto* p = gameObject()->GetComponent<Player>()) p->HideGuidelines();
+  }
+  ShowObject(eb_img, false);
+  ShowObject(mp_img, false);
+  for (const auto& img : buff_imgs) ShowObject(img, false);
+}
+
+// ---------------------------------------------------------------- condition
+
+void Tank::OnTriggerEnter(Collider& other) {
+  GameObject* o = other.gameObject();
+  if (o->CompareTag("Explosion")) {
+    auto* e = o->GetComponent<Explosion>();
+    Hurt(e ? e->damage : 0);
+    // Who fired plays no part: any explosion on an enemy tank scores.
+    if (gameObject()->layer == Layers::NameToLayer("Enemy") && Game::instance) Game::instance->AddScore(10);
+  }
+  if (o->CompareTag("Bound")) hv.x = 0;
+  if (o->CompareTag("DeadLine")) {
+    Hurt(health);
+    if (PlayerManager::instance) PlayerManager::instance->WaitForRound(2);
+  }
+}
+
+void Tank::Hurt(int damage) {
+  if (playerType == 1) {
+    ShowObject(hb_img, true);
+    Invoke(&Tank::HideHP, 2.0f);
+  }
+  health = health - damage;
+  if (health < 0) health = 0;
+  SetFill(h_img, static_cast<float>(health) / static_cast<float>(maxHealth));
+  Events::Emit("hurt", {{"tank", rosterIndex}, {"damage", damage}, {"health", health}});
+  if (health == 0) Boom();
+}
+
+void Tank::HideHP() { ShowObject(hb_img, false); }
+
+void Tank::Boom() {
+  PlayCue("boom1");
+  Vec3 here = transform()->position();
+  if (boomSmokePrefab) Destroy(Instantiate(boomSmokePrefab, here, Quat{}), 0.3f);
+  Events::Emit("destroyed", {{"tank", rosterIndex}});
+  // The tank's parts fly apart: every active descendant but the last one of the depth-first
+  // list becomes a falling body of its own; the last one vanishes at once.
+  std::vector<Transform*> parts = Runtime::ActiveHierarchy(transform());
+  const size_t n = parts.size();
+  for (size_t i = 1; i + 1 < n; ++i) {
+    Transform* t = parts[i];
+    t->SetParent(nullptr, true);
+    GameObject* piece = t->gameObject();
+    piece->AddComponent<Rigidbody2D>();
+    piece->AddComponent<BoxCollider2D>();
+    Destroy(piece, 2.0f);
+  }
+  if (n >= 1) Destroy(parts[n - 1]->gameObject());
+  Destroy(gameObject(), 2.0f);
+  if (gameObject()->layer == Layers::NameToLayer("Enemy") && Game::instance) Game::instance->AddScore(100);
+}
+
+// ---------------------------------------------------------------- driving
+
+void Tank::VerticalGround() {
+  Vec3 p = transform()->position();
+  RaycastHit hit = Physics2D::Raycast(p.xy(), Vec2{0, -1}, 50, Layers::GetMask({"Ground"}));
+  if (!hit) return;  // nothing below: the physics has the tank's rotation this frame
+  Vec3 n{hit.normal.x, hit.normal.y, 0};
+  Vec3 r = transform()->right();
+  // The right axis with its part along n removed: along the surface, on the side it points to.
+  Vec3 f = Vec3::Cross(n, Vec3::Cross(r, n));
+  Quat target = Quat::LookRotation(f, n);
+  Quat q = Quat::Lerp(transform()->rotation(), target, 0.1f);
+  if (auto* body = gameObject()->GetComponent<Rigidbody2D>()) body->MoveRotation(q);
+}
+
+void Tank::Move() {
+  if (hv.x == 0 || energy <= 0) return;
+  float dt = Time::DeltaTime();
+  // Level step in the facing direction; the physics keeps the tank on the ground.
+  transform()->Translate(Vec3{fx * speed * dt, 0, 0});
+  energy = energy - 50 * dt;
+  if (energy < 0) energy = 0;
+  SetFill(e_img, energy / maxEnergy);
+}
+
+void Tank::Turn() {
+  if (hv.x < 0 && fx == 1) {
+    transform()->SetRotation(Quat::AngleAxis(180, Vec3{0, 1, 0}));
+    fx = -1;
+  }
+  if (hv.x > 0 && fx == -1) {
+    transform()->SetRotation(Quat{});
+    fx = 1;
+  }
+}
+
+void Tank::GunTurn() {
+  if (axisY == 0) return;
+  if (!gun || !gunTurnPoint) return;
+  Debug::Log("开转");
+  gun->RotateAround(gunTurnPoint->position(), Vec3{0, 0, 1}, axisY * 0.3f);
+}
+
+// ---------------------------------------------------------------- shot
+
+bool Tank::SetBulletBuff(int buff) {
+  // Ids are bound to the buttons in the scene; one we do not know buys nothing and costs nothing.
+  if (buff < 1 || buff > 4) {
+    Debug::Log("unknown shell buff " + std::to_string(buff));
+    return false;
+  }
+  float cost = buff == 1 ? 10.0f : 50.0f;
+  bool ok = false;
+  if (magic - cost < 0) {
+    PlayCue("error");
+  } else {
+    magic = magic - cost;
+    SetFill(m_img, magic / maxMagic);
+    if (canAction) {
+      bulletBuffs.push_back(buff);
+      if (static_cast<size_t>(buff - 1) < buff_imgs.size()) ShowObject(buff_imgs[buff - 1], true);
+      PlayCue("buff");
+      ok = true;
+    }
+  }
+  Events::Emit("buff", {{"tank", rosterIndex}, {"buff", buff}, {"ok", ok}, {"magic", magic}});
+  return ok;
+}
+
+void Tank::Charge() {
+  if (!canAction) return;
+  power = power + Time::DeltaTime() * pwoerAdd;
+  if (power >= maxPower || power <= 0) pwoerAdd = -pwoerAdd;  // the charge turns round
+  if (powerBar) powerBar->fillAmount = power / maxPower;
+}
+
+void Tank::OpenFire() {
+  if (!canAction) return;
+  PlayCue("openfire1");
+  Vec3 mouth = muzzle ? muzzle->position() : transform()->position();
+  Quat aim = gun ? gun->rotation() : transform()->rotation();
+  if (openFireSmokePrefab) Destroy(Instantiate(openFireSmokePrefab, mouth, Quat{}), 0.3f);
+
+  int count = 1;
+  TemplateRef shell = bulletPrefab;
+  for (int b : bulletBuffs) {
+    if (b == 1) {
+      count = 3;
+    } else if (b >= 2) {
+      if (static_cast<size_t>(b - 2) < skills.size() && skills[b - 2]) shell = skills[b - 2];
+      else Debug::Log("no special shell for buff " + std::to_string(b));
+    }
+  }
+
+  GameObject* first = nullptr;
+  const char* kind = "Bullet";
+  if (shell) {
+    for (int k = 0; k < count; ++k) {
+      // 0 for the first shell, -10 for the second, +10 for the third.
+      float a = (k % 2 == 0 ? 1.0f : -1.0f) * 10.0f * static_cast<float>((k + 1) / 2);
+      GameObject* copy = Instantiate(shell, mouth, aim);
+      Transform& t = copy->transform();
+      // Turn about the shell's own (0, 0, -1): -10 lifts it above the barrel whichever way it faces.
+      t.SetRotation(t.rotation() * Quat::AngleAxis(a, Vec3{0, 0, -1}));
+      copy->layer = gameObject()->layer;
+      Vec3 right = t.right();
+      if (auto* body = copy->GetComponent<Rigidbody2D>()) body->SetVelocity(Vec2{right.x * power, right.y * power});
+      if (auto* bullet = copy->GetComponent<Bullet>()) bullet->velocity = right * power;
+      if (k == 0) {
+        first = copy;
+        kind = ShellKind(copy);
+      }
+    }
+  } else {
+    Debug::Log("tank " + gameObject()->name + " has no shell template");
+  }
+  Events::Emit("shot", {{"tank", rosterIndex}, {"count", count}, {"shell", kind}, {"power", power},
+                        {"x", mouth.x}, {"y", mouth.y}});
+
+  bulletBuffs.clear();
+  power = 0;
+  pwoerAdd = 10;
+  if (powerBar) powerBar->fillAmount = 0;
+  EndAction();
+  if (Camera* main = Camera::main()) {
+    if (auto* follow = main->gameObject()->GetComponent<MyCamera>())
+      follow->ChangePlayer(first ? Ref<Transform>(&first->transform()) : Ref<Transform>(), false);
+  }
+  if (PlayerManager::instance) PlayerManager::instance->WaitForRound(5);
+}
+
+}  // namespace hf
