@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/physics/collider.h"
+
+namespace hf {
+
+class BoxCollider2D : public Collider {
+ public:
+  Vec2 size() const { return size_; }
+  void SetSize(Vec2 s);
+
+ protected:
+  void CreateShapes(b2Body* body, const ShapeFrame& frame, b2FixtureDef& def) override;
+
+ private:
+  Vec2 size_{1, 1};
+};
+
+}  // namespace hf

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/physics/collider.h"
+
+namespace hf {
+
+class CircleCollider2D : public Collider {
+ public:
+  float radius() const { return radius_; }
+  void SetRadius(float r);
+
+ protected:
+  void CreateShapes(b2Body* body, const ShapeFrame& frame, b2FixtureDef& def) override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+}  // namespace hf

@@ -1,0 +1,52 @@
+#include "platform/physics/collider.h"
+
+#include <box2d/box2d.h>
+
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody2d.h"
+
+namespace hf {
+
+Collider::~Collider() {
+  if (world_) world_->Unregister(this);
+}
+
+void Collider::OnCreate() { runtime().Service<PhysicsWorld>().Register(this); }
+
+void Collider::MarkDirty() {
+  if (world_) world_->MarkDirty(this);
+}
+
+void Collider::SetTrigger(bool on) {
+  if (on == isTrigger_) return;
+  isTrigger_ = on;
+  MarkDirty();
+}
+
+void Collider::SetMaterial(PhysicsMaterial m) {
+  material_ = m;
+  for (b2Fixture* f : fixtures_) {
+    f->SetFriction(m.friction);
+    f->SetRestitution(m.bounciness);
+  }
+  // Contacts mix the two materials when they begin; refresh the ones already touching.
+  if (!fixtures_.empty())
+    for (b2ContactEdge* ce = fixtures_.front()->GetBody()->GetContactList(); ce; ce = ce->next) {
+      ce->contact->ResetFriction();
+      ce->contact->ResetRestitution();
+    }
+}
+
+void Collider::SetOffset(Vec2 o) {
+  if (o == offset_) return;
+  offset_ = o;
+  MarkDirty();
+}
+
+Rigidbody2D* Collider::attachedRigidbody() const {
+  return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr;
+}
+
+}  // namespace hf

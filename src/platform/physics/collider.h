@@ -1,0 +1,62 @@
+#pragma once
+// The base of the 2D colliders. A collider puts its shapes on the Box2D body of its own object:
+// the object's Rigidbody2D body, or a static body the world keeps for an object without one.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/physics/physics_types.h"
+
+class b2Body;
+class b2Fixture;
+struct b2FixtureDef;
+
+namespace hf {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+// How the object's local units map onto its body's: per-axis scale with the mirroring of an
+// object turned half a turn about the vertical axis folded in (negative components).
+struct ShapeFrame {
+  Vec2 scale{1, 1};
+  bool staticBody = true;  // static bodies take one-sided chains, moving ones convex pieces
+  Vec2 Map(Vec2 local) const { return {local.x * scale.x, local.y * scale.y}; }
+};
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+  void OnCreate() override;
+
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool on);
+  PhysicsMaterial material() const { return material_; }
+  void SetMaterial(PhysicsMaterial m);
+  Vec2 offset() const { return offset_; }
+  void SetOffset(Vec2 o);
+  Rigidbody2D* attachedRigidbody() const;
+
+  // Added: the number of Box2D fixtures the collider has now (0 when it reaches nothing).
+  int shapeCount() const { return static_cast<int>(fixtures_.size()); }
+  const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
+
+ protected:
+  // The shape changed: it is rebuilt before the next step or query.
+  void MarkDirty();
+  // Adds this collider's shapes to `body` in body units; `def` carries the shared settings.
+  virtual void CreateShapes(b2Body* body, const ShapeFrame& frame, b2FixtureDef& def) = 0;
+  // Called by CreateShapes for each fixture it makes.
+  void Keep(b2Fixture* f) { fixtures_.push_back(f); }
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  std::vector<b2Fixture*> fixtures_;
+  bool dirty_ = false;
+  bool isTrigger_ = false;
+  PhysicsMaterial material_;
+  Vec2 offset_;
+};
+
+}  // namespace hf

@@ -1,0 +1,596 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody2d.h"
+
+namespace hf {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr float kMaxRayLength = 1e5f;
+
+Collider* ColliderOf(b2Fixture* f) {
+  return f ? reinterpret_cast<Collider*>(f->GetUserData().pointer) : nullptr;
+}
+
+b2BodyType ToBox2D(BodyType t) {
+  switch (t) {
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: return b2_staticBody;
+  }
+  return b2_staticBody;
+}
+
+// What a 2D body keeps of an object's world rotation. An object turned half a turn about the
+// vertical axis (or the horizontal one) shows its picture mirrored: its shapes are mirrored too,
+// and then its on-screen turn is the negated Euler z.
+struct FlatPose {
+  Vec2 mirror{1, 1};
+  float eulerZ = 0;  // degrees
+  float Sign() const { return mirror.x * mirror.y; }
+  float BodyAngleDeg() const { return Sign() * eulerZ; }
+};
+
+FlatPose Flatten(Quat r) {
+  Vec3 e = r.EulerAngles();
+  FlatPose p;
+  // With the z turn taken off, R = Ry(ey) * Rx(ex): its local x axis points left when cos(ey) < 0,
+  // its local y axis points down when cos(ex) < 0.
+  p.mirror.x = std::cos(e.y * kDeg2Rad) < 0 ? -1.0f : 1.0f;
+  p.mirror.y = std::cos(e.x * kDeg2Rad) < 0 ? -1.0f : 1.0f;
+  p.eulerZ = r.EulerZSigned();
+  return p;
+}
+
+class WakeInBox : public b2QueryCallback {
+ public:
+  explicit WakeInBox(const b2Body* self) : self_(self) {}
+  bool ReportFixture(b2Fixture* f) override {
+    b2Body* b = f->GetBody();
+    if (b != self_ && b->GetType() != b2_staticBody && !b->IsAwake()) b->SetAwake(true);
+    return true;
+  }
+
+ private:
+  const b2Body* self_;
+};
+
+}  // namespace
+
+// One per object that takes part in the physics: its body, its rigid body component if any, and
+// the transform values last exchanged with the body (to tell when game code moved the object).
+struct PhysicsWorld::Entry {
+  GameObject* object = nullptr;
+  Rigidbody2D* rigidbody = nullptr;
+  std::vector<Collider*> colliders;
+  b2Body* body = nullptr;
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale{1, 1, 1};
+  Vec2 mirror{1, 1};
+  b2Vec2 bodyPosition{0, 0};  // the body's pose after the last push or pull
+  float bodyAngle = 0;
+  int layer = 0;
+  bool enabled = true;
+};
+
+class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
+ public:
+  explicit Listener(PhysicsWorld& w) : w_(w) {}
+  void BeginContact(b2Contact* c) override { w_.OnBegin(c); }
+  void EndContact(b2Contact* c) override { w_.OnEnd(c); }
+  // The collision matrix by layer number. Box2D's own filter has 16 category bits only, and the
+  // layers go up to 31, so the layers are compared here instead.
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    Collider* ca = ColliderOf(a);
+    Collider* cb = ColliderOf(b);
+    if (!ca || !cb) return true;
+    const int la = ca->gameObject()->layer, lb = cb->gameObject()->layer;
+    return w_.GetLayerCollision(la, lb);
+  }
+
+ private:
+  PhysicsWorld& w_;
+};
+
+PhysicsWorld::PhysicsWorld(Runtime& rt)
+    : runtime_(rt), world_(b2Vec2(0.0f, -9.8f)), listener_(std::make_unique<Listener>(*this)) {
+  world_.SetContactListener(listener_.get());
+  world_.SetContactFilter(listener_.get());
+  matrix_.fill(0xFFFFFFFFu);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave before the world (the runtime removes objects first); any that are
+  // still here forget their Box2D handles, which go with the world.
+  for (auto& e : entries_) {
+    if (e->rigidbody) {
+      e->rigidbody->world_ = nullptr;
+      e->rigidbody->body_ = nullptr;
+    }
+    for (Collider* c : e->colliders) {
+      c->world_ = nullptr;
+      c->fixtures_.clear();
+    }
+  }
+  world_.SetContactListener(nullptr);
+  world_.SetContactFilter(nullptr);
+}
+
+// ---------------------------------------------------------------- settings
+
+Vec2 PhysicsWorld::gravity() const {
+  b2Vec2 g = world_.GetGravity();
+  return {g.x, g.y};
+}
+
+void PhysicsWorld::SetGravity(Vec2 g) { world_.SetGravity(b2Vec2(g.x, g.y)); }
+
+static bool ValidLayer(int l) { return l >= 0 && l < Layers::kCount; }
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (!ValidLayer(a) || !ValidLayer(b)) {
+    Debug::Log("Physics2D.SetLayerCollision: no layer " + std::to_string(ValidLayer(a) ? b : a) +
+               " (layers are 0 to 31); ignored");
+    return;
+  }
+  const uint32_t ba = 1u << a, bb = 1u << b;
+  if (collide) {
+    matrix_[a] |= bb;
+    matrix_[b] |= ba;
+  } else {
+    matrix_[a] &= ~bb;
+    matrix_[b] &= ~ba;
+  }
+  // Existing pairs are filtered again at the next step.
+  for (auto& e : entries_) Refilter(e.get());
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+  if (!ValidLayer(a) || !ValidLayer(b)) return false;
+  return (matrix_[a] >> b) & 1u;
+}
+
+// ---------------------------------------------------------------- registration
+
+PhysicsWorld::Entry* PhysicsWorld::Find(GameObject* obj) {
+  auto it = byObject_.find(obj);
+  return it == byObject_.end() ? nullptr : it->second;
+}
+
+PhysicsWorld::Entry* PhysicsWorld::EntryFor(GameObject* obj) {
+  if (Entry* e = Find(obj)) return e;
+  auto owned = std::make_unique<Entry>();
+  Entry* e = owned.get();
+  e->object = obj;
+  const Transform& t = obj->transform();
+  e->position = t.position();
+  e->rotation = t.rotation();
+  e->scale = t.lossyScale();
+  FlatPose pose = Flatten(e->rotation);
+  e->mirror = pose.mirror;
+  e->layer = obj->layer;
+  e->enabled = obj->activeInHierarchy();
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  def.position.Set(e->position.x, e->position.y);
+  def.angle = pose.BodyAngleDeg() * kDeg2Rad;
+  def.enabled = e->enabled;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(e);
+  e->body = world_.CreateBody(&def);
+  e->bodyPosition = e->body->GetPosition();
+  e->bodyAngle = e->body->GetAngle();
+  entries_.push_back(std::move(owned));
+  byObject_[obj] = e;
+  return e;
+}
+
+void PhysicsWorld::DropIfEmpty(Entry* e) {
+  if (e->rigidbody || !e->colliders.empty()) return;
+  world_.DestroyBody(e->body);
+  byObject_.erase(e->object);
+  entries_.erase(std::find_if(entries_.begin(), entries_.end(),
+                              [e](const std::unique_ptr<Entry>& p) { return p.get() == e; }));
+}
+
+void PhysicsWorld::Register(Rigidbody2D* rb) {
+  Entry* e = EntryFor(rb->gameObject());
+  if (e->rigidbody && e->rigidbody != rb) {
+    Debug::Log("Rigidbody2D: object \"" + rb->gameObject()->name +
+               "\" already has a rigid body; the second one is ignored");
+    return;
+  }
+  e->rigidbody = rb;
+  rb->world_ = this;
+  rb->body_ = e->body;
+  ApplyBodyType(e);
+  rb->ApplyTo(e->body);
+  ApplyMass(e);
+}
+
+void PhysicsWorld::Unregister(Rigidbody2D* rb) {
+  Entry* e = Find(rb->gameObject());
+  rb->world_ = nullptr;
+  rb->body_ = nullptr;
+  if (!e || e->rigidbody != rb) return;
+  e->rigidbody = nullptr;
+  ApplyBodyType(e);
+  DropIfEmpty(e);
+}
+
+void PhysicsWorld::Register(Collider* c) {
+  Entry* e = EntryFor(c->gameObject());
+  if (std::find(e->colliders.begin(), e->colliders.end(), c) == e->colliders.end()) e->colliders.push_back(c);
+  c->world_ = this;
+  MarkDirty(c);
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+  Entry* e = Find(c->gameObject());
+  if (e) {
+    DestroyShapes(c, false);
+    e->colliders.erase(std::remove(e->colliders.begin(), e->colliders.end(), c), e->colliders.end());
+    ApplyMass(e);
+  }
+  dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), c), dirty_.end());
+  c->world_ = nullptr;
+  c->dirty_ = false;
+  if (e) DropIfEmpty(e);
+}
+
+void PhysicsWorld::MarkDirty(Collider* c) {
+  if (c->dirty_) return;
+  c->dirty_ = true;
+  dirty_.push_back(c);
+}
+
+void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb) {
+  if (Entry* e = Find(rb->gameObject()); e && e->rigidbody == rb) {
+    ApplyBodyType(e);
+    ApplyMass(e);
+  }
+}
+
+void PhysicsWorld::MassChanged(Rigidbody2D* rb) {
+  if (Entry* e = Find(rb->gameObject()); e && e->rigidbody == rb) ApplyMass(e);
+}
+
+void PhysicsWorld::ApplyBodyType(Entry* e) {
+  const b2BodyType want = e->rigidbody ? ToBox2D(e->rigidbody->bodyType_) : b2_staticBody;
+  const b2BodyType had = e->body->GetType();
+  if (had == want) return;
+  e->body->SetType(want);
+  // Polygon paths take another form on a static body (chains) than on a moving one.
+  if ((had == b2_staticBody) != (want == b2_staticBody))
+    for (Collider* c : e->colliders) MarkDirty(c);
+}
+
+void PhysicsWorld::ApplyMass(Entry* e) {
+  if (!e->rigidbody || e->body->GetType() != b2_dynamicBody) return;
+  // Box2D derives mass from area; the game sets it directly, so keep the shape's distribution
+  // (centre and inertia per unit mass) and rescale it to the asked mass.
+  e->body->ResetMassData();
+  b2MassData md;
+  e->body->GetMassData(&md);
+  const float target = e->rigidbody->mass_ > 0 ? e->rigidbody->mass_ : 1.0f;
+  const float c2 = b2Dot(md.center, md.center);
+  float inertiaAtCentre = 0;
+  if (md.mass > 0) inertiaAtCentre = (md.I - md.mass * c2) * (target / md.mass);
+  md.mass = target;
+  md.I = inertiaAtCentre > 0 ? inertiaAtCentre + target * c2 : 0.0f;
+  e->body->SetMassData(&md);
+}
+
+void PhysicsWorld::Refilter(Entry* e) {
+  for (Collider* c : e->colliders)
+    for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+// ---------------------------------------------------------------- shapes
+
+void PhysicsWorld::DestroyShapes(Collider* c, bool rebuilding) {
+  if (c->fixtures_.empty()) return;
+  Entry* e = Find(c->gameObject());
+  if (!e) {
+    c->fixtures_.clear();
+    return;
+  }
+  // Whatever touched the old shapes must look again: wake it, or a sleeping body would hang in
+  // the air over a crater.
+  for (b2ContactEdge* ce = e->body->GetContactList(); ce; ce = ce->next) {
+    if (!ce->contact->IsTouching()) continue;
+    if (ColliderOf(ce->contact->GetFixtureA()) == c || ColliderOf(ce->contact->GetFixtureB()) == c)
+      ce->other->SetAwake(true);
+  }
+  rebuilding_ = rebuilding ? c : nullptr;
+  for (b2Fixture* f : c->fixtures_) e->body->DestroyFixture(f);
+  rebuilding_ = nullptr;
+  c->fixtures_.clear();
+}
+
+void PhysicsWorld::Rebuild(Collider* c) {
+  c->dirty_ = false;
+  Entry* e = Find(c->gameObject());
+  if (!e) return;
+  DestroyShapes(c, true);
+  const Vec3 s = e->scale;
+  if (std::fabs(s.x) > 1e-6f && std::fabs(s.y) > 1e-6f) {
+    ShapeFrame frame;
+    frame.scale = {s.x * e->mirror.x, s.y * e->mirror.y};
+    frame.staticBody = e->body->GetType() == b2_staticBody;
+    b2FixtureDef def;
+    def.friction = c->material_.friction;
+    def.restitution = c->material_.bounciness;
+    def.density = 1.0f;
+    def.isSensor = c->isTrigger_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    c->CreateShapes(e->body, frame, def);
+  }
+  ApplyMass(e);
+  // A sleeping body that the new shapes reach (a trigger put over a resting tank) wakes to see it.
+  if (!c->fixtures_.empty() && e->body->IsEnabled()) {
+    b2AABB box;
+    bool first = true;
+    for (b2Fixture* f : c->fixtures_)
+      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        if (first) box = f->GetAABB(i); else box.Combine(f->GetAABB(i));
+        first = false;
+      }
+    WakeInBox wake(e->body);
+    world_.QueryAABB(&wake, box);
+  }
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::PushTransform(Entry* e) {
+  GameObject* obj = e->object;
+  const bool active = obj->activeInHierarchy();
+  if (active != e->enabled) {
+    e->enabled = active;
+    e->body->SetEnabled(active);
+  }
+  if (!active) return;
+  if (obj->layer != e->layer) {
+    e->layer = obj->layer;
+    Refilter(e);
+  }
+  const Transform& t = obj->transform();
+  const Vec3 pos = t.position();
+  const Quat rot = t.rotation();
+  if (!(pos == e->position) || !(rot == e->rotation)) {
+    // Moved by game code since the last exchange: the body jumps there, keeping its velocity.
+    FlatPose pose = Flatten(rot);
+    if (!(pose.mirror == e->mirror)) {
+      e->mirror = pose.mirror;
+      for (Collider* c : e->colliders) MarkDirty(c);
+    }
+    e->body->SetTransform(b2Vec2(pos.x, pos.y), pose.BodyAngleDeg() * kDeg2Rad);
+    if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
+    e->position = pos;
+    e->rotation = rot;
+  }
+  const Vec3 scale = t.lossyScale();
+  if (!(scale == e->scale)) {
+    e->scale = scale;
+    for (Collider* c : e->colliders) MarkDirty(c);
+  }
+  e->bodyPosition = e->body->GetPosition();
+  e->bodyAngle = e->body->GetAngle();
+}
+
+void PhysicsWorld::PullTransform(Entry* e) {
+  if (!e->rigidbody || !e->enabled) return;
+  const b2Vec2 p = e->body->GetPosition();
+  const float a = e->body->GetAngle();
+  if (p == e->bodyPosition && a == e->bodyAngle) return;  // at rest: nothing to write
+  Transform& t = e->object->transform();
+  const Vec3 euler = t.rotation().EulerAngles();
+  const float sign = e->mirror.x * e->mirror.y;
+  const Vec3 old = t.position();
+  t.SetPosition({p.x, p.y, old.z});
+  t.SetRotation(Quat::Euler(euler.x, euler.y, sign * a * kRad2Deg));
+  e->position = t.position();
+  e->rotation = t.rotation();
+  e->bodyPosition = p;
+  e->bodyAngle = a;
+}
+
+void PhysicsWorld::Sync() {
+  for (size_t i = 0; i < entries_.size(); ++i) PushTransform(entries_[i].get());
+  while (!dirty_.empty()) {
+    std::vector<Collider*> batch;
+    batch.swap(dirty_);
+    for (Collider* c : batch)
+      if (c->dirty_) Rebuild(c);
+  }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  Sync();
+  // "Turn at the next step": the waiting angles go onto the bodies just before the step.
+  for (auto& up : entries_) {
+    Entry* e = up.get();
+    Rigidbody2D* rb = e->rigidbody;
+    if (!rb || !rb->pendingRotation_ || !e->enabled) continue;
+    const float sign = e->mirror.x * e->mirror.y;
+    e->body->SetTransform(e->body->GetPosition(), sign * *rb->pendingRotation_ * kDeg2Rad);
+    if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
+    rb->pendingRotation_.reset();
+  }
+  world_.Step(dt, kVelocityIterations, kPositionIterations);
+  suspended_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) PullTransform(entries_[i].get());
+  std::vector<PendingEvent> events;
+  events.swap(pending_);
+  Deliver(events);
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PhysicsWorld::OnBegin(b2Contact* k) {
+  Collider* a = ColliderOf(k->GetFixtureA());
+  Collider* b = ColliderOf(k->GetFixtureB());
+  if (!a || !b) return;
+  const Pair key = MakePair(a, b);
+  if (touching_[key]++ > 0) return;       // the pair already touches through another piece
+  if (suspended_.erase(key) > 0) return;  // the same contact, across a rebuild of one collider
+  PendingEvent ev;
+  ev.a = a;
+  ev.b = b;
+  ev.trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
+  if (!ev.trigger) {
+    b2WorldManifold wm;
+    k->GetWorldManifold(&wm);
+    const int n = k->GetManifold()->pointCount;
+    for (int i = 0; i < n; ++i) ev.points.push_back({wm.points[i].x, wm.points[i].y});
+    ev.normal = {wm.normal.x, wm.normal.y};
+    if (ev.points.empty()) {
+      b2Vec2 pa = k->GetFixtureA()->GetBody()->GetPosition(), pb = k->GetFixtureB()->GetBody()->GetPosition();
+      ev.points.push_back({0.5f * (pa.x + pb.x), 0.5f * (pa.y + pb.y)});
+    }
+  }
+  pending_.push_back(std::move(ev));
+}
+
+void PhysicsWorld::OnEnd(b2Contact* k) {
+  Collider* a = ColliderOf(k->GetFixtureA());
+  Collider* b = ColliderOf(k->GetFixtureB());
+  if (!a || !b) return;
+  const Pair key = MakePair(a, b);
+  auto it = touching_.find(key);
+  if (it == touching_.end()) return;
+  if (--it->second > 0) return;
+  touching_.erase(it);
+  if (rebuilding_ && (key.first == rebuilding_ || key.second == rebuilding_)) suspended_.insert(key);
+}
+
+void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
+  auto each = [](GameObject* obj, auto&& fn) {
+    // By index: a handler may add components to its own object.
+    for (size_t i = 0; i < obj->components().size(); ++i) fn(obj->components()[i].get());
+  };
+  for (PendingEvent& ev : events) {
+    GameObject* oa = ev.a->gameObject();
+    GameObject* ob = ev.b->gameObject();
+    if (!oa->lifeToken()->alive || !ob->lifeToken()->alive) continue;
+    Ref<GameObject> ra(oa), rb(ob);
+    if (ev.trigger) {
+      each(oa, [&](Component* c) { c->OnTriggerEnter(*ev.b); });
+      if (ra && rb) each(ob, [&](Component* c) { c->OnTriggerEnter(*ev.a); });
+    } else {
+      Contact ca{ev.a, ev.b, ob, ev.points, -ev.normal};
+      each(oa, [&](Component* c) { c->OnContact(ca); });
+      Contact cb{ev.b, ev.a, oa, ev.points, ev.normal};
+      if (ra && rb) each(ob, [&](Component* c) { c->OnContact(cb); });
+    }
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+bool InMask(const Collider* c, uint32_t mask) {
+  const int l = c->gameObject()->layer;
+  return l >= 0 && l < Layers::kCount && ((mask >> l) & 1u);
+}
+
+class NearestRay : public b2RayCastCallback {
+ public:
+  explicit NearestRay(uint32_t mask) : mask_(mask) {}
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    if (f->IsSensor()) return -1;
+    Collider* c = ColliderOf(f);
+    if (!c || !InMask(c, mask_)) return -1;
+    hit = c;
+    this->point = point;
+    this->normal = normal;
+    this->fraction = fraction;
+    return fraction;  // only nearer hits from here on
+  }
+  Collider* hit = nullptr;
+  b2Vec2 point{0, 0}, normal{0, 0};
+  float fraction = 1;
+
+ private:
+  uint32_t mask_;
+};
+
+class CircleOverlap : public b2QueryCallback {
+ public:
+  CircleOverlap(const b2CircleShape& circle, const b2Transform& xf, const b2AABB& box, uint32_t mask)
+      : circle_(circle), xf_(xf), box_(box), mask_(mask) {}
+  bool ReportFixture(b2Fixture* f) override {
+    // A chain is reported once per edge near the box; test each fixture once.
+    if (!tested_.insert(f).second) return true;
+    Collider* c = ColliderOf(f);
+    if (!c || !InMask(c, mask_) || seen_.count(c)) return true;
+    const b2Shape* shape = f->GetShape();
+    const b2Transform& bxf = f->GetBody()->GetTransform();
+    for (int i = 0; i < shape->GetChildCount(); ++i) {
+      if (shape->GetChildCount() > 1 && !b2TestOverlap(f->GetAABB(i), box_)) continue;
+      if (b2TestOverlap(&circle_, 0, shape, i, xf_, bxf)) {
+        seen_.insert(c);
+        found.push_back(c);
+        break;
+      }
+    }
+    return true;
+  }
+  std::vector<Collider*> found;
+
+ private:
+  const b2CircleShape& circle_;
+  b2Transform xf_;
+  b2AABB box_;
+  uint32_t mask_;
+  std::unordered_set<const b2Fixture*> tested_;
+  std::unordered_set<const Collider*> seen_;
+};
+
+}  // namespace
+
+RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+  RaycastHit out;
+  const float len = direction.Length();
+  if (!(len > 1e-9f) || !(distance > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return out;
+  Sync();
+  if (!std::isfinite(distance) || distance > kMaxRayLength) distance = kMaxRayLength;
+  const Vec2 d = direction / len;
+  const b2Vec2 p1(origin.x, origin.y), p2(origin.x + d.x * distance, origin.y + d.y * distance);
+  NearestRay cb(layerMask);
+  world_.RayCast(&cb, p1, p2);
+  if (!cb.hit) return out;
+  out.collider = cb.hit;
+  out.point = {cb.point.x, cb.point.y};
+  out.normal = {cb.normal.x, cb.normal.y};
+  out.distance = cb.fraction * distance;
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, uint32_t layerMask) {
+  if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return {};
+  Sync();
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  b2Transform xf;
+  xf.Set(b2Vec2(centre.x, centre.y), 0.0f);
+  b2AABB box;
+  box.lowerBound.Set(centre.x - radius, centre.y - radius);
+  box.upperBound.Set(centre.x + radius, centre.y + radius);
+  CircleOverlap cb(circle, xf, box, layerMask);
+  world_.QueryAABB(&cb, box);
+  return std::move(cb.found);
+}
+
+}  // namespace hf
