@@ -169,6 +169,20 @@ TEST_F(SettingsStoreTest, AnUnreadableEntryIsSetAsideToo) {
   EXPECT_EQ(SettingsStore(dir_).GetInt("score"), 9);
 }
 
+TEST_F(SettingsStoreTest, AFileWithoutReadPermissionIsSetAside) {
+  WriteFile(file(), "{\"score\": 120}");
+  ::chmod(file().c_str(), 0);
+  if (std::ifstream(file()).good()) GTEST_SKIP() << "permissions do not hold for this user";
+  SettingsStore store(dir_);
+  EXPECT_EQ(store.GetInt("score"), 0);
+  auto aside = FilesStartingWith(dir_, "settings.json.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  ::chmod(aside[0].c_str(), 0600);
+  EXPECT_EQ(ReadFile(aside[0]), "{\"score\": 120}");
+  ASSERT_EQ(SettingsLines().size(), 1u);
+  EXPECT_NE(SettingsLines()[0].find("cannot be read"), std::string::npos) << SettingsLines()[0];
+}
+
 // A folder that refuses writes: a read-only folder where permissions hold, and always a path
 // under a regular file, which can never be created (that one holds even for root).
 std::vector<fs::path> UnwritableFolders(const fs::path& base) {

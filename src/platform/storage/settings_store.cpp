@@ -164,7 +164,9 @@ void SettingsStore::Load() {
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    SetAside(std::string("not valid JSON (") + e.what() + ")");
+    std::string what = e.what();  // "[json.exception.parse_error.101] parse error at ..."
+    if (auto end = what.find("] "); what.rfind("[json.", 0) == 0 && end != std::string::npos) what.erase(0, end + 2);
+    SetAside("not valid JSON: " + what);
     return;
   }
   if (!doc.is_object()) {
