@@ -19,6 +19,7 @@ class ButtonExtension : public Component {
 
   // Binds itself to the pointer events of the Widget on its own object.
   void OnCreate() override;
+  void OnStart() override;
   void OnFrame() override;
 
   // The pointer events (public so other controls can forward theirs).
@@ -33,6 +34,7 @@ class ButtonExtension : public Component {
   float downTime = 0;
   float clickIntervalTime = 0;
   int clickTimes = 0;
+  void Bind();
   bool bound_ = false;
 };
 

@@ -11,6 +11,9 @@ class Bomb : public Component {
   static constexpr int kCraterRadius = 30;  // ground pixels
 
   void OnContact(const Contact& contact) override;
+
+ private:
+  bool done_ = false;  // its crater is cut once, at the first ground contact
 };
 
 }  // namespace hf

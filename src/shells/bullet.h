@@ -43,6 +43,9 @@ class Bullet : public Component {
   GameObject* SpawnExplosion();
   // The shell's kind as the event log names it.
   virtual std::string ShellName() const;
+
+ private:
+  bool impacted_ = false;  // the first contact has been handled
 };
 
 }  // namespace hf
