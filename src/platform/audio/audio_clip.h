@@ -1,0 +1,42 @@
+#pragma once
+// A sound as mono PCM samples at a sample rate. The playable copy on the output device is made
+// the first time the clip is played on one, and is remade if the device changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hf {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+class AudioClip {
+ public:
+  // Samples are kept as given except that values that are not finite become 0. A sample rate
+  // below 1 is refused with a log line and 44100 is used, so the samples are not lost.
+  static AudioClipPtr FromSamples(std::string name, std::vector<float> mono, int sampleRate);
+
+  AudioClip(std::string name, std::vector<float> mono, int sampleRate);
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  float length() const;  // seconds
+  int sampleRate() const { return sampleRate_; }
+  const std::vector<float>& samples() const { return samples_; }
+  const std::string& name() const { return name_; }
+
+  // --- device side, used by the audio sources ---
+  // The buffer on the open device (0 when there is no device or no samples).
+  uint32_t DeviceBuffer() const;
+
+ private:
+  std::string name_;
+  std::vector<float> samples_;
+  int sampleRate_ = 44100;
+  mutable uint32_t buffer_ = 0;
+  mutable uint64_t bufferDevice_ = 0;  // which opening of the device the buffer belongs to
+};
+
+}  // namespace hf
