@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/core/log.h"
@@ -73,6 +74,17 @@ bool DrawSpriteRenderer(DrawContext& ctx, const Projector& pr, const SpriteRende
     v[i].color = r.color;
   }
   if (OffScreen(v, pr.w, pr.h)) return false;
+  // Unturned sprites (mirrored or not) are screen-aligned rectangles: copying the exact texel
+  // rectangle is exact, where the software renderer's geometry path loses a texel row or column
+  // of two-texel spans, and it is the renderer's fastest path.
+  auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+  if (same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
+      same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x)) {
+    const Rect dst{v[0].position.x, v[0].position.y, v[1].position.x - v[0].position.x,
+                   v[3].position.y - v[0].position.y};
+    ctx.DrawTexture(tex, rc, dst, r.color);
+    return true;
+  }
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   ctx.DrawTriangles(v, kQuad, &tex);
   return true;

@@ -14,6 +14,15 @@ SDL_Color ToSdl(Color c) {
   Color32 b = ToColor32(c);
   return {b.r, b.g, b.b, b.a};
 }
+
+// The whole pixels whose centres lie inside the rectangle, in SDL's top-down rows. Rounding each
+// edge (not the position and the size apart) keeps neighbouring rectangles seamless.
+SDL_Rect Snap(Rect r, int outputHeight) {
+  const int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.x + r.width));
+  const int top = static_cast<int>(std::lround(outputHeight - (r.y + r.height)));
+  const int bottom = static_cast<int>(std::lround(outputHeight - r.y));
+  return {x0, top, x1 - x0, bottom - top};
+}
 }  // namespace
 
 DrawContext::DrawContext(SDL_Renderer* renderer, int width, int height, Font* font)
@@ -24,8 +33,8 @@ void DrawContext::FillRect(Rect r, Color c) {
   SDL_Color k = ToSdl(c);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
-  SDL_FRect fr{r.x, height_ - (r.y + r.height), r.width, r.height};
-  SDL_RenderFillRectF(renderer_, &fr);
+  const SDL_Rect sr = Snap(r, height_);
+  if (sr.w > 0 && sr.h > 0) SDL_RenderFillRect(renderer_, &sr);
 }
 
 void DrawContext::DrawTexture(const Texture& tex, Rect dst, Color tint) {
@@ -36,9 +45,6 @@ void DrawContext::DrawTexture(const Texture& tex, Rect src, Rect dst, Color tint
   if (dst.width == 0 || dst.height == 0 || src.width <= 0 || src.height <= 0 || tint.a <= 0) return;
   SDL_Texture* t = tex.GpuTexture(renderer_);
   if (!t) return;
-  SDL_Color k = ToSdl(tint);
-  SDL_SetTextureColorMod(t, k.r, k.g, k.b);
-  SDL_SetTextureAlphaMod(t, k.a);
   // Texture rows run bottom-up here and top-down in SDL.
   SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(tex.height() - (src.y + src.height))),
              static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
@@ -54,11 +60,15 @@ void DrawContext::DrawTexture(const Texture& tex, Rect src, Rect dst, Color tint
     dst.height = -dst.height;
     flip |= SDL_FLIP_VERTICAL;
   }
-  SDL_FRect d{dst.x, height_ - (dst.y + dst.height), dst.width, dst.height};
+  const SDL_Rect d = Snap(dst, height_);
+  if (d.w <= 0 || d.h <= 0) return;
+  const SDL_Color k = ToSdl(tint);
+  SDL_SetTextureColorMod(t, k.r, k.g, k.b);
+  SDL_SetTextureAlphaMod(t, k.a);
   if (flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(renderer_, t, &s, &d);
+    SDL_RenderCopy(renderer_, t, &s, &d);
   else
-    SDL_RenderCopyExF(renderer_, t, &s, &d, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyEx(renderer_, t, &s, &d, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
 }
