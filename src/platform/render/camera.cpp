@@ -11,10 +11,11 @@
 namespace hf {
 
 namespace {
-// Every live camera in creation order; main() picks the first usable one.
+// Every live camera in creation order; main() picks the first usable one. Never destroyed, so
+// cameras outliving static destruction still find it.
 std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> all;
-  return all;
+  static auto* all = new std::vector<Camera*>();
+  return *all;
 }
 }  // namespace
 

@@ -56,13 +56,17 @@ size_t Font::KeyHash::operator()(const Key& k) const {
 }
 
 std::string Font::FindFontFile() {
-  if (!FcInit()) return {};
-  int index = 0;
-  // CJK glyphs first: the interface shows Chinese labels.
-  std::string file = Match("WenQuanYi Micro Hei", true, &index);
-  if (file.empty()) file = Match("DejaVu Sans", true, &index);
-  g_faceIndex = index;
-  return file;
+  // Matching takes fontconfig a while; the answer does not change during a run.
+  static const std::string found = [] {
+    if (!FcInit()) return std::string();
+    int index = 0;
+    // CJK glyphs first: the interface shows Chinese labels.
+    std::string file = Match("WenQuanYi Micro Hei", true, &index);
+    if (file.empty()) file = Match("DejaVu Sans", true, &index);
+    g_faceIndex = index;
+    return file;
+  }();
+  return found;
 }
 
 Font::Font(SDL_Renderer* renderer) : renderer_(renderer) {}

@@ -14,9 +14,10 @@ namespace hf {
 namespace {
 
 // Textures that hold at least one GPU copy, so a renderer about to close can take its copies back.
+// Never destroyed: textures held in statics may be freed after it otherwise.
 std::unordered_set<const Texture*>& WithGpuCopies() {
-  static std::unordered_set<const Texture*> set;
-  return set;
+  static auto* set = new std::unordered_set<const Texture*>();
+  return *set;
 }
 
 int WrapIndex(int i, int n, WrapMode mode) {
