@@ -155,6 +155,17 @@ void InputSystem::AttachWindow(SDL_Window* window, SDL_Renderer* renderer) {
   UpdateScaleAndScreen();
 }
 
+void InputSystem::AttachRenderer(SDL_Renderer* renderer) {
+  SDL_Window* w = renderer ? SDL_RenderGetWindow(renderer) : nullptr;
+  if (!w) {
+    window_ = nullptr;
+    renderer_ = nullptr;
+    scale_ = {1, 1};
+    return;
+  }
+  AttachWindow(w, renderer);
+}
+
 void InputSystem::UpdateScaleAndScreen() {
   if (!window_) return;
   int ww = 0, wh = 0, pw = 0, ph = 0;

@@ -57,6 +57,8 @@ class InputSystem : public RuntimeService {
   // The window and renderer whose coordinates we convert: SDL reports the mouse in window
   // coordinates, which on a high-DPI window are smaller than the renderer's output pixels.
   void AttachWindow(SDL_Window* window, SDL_Renderer* renderer);
+  // The same, finding the window from the renderer (an offscreen renderer has none: scale 1).
+  void AttachRenderer(SDL_Renderer* renderer);
   // Output pixels per window coordinate; set by the display when it knows better (1 by default,
   // recomputed on resize when a window is attached).
   void SetPointerScale(float sx, float sy) { scale_ = {sx, sy}; }
