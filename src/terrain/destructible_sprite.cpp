@@ -1,0 +1,232 @@
+#include "terrain/destructible_sprite.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <utility>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/polygon_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "terrain/destructible_textures.h"
+#include "terrain/islands.h"
+#include "terrain/morphology.h"
+
+namespace hf {
+
+namespace {
+
+BitRect wholeOf(const BinaryImage& b) { return BitRect{0, 0, b.x - 1, b.y - 1}; }
+
+BitRect joined(BitRect a, BitRect b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return BitRect{std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+                 std::max(a.maxY, b.maxY)};
+}
+
+}  // namespace
+
+void DestructibleSprite::OnCreate() {
+  // The collider is part of the component's contract: bring one along when the object has none.
+  if (!gameObject()->GetComponent<PolygonCollider2D>()) gameObject()->AddComponent<PolygonCollider2D>();
+}
+
+SpriteRenderer* DestructibleSprite::renderer() const { return gameObject()->GetComponent<SpriteRenderer>(); }
+
+void DestructibleSprite::OnStart() {
+  poly = gameObject()->GetComponent<PolygonCollider2D>();
+  SpriteRenderer* sr = renderer();
+  if (!sr || !sr->sprite || !sr->sprite->texture()) {
+    Debug::Log("DestructibleSprite on \"" + gameObject()->name +
+               "\": no sprite to work on; the object stays as it is");
+    return;
+  }
+  // A private copy: the texture may be shared with other objects and is never written.
+  tex = sr->sprite->texture()->Copy();
+  const Bounds bounds = sr->sprite->bounds();
+  xBounds = bounds.extents.x;
+  yBounds = bounds.extents.y;
+  if (!doInit) return;
+  resetBinaryImage(tidyBinaryImage(BinaryImageFromTex(*tex)));
+  // A fresh piece takes its outline at once, so that it lands on the ground instead of falling
+  // through it until its first crater.
+  if (piece_) traceWholeOutline();
+}
+
+void DestructibleSprite::resetBinaryImage(BinaryImage b) {
+  binaryImage = std::move(b);
+  // Tidying (or reading the texture again) may have cleared bits whose pixels are still opaque,
+  // so the next rebuild applies the bits over the whole picture and traces from scratch.
+  changed_ = wholeOf(*binaryImage);
+  wholeImageChanged_ = true;
+}
+
+void DestructibleSprite::traceWholeOutline() {
+  tracer_.Reset(*binaryImage);
+  setCollider(tracer_.Trace());
+}
+
+void DestructibleSprite::ApplyDamage(Vec2 point, int radius) {
+  if (!binaryImage) {
+    Debug::Log("DestructibleSprite.ApplyDamage on \"" + gameObject()->name +
+               "\" before its bit image exists; nothing done");
+    return;
+  }
+  BinaryImage& bi = *binaryImage;
+  const int W = bi.x;
+  const int H = bi.y;
+  const Transform* t = transform();
+  const Vec3 P = t->position();
+  const float a = t->eulerAngles().z * (std::numbers::pi_v<float> / 180.0f);
+  const Vec3 S = t->localScale();
+  // The hit in the sprite's own frame: turned back by the object's rotation, then unscaled.
+  const float dx = point.x - P.x;
+  const float dy = point.y - P.y;
+  const float lx = (dx * std::cos(a) + dy * std::sin(a)) / S.x;
+  const float ly = (dy * std::cos(a) - dx * std::sin(a)) / S.y;
+  const float cx = (xBounds + lx) / (2 * xBounds) * static_cast<float>(W);
+  const float cy = (yBounds + ly) / (2 * yBounds) * static_cast<float>(H);
+  if (W >= 1) changed_ = joined(changed_, clearDisc(bi, cx, cy, radius));
+  updateCollider();
+}
+
+void DestructibleSprite::updateCollider() {
+  if (!binaryImage || !tex) return;
+  BinaryImage& bi = *binaryImage;
+  // The picture: only the pixels whose bits may have changed, uploaded as one dirty rectangle.
+  ApplyBinaryImageToTexture(*tex, bi, wholeImageChanged_ ? wholeOf(bi) : changed_);
+  tex->Apply();
+  if (doSplit) split(bi);
+  // The outline changes only around the changed bits; the trace walks the outline alone.
+  if (wholeImageChanged_) {
+    tracer_.Reset(bi);
+  } else {
+    tracer_.Update(bi, changed_);
+  }
+  Paths paths = tracer_.Trace();
+  changed_ = BitRect{};
+  wholeImageChanged_ = false;
+  show(tex);
+  setCollider(std::move(paths));
+}
+
+void DestructibleSprite::setCollider(Paths paths) {
+  PolygonCollider2D* pc = poly.get();
+  const int n = static_cast<int>(paths.size());
+  if (pc) pc->SetPathCount(n);
+  islandCount = n;
+  std::vector<Vec2> local;
+  for (int p = 0; p < n; ++p) {
+    local.clear();
+    for (Point& q : paths[static_cast<std::size_t>(p)]) {
+      q.x = (q.x + pixelOffset) / pixelsToUnits - xBounds;
+      q.y = (q.y + pixelOffset) / pixelsToUnits - yBounds;
+      local.push_back(Vec2{q.x, q.y});
+    }
+    if (pc) pc->SetPath(p, local);
+  }
+}
+
+void DestructibleSprite::split(const BinaryImage& b) {
+  const std::vector<Island> islands = findIslands(b);
+  if (islands.size() < 2) return;
+  const SpriteRenderer* mine = renderer();
+  const Vec3 P = transform()->position();
+  const std::uint8_t* src = tex->data();
+  for (const Island& island : islands) {
+    // The piece leaves out the box's last column and row; an island one pixel wide or high would
+    // get an empty texture, so it makes no piece.
+    const int W = island.maxX - island.minX;
+    const int H = island.maxY - island.minY;
+    if (W < 1 || H < 1) continue;
+    Runtime::BuildScope scope(runtime());
+    GameObject* piece = runtime().CreateObject("DestructibleSpritePiece");
+    auto* sr = piece->AddComponent<SpriteRenderer>();
+    piece->AddComponent<Rigidbody2D>();
+    auto* ds = piece->AddComponent<DestructibleSprite>();
+    ds->doSplit = true;
+    ds->piece_ = true;
+    // Every pixel of the box, transparent ones and other islands' included.
+    TexturePtr pieceTex = Texture::Create(W, H);
+    for (int r = 0; r < H; ++r) {
+      const std::size_t from = (static_cast<std::size_t>(island.minY + r) * b.x + island.minX) * 4;
+      std::memcpy(pieceTex->data() + static_cast<std::size_t>(r) * W * 4, src + from,
+                  static_cast<std::size_t>(W) * 4);
+    }
+    pieceTex->MarkDirty(0, 0, W, H);
+    pieceTex->Apply();
+    sr->sprite = Sprite::Create(pieceTex, Rect{0, 0, static_cast<float>(W), static_cast<float>(H)},
+                                Vec2{0.5f, 0.5f}, 100);
+    if (mine) {
+      sr->color = mine->color;
+      sr->sortingOrder = mine->sortingOrder;
+    }
+    const int cx = (island.minX + island.maxX) / 2;
+    const int cy = (island.minY + island.maxY) / 2;
+    piece->transform().SetPosition(Vec3{P.x + (pixelOffset + static_cast<float>(cx)) / pixelsToUnits - xBounds,
+                                        P.y + (pixelOffset + static_cast<float>(cy)) / pixelsToUnits - yBounds,
+                                        P.z});
+    piece->layer = gameObject()->layer;
+  }
+  runtime().Destroy(gameObject());
+}
+
+void DestructibleSprite::show(const TexturePtr& t) {
+  SpriteRenderer* sr = renderer();
+  if (!sr) return;
+  const Rect rect = sr->sprite ? sr->sprite->rect()
+                               : Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+  // The old sprite (and a diagnostic texture it held) goes with its last reference.
+  sr->sprite = Sprite::Create(t, rect, Vec2{0.5f, 0.5f}, 100);
+}
+
+void DestructibleSprite::OnFrame() {
+  if (!tex) return;
+  auto take = [](bool& toggle) {
+    const bool on = toggle;
+    toggle = false;
+    return on;
+  };
+  if (take(doRefresh)) show(tex);
+  if (take(doBI)) {
+    resetBinaryImage(BinaryImageFromTex(*tex));
+    show(BinaryImage2Texture(*binaryImage));
+  }
+  if (take(doErosion)) {
+    resetBinaryImage(BinaryImageFromTex(*tex));
+    show(BinaryImage2Texture(erosion(*binaryImage)));
+  }
+  if (take(doDilation)) {
+    resetBinaryImage(BinaryImageFromTex(*tex));
+    show(BinaryImage2Texture(dilation(*binaryImage)));
+  }
+  for (bool* sub : {&doSub, &doSub2}) {
+    if (take(*sub)) {
+      resetBinaryImage(tidyBinaryImage(BinaryImageFromTex(*tex)));
+      show(BinaryImage2Texture(outline(*binaryImage)));
+    }
+  }
+  if (take(doVert)) {
+    resetBinaryImage(tidyBinaryImage(BinaryImageFromTex(*tex)));
+    BinaryImage lines = outline(*binaryImage);
+    Paths paths = getPaths(lines);
+    show(BinaryImage2TextureUsingPaths(lines, paths));
+    setCollider(std::move(paths));
+  }
+  if (take(doVertLong)) {
+    Debug::Log("doVertLong has not been made yet :3");
+    if (binaryImage) show(BinaryImage2Texture(*binaryImage));
+  }
+  if (take(doComplete)) {
+    resetBinaryImage(tidyBinaryImage(BinaryImageFromTex(*tex)));
+    updateCollider();
+  }
+}
+
+}  // namespace hf

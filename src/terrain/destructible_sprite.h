@@ -1,0 +1,87 @@
+#pragma once
+
+// A sprite that can be blown apart. Its solid pixels live in a bit image; a crater clears bits,
+// makes those pixels transparent, retraces the outlines of what is left and hands them to the
+// polygon collider on the same object, all before ApplyDamage returns. With doSplit, islands that
+// fall apart become free-falling pieces of their own.
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/render/texture.h"
+#include "terrain/binary_image.h"
+#include "terrain/tracer.h"
+
+namespace hf {
+
+class PolygonCollider2D;
+class SpriteRenderer;
+
+class DestructibleSprite : public Component {
+ public:
+  // The working texture: a private copy of the sprite's texture made at the first frame. Every
+  // change is written into it in place (only the changed rectangle, uploaded as such), so it is
+  // the picture being shown after each crater; callers that need an earlier state copy it.
+  TexturePtr tex;
+  bool doInit = true;    // build the bit image at the first frame
+  bool doSplit = false;  // break into pieces when the solid falls apart into islands
+  // Diagnostic views: each acts once on the next frame and turns itself off.
+  bool doRefresh = false;
+  bool doBI = false;
+  bool doErosion = false;
+  bool doDilation = false;
+  bool doSub = false;
+  bool doSub2 = false;
+  bool doVert = false;
+  bool doVertLong = false;
+  bool doComplete = false;
+  float pixelsToUnits = 100;  // pixels per unit used to place outline points and pieces
+  float pixelOffset = 0.5f;   // puts outline points on pixel centres
+  float xBounds = 0;          // half the sprite's width and height in local units (first frame)
+  float yBounds = 0;
+  int islandCount = 0;  // paths last set on the collider
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+
+  // Cuts a crater of `radius` texture pixels around the world point and rebuilds picture,
+  // collider and (with doSplit) pieces. Needs the bit image (first frame done with doInit).
+  void ApplyDamage(Vec2 point, int radius);
+
+  // Read-only views for tests and tools.
+  bool hasBinaryImage() const { return binaryImage.has_value(); }
+  const BinaryImage& binaryImageView() const { return *binaryImage; }
+  PolygonCollider2D* collider() const { return poly.get(); }
+
+ private:
+  void updateCollider();
+  void setCollider(Paths paths);
+  // Islands come from findIslands (islands.h): the same islands, first pixels and boxes as
+  // repeated first-pixel searches with floodFill, found from runs of pixels instead.
+  void split(const BinaryImage& b);
+
+  SpriteRenderer* renderer() const;
+  // Shows `t` on the renderer through a new sprite with the current sprite's rectangle.
+  void show(const TexturePtr& t);
+  // The bit image was rebuilt wholesale: the next rebuild starts from scratch.
+  void resetBinaryImage(BinaryImage b);
+  void traceWholeOutline();
+
+  std::optional<BinaryImage> binaryImage;
+  Ref<PolygonCollider2D> poly;
+
+  // Between rebuilds: the outline of binaryImage, kept up to date crater by crater.
+  OutlineTracer tracer_;
+  // Where binaryImage changed since the last rebuild; the whole image after a wholesale change
+  // (start-up tidying clears bits whose pixels are still opaque).
+  BitRect changed_;
+  bool wholeImageChanged_ = true;
+  // A piece made by split: at its first frame it takes its outline as its collider.
+  bool piece_ = false;
+};
+
+}  // namespace hf

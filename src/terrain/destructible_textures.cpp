@@ -1,0 +1,111 @@
+#include "terrain/destructible_textures.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace hf {
+
+namespace {
+
+bool sameSize(const Texture& t, const BinaryImage& b) { return t.width() == b.x && t.height() == b.y; }
+
+// Alpha 0 for the clear bits of `rect` (already clipped, not empty), a word of bits at a time.
+void clearAlpha(std::uint8_t* rgba, const BinaryImage& b, BitRect rect) {
+  for (int r = rect.minY; r <= rect.maxY; ++r) {
+    const std::uint64_t* row = b.Row(r);
+    std::uint8_t* line = rgba + static_cast<std::size_t>(r) * static_cast<std::size_t>(b.x) * 4;
+    for (int w = rect.minX >> 6; w <= rect.maxX >> 6; ++w) {
+      const int lo = std::max(rect.minX - w * 64, 0);
+      const int hi = std::min(rect.maxX - w * 64, 63);
+      std::uint64_t span = hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1;
+      span &= ~((std::uint64_t{1} << lo) - 1);
+      std::uint64_t clear = ~row[w] & span;
+      while (clear) {
+        const int c = w * 64 + std::countr_zero(clear);
+        line[4 * static_cast<std::size_t>(c) + 3] = 0;
+        clear &= clear - 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+BinaryImage BinaryImageFromTex(const Texture& t) {
+  // A released texture has no pixels: it reads as all clear.
+  if (t.released()) return BinaryImage(t.width(), t.height());
+  BinaryImage b(t.width(), t.height());
+  const std::uint8_t* p = t.data();
+  for (int r = 0; r < b.y; ++r) {
+    std::uint64_t* row = b.Row(r);
+    for (int w = 0; w < b.WordsPerRow(); ++w) {
+      const int n = std::min(64, b.x - w * 64);
+      std::uint64_t word = 0;
+      for (int k = 0; k < n; ++k) word |= std::uint64_t{p[4 * k + 3] != 0} << k;
+      p += 4 * n;
+      row[w] = word;
+    }
+  }
+  return b;
+}
+
+TexturePtr BinaryImage2Texture(const BinaryImage& b) {
+  TexturePtr t = Texture::Create(b.x, b.y);
+  t->SetWrapMode(WrapMode::Clamp);
+  if (!sameSize(*t, b)) return t;  // a 0-pixel image: the runtime's smallest texture, left black
+  std::uint8_t* p = t->data();
+  for (int r = 0; r < b.y; ++r) {
+    const std::uint64_t* row = b.Row(r);
+    for (int c = 0; c < b.x; ++c, p += 4) {
+      const std::uint8_t v = ((row[c >> 6] >> (c & 63)) & 1u) ? 255 : 0;
+      p[0] = v;
+      p[1] = v;
+      p[2] = v;
+      p[3] = 255;
+    }
+  }
+  t->MarkDirty(0, 0, b.x, b.y);
+  t->Apply();
+  return t;
+}
+
+TexturePtr ApplyBinaryImage2Texture(const Texture& tex, const BinaryImage& b) {
+  TexturePtr t = tex.Copy();
+  t->SetWrapMode(WrapMode::Clamp);
+  if (!ApplyBinaryImageToTexture(*t, b, BitRect{0, 0, b.x - 1, b.y - 1})) {
+    Debug::Log("ApplyBinaryImage2Texture: the image is " + std::to_string(b.x) + "x" +
+               std::to_string(b.y) + " but the texture " + std::to_string(tex.width()) + "x" +
+               std::to_string(tex.height()) + "; the texture is kept as it was");
+  }
+  t->MarkDirty(0, 0, t->width(), t->height());
+  t->Apply();
+  return t;
+}
+
+TexturePtr BinaryImage2TextureUsingPaths(const BinaryImage& b, const Paths& paths) {
+  TexturePtr t = Texture::Create(b.x, b.y);
+  t->SetWrapMode(WrapMode::Clamp);
+  if (sameSize(*t, b)) {
+    const PixelsRGBA8 drawn = PathsToPixels(b, paths);
+    std::memcpy(t->data(), drawn.rgba.data(), drawn.rgba.size());
+    t->MarkDirty(0, 0, b.x, b.y);
+  }
+  t->Apply();
+  return t;
+}
+
+bool ApplyBinaryImageToTexture(Texture& tex, const BinaryImage& b, BitRect rect) {
+  if (!sameSize(tex, b) || tex.released()) return false;
+  rect = rect.Grown(0, b.x, b.y);
+  if (rect.Empty()) return true;
+  clearAlpha(tex.data(), b, rect);
+  tex.MarkDirty(rect.minX, rect.minY, rect.maxX - rect.minX + 1, rect.maxY - rect.minY + 1);
+  return true;
+}
+
+}  // namespace hf

@@ -1,0 +1,29 @@
+#pragma once
+
+// The bit image and tracer results as runtime textures: the picture side of a destructible sprite.
+// These work on the texture's own RGBA8 bytes (pixel-array order, row 0 at the bottom), so they
+// cost one pass over the pixels they touch and no per-pixel allocation.
+
+#include "platform/render/texture.h"
+#include "terrain/binary_image.h"
+#include "terrain/tracer.h"
+
+namespace hf {
+
+// A t-sized image whose bit i is set exactly when pixel i has an alpha above zero.
+BinaryImage BinaryImageFromTex(const Texture& t);
+// A new texture of b's size, clamp wrap: opaque white where set, opaque black where clear. Applied.
+TexturePtr BinaryImage2Texture(const BinaryImage& b);
+// A new texture, clamp wrap: tex with every pixel whose bit is clear made transparent, its colour
+// kept. `tex` is not changed. Applied. When the sizes differ, a log line and a plain copy of tex.
+TexturePtr ApplyBinaryImage2Texture(const Texture& tex, const BinaryImage& b);
+// A new texture of b's size (only the size is read), clamp wrap: the first five paths drawn in red,
+// green, blue, magenta and yellow, every other pixel transparent black. Applied.
+TexturePtr BinaryImage2TextureUsingPaths(const BinaryImage& b, const Paths& paths);
+
+// In place, for the working texture of a destructible sprite: every pixel inside `rect` (clipped)
+// whose bit is clear gets alpha 0, and the rectangle is marked for upload. Returns false, changing
+// nothing, when the sizes differ.
+bool ApplyBinaryImageToTexture(Texture& tex, const BinaryImage& b, BitRect rect);
+
+}  // namespace hf
