@@ -64,6 +64,9 @@ std::string Font::FindFontFile() {
     std::string file = Match("WenQuanYi Micro Hei", true, &index);
     if (file.empty()) file = Match("DejaVu Sans", true, &index);
     g_faceIndex = index;
+    // Only the file name is needed from here on; letting fontconfig go frees its configuration,
+    // which it would otherwise hold (and leak checkers report) until exit.
+    FcFini();
     return file;
   }();
   return found;
