@@ -159,3 +159,33 @@ TEST_F(RenderTest, GalleryPictureHasEveryKindOfDrawing) {
 
 }  // namespace
 }  // namespace hf::test
+
+namespace hf::test {
+namespace {
+
+// The window path: under SDL's dummy video driver a window and its renderer exist without a
+// screen, so opening, drawing, reading back and the fullscreen toggle can all be exercised.
+TEST(WindowDisplay, OpensDrawsAndKeepsTheScreenSizeInStep) {
+  Runtime rt;
+  auto d = Display::Open({.offscreen = false, .width = 320, .height = 200, .vsync = false});
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(d->offscreen());
+  EXPECT_NE(d->window(), nullptr);
+  EXPECT_EQ(Screen::width(), d->width());
+  EXPECT_EQ(Screen::height(), d->height());
+  EXPECT_GE(d->pixelScale(), 1.0f);
+  GameObject* c = rt.CreateObject("cam");
+  c->transform().SetPosition({0, 0, -10});
+  c->AddComponent<Camera>()->background = {0, 0, 1, 1};
+  d->AddOverlay([](DrawContext& ctx) { ctx.FillRect({0, 0, 5, 5}, Color::Red()); });
+  d->DrawFrame(rt);
+  EXPECT_TRUE(Near(d->ReadPixel(d->width() / 2, d->height() / 2), {0, 0, 255, 255}));
+  EXPECT_TRUE(Near(d->ReadPixel(2, 2), {255, 0, 0, 255}));
+  d->ToggleFullscreen();  // whatever the driver allows, the sizes stay consistent
+  d->DrawFrame(rt);
+  EXPECT_EQ(Screen::width(), d->width());
+  d->Present();
+}
+
+}  // namespace
+}  // namespace hf::test

@@ -66,6 +66,7 @@ class Display {
 
   DrawContext context();
   SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_; }  // nullptr offscreen
   Font& font() { return *font_; }
   // Sprites and meshes drawn by the last DrawFrame.
   int lastDrawCount() const { return lastDrawCount_; }
