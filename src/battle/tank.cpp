@@ -222,6 +222,7 @@ bool Tank::SetBulletBuff(int buff) {
   // Ids are bound to the buttons in the scene; one we do not know buys nothing and costs nothing.
   if (buff < 1 || buff > 4) {
     Debug::Log("unknown shell buff " + std::to_string(buff));
+    Events::Emit("buff", {{"tank", rosterIndex}, {"buff", buff}, {"ok", false}, {"magic", magic}});
     return false;
   }
   float cost = buff == 1 ? 10.0f : 50.0f;

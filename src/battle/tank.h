@@ -75,6 +75,10 @@ class Tank : public Component {
   void SetMagicForTest(float m) { magic = m; }
   void SetEnergyForTest(float e) { energy = e; }
   void SetPowerForTest(float p) { power = p; }
+  void SetInputsForTest(float driving, float gunTurn) {
+    hv.x = driving;
+    axisY = gunTurn;
+  }
 
  protected:
   // First-frame work: facing from the placed rotation, full resources. Kinds run it first.

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle_fixture.h"
+
+namespace hf::test {
+namespace {
+
+class DrivingTest : public BattleTest {
+ protected:
+  // A robot (so nothing else sets its inputs) floating with no ground: only Move/Turn/GunTurn act.
+  Robot* Floating(Vec3 pos = {0, 0, 0}, Quat rot = {}) {
+    auto* t = MakeTank<Robot>("bot", "Player", pos, rot, {false});
+    rt.Frame(kDt);
+    return t;
+  }
+  // A ground slab on the "Ground" layer whose top rises `slopeDeg` to the right through (0, 0).
+  void Slope(float slopeDeg, float x0 = 0) {
+    GameObject* g = rt.CreateObject("ground");
+    g->layer = Layers::NameToLayer("Ground");
+    g->tag = "Ground";
+    g->transform().SetRotation(Quat::AngleAxis(slopeDeg, Vec3{0, 0, 1}));
+    g->transform().SetPosition(Vec3{x0, 0, 0} + g->transform().rotation() * Vec3{0, -5, 0});
+    g->AddComponent<BoxCollider2D>()->SetSize(Vec2{60, 10});
+  }
+  // The lean with the ground, in degrees, whichever way the tank faces (its nose's climb).
+  static float Lean(Tank* t) {
+    Vec3 r = t->transform()->right() * static_cast<float>(t->GetFx());
+    return std::atan2(r.y, r.x) * kRad2Deg;
+  }
+};
+
+// The turn toward the slope, read from the rotation math alone: one step from level and the
+// angle where repeated steps settle.
+TEST_F(DrivingTest, GroundAlignmentStepsAreATenthOfTheWayInRotationSpace) {
+  for (float facing : {1.0f, -1.0f}) {
+    SCOPED_TRACE(facing);
+    const float s = std::sin(10 * kDeg2Rad), c = std::cos(10 * kDeg2Rad);
+    const Vec3 n{-s, c, 0};
+    Quat rot = facing > 0 ? Quat{} : kFacingLeft;
+    std::vector<float> leans;
+    for (int i = 0; i < 300; ++i) {
+      Vec3 r = rot * Vec3{1, 0, 0};
+      Quat q = Quat::Lerp(rot, Quat::LookRotation(Vec3::Cross(n, Vec3::Cross(r, n)), n), 0.1f);
+      Vec3 e = rot.EulerAngles();
+      rot = Quat::Euler(e.x, e.y, q.EulerZSigned());  // what a 2D body keeps of the turn
+      Vec3 nose = rot * Vec3{facing, 0, 0};
+      leans.push_back(std::atan2(nose.y, nose.x) * kRad2Deg);
+    }
+    EXPECT_NEAR(leans.front(), 0.671, 0.001);
+    EXPECT_NEAR(leans.back(), 8.664, 0.001);
+  }
+}
+
+TEST_F(DrivingTest, TankLeansWithTheSlopeThroughThePhysicsWhicheverWayItFaces) {
+  Slope(10);
+  for (bool left : {false, true}) {
+    SCOPED_TRACE(left ? "facing left" : "facing right");
+    // Weightless, 2 units above the slope: only the alignment turns it.
+    auto* t = MakeTank<Robot>(left ? "l" : "r", "Player", Vec3{left ? 4.f : -4.f, 3, 0},
+                              left ? kFacingLeft : Quat{});
+    rt.Frame(0.02f);  // first frame: the turn is asked for
+    EXPECT_NEAR(Lean(t), 0, 1e-4);
+    rt.Frame(0.02f);  // its physics step applies it
+    EXPECT_NEAR(Lean(t), 0.671, 0.005);
+    for (int i = 0; i < 300; ++i) rt.Frame(0.02f);
+    EXPECT_NEAR(Lean(t), 8.664, 0.005);
+    EXPECT_EQ(t->GetFx(), left ? -1 : 1);
+    rt.Destroy(t->gameObject());
+    rt.Frame(0.02f);
+  }
+}
+
+TEST_F(DrivingTest, NoGroundBelowLeavesTheRotationAlone) {
+  Slope(10);
+  auto* t = MakeTank<Robot>("bot", "Player", Vec3{40, 3, 0});  // beyond the slab's end
+  for (int i = 0; i < 20; ++i) rt.Frame(0.02f);
+  EXPECT_NEAR(Lean(t), 0, 1e-4);
+  // On flat ground a level tank stays level.
+  Slope(0, 200);
+  auto* flat = MakeTank<Robot>("flat", "Player", Vec3{200, 3, 0});
+  for (int i = 0; i < 20; ++i) rt.Frame(0.02f);
+  EXPECT_NEAR(Lean(flat), 0, 1e-4);
+}
+
+TEST_F(DrivingTest, DrivingStepsAtFixedSpeedWhateverTheInputSizeWhileEnergyLasts) {
+  for (float input : {0.2f, 1.0f}) {
+    auto* t = Floating();
+    t->GetAction();
+    t->StopAllRoutines();
+    t->SetInputsForTest(input, 0);  // as the robot's routine would
+    float x0 = t->transform()->position().x;
+    rt.Frame(kDt);
+    EXPECT_NEAR(t->transform()->position().x - x0, 2 * kDt, 1e-5) << input;
+    EXPECT_NEAR(t->GetEnergy(), 100 - 50 * kDt, 1e-4);
+    // Almost empty: the whole step still, then the reserve is 0, not below, and it stops.
+    t->SetEnergyForTest(0.5f);
+    x0 = t->transform()->position().x;
+    rt.Frame(kDt);
+    EXPECT_NEAR(t->transform()->position().x - x0, 2 * kDt, 1e-5);
+    EXPECT_FLOAT_EQ(t->GetEnergy(), 0);
+    EXPECT_FLOAT_EQ(t->e_img->fillAmount, 0);
+    x0 = t->transform()->position().x;
+    rt.Frame(kDt);
+    EXPECT_FLOAT_EQ(t->transform()->position().x, x0);
+    rt.Destroy(t->gameObject());
+  }
+}
+
+TEST_F(DrivingTest, ReversingStepsOnceTheOldWayThenFacesAndDrivesTheNewWay) {
+  auto* t = Floating();
+  t->GetAction();
+  t->StopAllRoutines();
+  t->SetInputsForTest(-1, 0);
+  float x0 = t->transform()->position().x;
+  rt.Frame(kDt);
+  EXPECT_GT(t->transform()->position().x, x0);  // still the old direction this frame
+  EXPECT_EQ(t->GetFx(), -1);
+  EXPECT_NEAR(Quat::Angle(t->transform()->rotation(), kFacingLeft), 0, 1e-3);
+  x0 = t->transform()->position().x;
+  rt.Frame(kDt);
+  EXPECT_LT(t->transform()->position().x, x0);
+}
+
+TEST_F(DrivingTest, GunTurnsAboutItsPivotByAThirdOfADegreePerUnitPerFrame) {
+  auto* t = Floating();
+  t->GetAction();
+  t->StopAllRoutines();
+  const Vec3 pivot = t->GetGunTurnPoint()->position();
+  t->SetInputsForTest(0, -5);
+  for (int i = 0; i < 4; ++i) rt.Frame(kDt);
+  Vec3 r = t->GetGun()->right();
+  EXPECT_NEAR(std::atan2(r.y, r.x) * kRad2Deg, -6.0, 1e-3);  // 1.5 degrees clockwise per frame
+  Vec3 p = t->GetGunTurnPoint()->position();
+  EXPECT_NEAR((p - pivot).Length(), 0, 1e-5);
+  EXPECT_EQ(CountDebug("开转"), 4);
+}
+
+TEST_F(DrivingTest, OutsideTheTurnNeitherInputActs) {
+  auto* t = Floating();
+  t->SetInputsForTest(1, 10);
+  const Vec3 p = t->transform()->position();
+  const Quat g = t->GetGun()->rotation();
+  rt.Frame(kDt);
+  EXPECT_EQ(t->transform()->position(), p);
+  EXPECT_EQ(t->GetGun()->rotation(), g);
+}
+
+}  // namespace
+}  // namespace hf::test
