@@ -1,5 +1,191 @@
 #include "app/app.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "app/autoplay_pilot.h"
+#include "app/launch_settings.h"
+#include "app/options.h"
+#include "app/run_summary.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/runtime.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/render/display.h"
+#include "platform/storage/settings.h"
+#include "platform/storage/settings_store.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/scenes.h"
+
 namespace hf {
-int RunApp(int, char**) { return 0; }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool HaveDisplayServer() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// "battle" -> 1, "7" -> 7, unknown -> -1.
+int ResolveScene(const Runtime& rt, const std::string& s) {
+  if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {
+    int n = std::stoi(s);
+    return rt.HasScene(n) ? n : -1;
+  }
+  return rt.SceneIndexByName(s);
+}
+
+// "shot.png" with frame 120 of several -> "shot-120.png".
+std::string ShotPath(const std::string& base, long frame, bool several) {
+  if (!several) return base;
+  std::filesystem::path p(base);
+  std::string stem = p.stem().string() + "-" + std::to_string(frame);
+  return (p.parent_path() / (stem + p.extension().string())).string();
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+  ParseOutcome parsed = ParseOptions(argc, argv);
+  if (!parsed.options) return parsed.exitCode;
+  AppOptions opt = *parsed.options;
+
+  bool headless = opt.headless || !HaveDisplayServer();
+  if (!opt.headless && headless)
+    std::fprintf(stderr, "hillfire: no display found; running headless\n");
+
+  Runtime rt;
+  rt.random().Seed(opt.seed);
+  if (!rt.logs().OpenDebugFile(opt.logPath)) {
+    std::fprintf(stderr, "hillfire: cannot write the log file '%s'\n", opt.logPath.c_str());
+    return 2;
+  }
+  rt.logs().SetDebugToStderr(opt.verbose);
+  if (!rt.logs().OpenEventFile(opt.eventsPath)) {
+    std::fprintf(stderr, "hillfire: cannot write the event log '%s'\n", opt.eventsPath.c_str());
+    return 2;
+  }
+  RunSummary summary;
+  summary.Attach(rt.logs());
+
+  if (!opt.dataDir.empty())
+    SettingsStore::Configure(opt.dataDir);
+  else
+    SettingsStore::Configure(SettingsStore::DefaultFolder());
+
+  AudioSystem::SetSilent(headless);
+  rt.Service<AudioSystem>();
+  InputSystem& input = rt.Service<InputSystem>();
+  UiSystem& ui = rt.Service<UiSystem>();
+
+  // The window, or offscreen frames for screenshots.
+  std::unique_ptr<Display> display;
+  const bool wantShots = !opt.screenshotPath.empty();
+  if (!headless || wantShots) {
+    DisplayOptions d;
+    d.offscreen = headless;
+    d.width = opt.width;
+    d.height = opt.height;
+    display = Display::Open(d);
+    if (!display && !headless) {
+      std::fprintf(stderr, "hillfire: cannot open a window; running headless\n");
+      headless = true;
+      d.offscreen = true;
+      if (wantShots) display = Display::Open(d);
+    }
+    if (wantShots && !display) {
+      std::fprintf(stderr, "hillfire: cannot draw offscreen frames for --screenshot\n");
+      return 2;
+    }
+  }
+  if (display) {
+    ui.AttachTo(*display);
+    if (!display->offscreen()) input.AttachRenderer(display->renderer());
+  } else {
+    input.SetPollSdl(false);
+    Screen::SetSize(opt.width, opt.height);
+  }
+
+  RegisterScenes(rt);
+  int first = ResolveScene(rt, opt.scene);
+  if (first < 0 && opt.scene == "0" && rt.HasScene(1)) first = 1;  // no menu built in: straight to battle
+  if (first < 0) {
+    std::fprintf(stderr, "hillfire: no scene '%s'\n", opt.scene.c_str());
+    return 2;
+  }
+  LaunchSettings::Apply(rt, opt.map, opt.tanks);
+  std::unique_ptr<AutoplayPilot> pilot;
+  if (opt.autoplay) pilot = std::make_unique<AutoplayPilot>(rt, opt.battles);
+  rt.LoadSceneNow(first);
+
+  long maxFrames = opt.maxFrames;
+  if (maxFrames < 0 && headless) maxFrames = opt.autoplay ? 600000 : 36000;
+
+  const float fixedDt = 1.0f / 60.0f;
+  auto wallStart = Clock::now();
+  auto last = wallStart;
+  long frames = 0;
+  bool quit = false;
+  bool lastShotTaken = false;
+  const bool several = opt.screenshotFrames.size() > 1;
+  auto takeShot = [&](long frame) {
+    std::string path = ShotPath(opt.screenshotPath, frame, several);
+    display->DrawFrame(rt);
+    std::string err;
+    if (!display->SaveScreenshot(path, &err)) std::fprintf(stderr, "hillfire: screenshot: %s\n", err.c_str());
+  };
+
+  while (!quit) {
+    if (maxFrames >= 0 && frames >= maxFrames) break;
+    float dt = fixedDt;
+    if (!headless) {
+      auto now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      dt = std::clamp(dt, 0.001f, 0.1f);  // a stall does not throw shells through the ground
+      if (frames == 0) dt = fixedDt;
+    }
+    auto t0 = Clock::now();
+    rt.Frame(dt);
+    auto t1 = Clock::now();
+    summary.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    ++frames;
+
+    if (wantShots)
+      for (long f : opt.screenshotFrames)
+        if (f == frames) takeShot(f);
+    if (!headless && display) {
+      if (Input::GetKeyDown(Key::F11)) display->ToggleFullscreen();
+      display->DrawFrame(rt);
+      display->Present();
+      // Pace to the target frame rate when the renderer does not wait for the screen.
+      int fps = std::max(1, rt.clock().targetFrameRate);
+      auto frameEnd = t0 + std::chrono::microseconds(1000000 / fps);
+      std::this_thread::sleep_until(frameEnd);
+    }
+    if (input.quitRequested()) quit = true;
+    if (pilot && pilot->finished()) quit = true;
+  }
+  if (wantShots)
+    for (long f : opt.screenshotFrames)
+      if (f == -1 && !lastShotTaken) {
+        takeShot(frames);
+        lastShotTaken = true;
+      }
+
+  double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  rt.logs().Flush();
+  nlohmann::json line = summary.Build(frames, wall, Settings::GetInt("score"));
+  if (pilot) pilot->AddToSummary(line);
+  std::cout << line.dump() << std::endl;
+  return 0;
+}
+
 }  // namespace hf

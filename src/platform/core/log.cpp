@@ -51,6 +51,7 @@ void LogSinks::WriteDebug(std::string_view line, long frame, double t) {
 }
 
 void LogSinks::WriteEvent(nlohmann::json event) {
+  for (auto& l : listeners_) l(event);
   if (eventFile_) {
     std::string s = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     s.push_back('\n');

@@ -37,7 +37,9 @@ class LogSinks {
 
   void WriteDebug(std::string_view line, long frame, double t);
   void WriteEvent(nlohmann::json event);
-  bool eventsWanted() const { return eventFile_ != nullptr || capture_; }
+  bool eventsWanted() const { return eventFile_ != nullptr || capture_ || !listeners_.empty(); }
+  // Sees every event as it is written (the program's summary counts rounds and results this way).
+  void AddListener(std::function<void(const nlohmann::json&)> f) { listeners_.push_back(std::move(f)); }
   void Flush();
 
  private:
@@ -48,6 +50,7 @@ class LogSinks {
   bool keepDebugLines_ = false;
   std::vector<nlohmann::json> captured_;
   std::vector<std::string> debugLines_;
+  std::vector<std::function<void(const nlohmann::json&)>> listeners_;
 };
 
 // Game-facing event log: Events::Emit("shot", {{"tank", 0}, {"power", 12.5}}).

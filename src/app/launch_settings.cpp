@@ -1,0 +1,35 @@
+#include "app/launch_settings.h"
+
+#include "frontend/data_manager.h"
+#include "platform/core/runtime.h"
+
+namespace hf {
+
+namespace {
+
+// Sits beside the DataManager and writes after the DataManager's own first-frame step (which sets
+// playerNum to 4), before any scene object starts.
+class LaunchWriter : public Component {
+ public:
+  LaunchWriter(std::optional<int> map, std::optional<int> tanks) : map_(map), tanks_(tanks) {}
+  void OnStart() override {
+    if (!DataManager::instance) return;
+    if (map_) DataManager::instance->mapNum = *map_;
+    if (tanks_) DataManager::instance->playerNum = *tanks_;
+  }
+
+ private:
+  std::optional<int> map_, tanks_;
+};
+
+}  // namespace
+
+void LaunchSettings::Apply(Runtime& rt, std::optional<int> map, std::optional<int> tanks) {
+  if (!map && !tanks) return;
+  GameObject* o = rt.CreateObject("DataManager");
+  Runtime::BuildScope scope(rt);
+  o->AddComponent<DataManager>();
+  o->AddComponent<LaunchWriter>(map, tanks);
+}
+
+}  // namespace hf

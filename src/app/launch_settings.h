@@ -1,0 +1,16 @@
+#pragma once
+// --map and --tanks: written into the match settings as the menu would write them.
+#include <optional>
+
+namespace hf {
+
+class Runtime;
+
+class LaunchSettings {
+ public:
+  // With either value given, creates the run's DataManager now (before the first scene), so that
+  // it is the one that survives, and writes the values once it has started.
+  static void Apply(Runtime& rt, std::optional<int> map, std::optional<int> tanks);
+};
+
+}  // namespace hf

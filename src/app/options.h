@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the `hillfire` program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hf {
+
+struct AppOptions {
+  bool headless = false;
+  uint64_t seed = 1;
+  std::string scene = "0";      // a number, or the name of a scene ("menu", "battle", "gallery", ...)
+  long maxFrames = -1;          // -1: no limit (headless without autoplay: 36000)
+  std::string eventsPath;
+  std::string logPath;
+  bool verbose = false;
+  std::string dataDir;
+  std::string screenshotPath;
+  std::vector<long> screenshotFrames;  // frame numbers; -1 stands for the last frame
+  int width = 1280, height = 720;
+  bool autoplay = false;
+  std::optional<int> map;
+  std::optional<int> tanks;
+  int battles = 2;
+};
+
+struct ParseOutcome {
+  std::optional<AppOptions> options;  // empty: exit with `exitCode`
+  int exitCode = 0;
+};
+
+// Parses argv. A wrong flag or value prints the usage and gives exit code 2; --help gives 0.
+ParseOutcome ParseOptions(int argc, char** argv);
+
+}  // namespace hf

@@ -1,0 +1,33 @@
+#pragma once
+// The one JSON line every run ends with: frame counts, speed, per-frame CPU time, and what the
+// battles came to.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hf {
+
+class LogSinks;
+
+class RunSummary {
+ public:
+  // Watches the event log for rounds, results and battles.
+  void Attach(LogSinks& logs);
+  void AddFrameTime(double ms) { frameMs_.push_back(ms); }
+  // Adds the fields of a finished run.
+  nlohmann::json Build(long frames, double wallSeconds, int bestScore) const;
+
+  int battlesFinished() const { return battles_; }
+  const std::string& lastResult() const { return result_; }
+
+ private:
+  std::vector<double> frameMs_;
+  std::string result_ = "unfinished";
+  int rounds_ = 0;        // round starts of the current (or last) battle
+  int score_ = 0;
+  int battles_ = 0;
+  bool battleOpen_ = false;
+};
+
+}  // namespace hf
