@@ -1,6 +1,8 @@
 #pragma once
 // A text label (Latin and CJK), `fontSize` canvas units tall, aligned across the widget's
-// rectangle and centred up and down in it; '\n' starts a new line.
+// rectangle and centred up and down in it; '\n' starts a new line. A label that is a child of a
+// button passes presses on to the button (see widget.h); one laid over a control from elsewhere in
+// the tree should set raycastTarget = false so it does not block it.
 #include <string>
 
 #include "platform/render/color.h"
@@ -16,7 +18,6 @@ class Text : public Widget {
   int fontSize = 28;
   Align alignment = Align::Center;
 
-  Text() { raycastTarget = false; }   // labels let presses through to what they label
   void Draw(DrawContext& ctx) override;
 };
 
