@@ -187,3 +187,29 @@ TEST_F(PointerEventsTest, ListenerRemovingItsWidgetIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EventTest, ActionsMayRebindOrClearWhileTheEventRuns) {
+  hf::Event e;
+  int calls = 0;
+  e.AddListener([&] {
+    ++calls;
+    e.Clear();
+    e.AddListener([&] { calls += 10; });
+  });
+  e.AddListener([&] { ++calls; });
+  e.Invoke();   // both of the original actions run, the new one waits for the next call
+  EXPECT_EQ(calls, 2);
+  e.Invoke();
+  EXPECT_EQ(calls, 12);
+  hf::EventOf<float> f;
+  float got = 0;
+  f.AddListener([&](float v) { got = v; });
+  f.AddListener(nullptr);   // an empty action is not bound
+  f.Invoke(0.75f);
+  EXPECT_EQ(got, 0.75f);
+  EXPECT_EQ(f.size(), 1u);
+}
+
+}  // namespace
