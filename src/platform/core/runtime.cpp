@@ -218,7 +218,8 @@ void Runtime::BuildScene(int index) {
     BuildScope scope(*this);
     it->second.build(*this);
   }
-  for (RuntimeService* s : serviceOrder_) s->SceneLoaded(index);
+  // Index loops: a service may be created by another's hook.
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->SceneLoaded(index);
 }
 
 void Runtime::LoadSceneNow(int index) {
@@ -250,7 +251,7 @@ void Runtime::Frame(float dt) {
   clock_.deltaTime = dt;
   clock_.time += dt;
 
-  for (RuntimeService* s : serviceOrder_) s->FrameBegin();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FrameBegin();
   RunStarts();
 
   physicsAccumulator_ += dt;
@@ -287,7 +288,7 @@ void Runtime::Frame(float dt) {
     UnloadScene();
     BuildScene(idx);
   }
-  for (RuntimeService* s : serviceOrder_) s->FrameEnd();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FrameEnd();
   ++clock_.frameCount;
   inFrame_ = false;
 }
