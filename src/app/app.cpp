@@ -80,9 +80,10 @@ int RunApp(int argc, char** argv) {
   else
     SettingsStore::Configure(SettingsStore::DefaultFolder());
 
+  // Input first: the interface reads it in the same frame hook.
+  InputSystem& input = rt.Service<InputSystem>();
   AudioSystem::SetSilent(headless);
   rt.Service<AudioSystem>();
-  InputSystem& input = rt.Service<InputSystem>();
   UiSystem& ui = rt.Service<UiSystem>();
 
   // The window, or offscreen frames for screenshots.
