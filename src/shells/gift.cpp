@@ -23,7 +23,8 @@ void Gift::OnContact(const Contact& contact) {
 
 void Gift::OnProp(GameObject* /*player*/) {
   if (type == GiftType::Buff) Game::instance->ReplenishBuff();
-  Events::Emit("pickup", {{"type", type == GiftType::Buff ? "Buff" : "Weapon"}});
+  // "kind", not "type": every event line already carries its own "type".
+  Events::Emit("pickup", {{"kind", type == GiftType::Buff ? "Buff" : "Weapon"}});
   Destroy(gameObject());
 }
 
