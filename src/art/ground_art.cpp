@@ -1,0 +1,263 @@
+#include "art/ground_art.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <random>
+
+#include "art/painter.h"
+#include "art/value_noise.h"
+
+namespace hf {
+
+namespace {
+
+constexpr int kLooks = 3;
+
+// One look's shape and colours. Heights are world units above the strip's centre line; the
+// strip's top edge is at +5, so a hill top of 4.9 nearly touches it.
+struct Recipe {
+  const char* name;
+  // Three sines (amplitude weights, frequencies, phases) around a middle height.
+  float mid, amp;
+  std::array<float, 3> w, f, p;
+  Color edge;          // the dark line along the top
+  Color top, topLow;   // the top band (grass, sand crust, snow), its upper and lower colour
+  float topDepth;      // pixels
+  Color soilHigh, soilLow;  // just under the band and deep down
+  Color stone;
+  int stones;
+  Color sky;
+  Color skyTop, skyBottom;
+  Color farHill, nearHill, nearHillLow;
+};
+
+const std::array<Recipe, kLooks>& Recipes() {
+  static const std::array<Recipe, kLooks> r{{
+      {"grassland", 3.25f, 1.65f, {0.6f, 0.3f, 0.1f}, {0.28f, 0.55f, 1.05f}, {0.9f, 2.1f, 0.4f},
+       {0.13f, 0.30f, 0.09f, 1}, {0.58f, 0.88f, 0.30f, 1}, {0.30f, 0.66f, 0.19f, 1}, 20,
+       {0.66f, 0.45f, 0.25f, 1}, {0.40f, 0.25f, 0.14f, 1}, {0.62f, 0.60f, 0.57f, 1}, 140,
+       {0.55f, 0.78f, 0.98f, 1}, {0.30f, 0.58f, 0.95f, 1}, {0.80f, 0.93f, 1.0f, 1},
+       {0.58f, 0.74f, 0.86f, 1}, {0.45f, 0.74f, 0.38f, 1}, {0.33f, 0.58f, 0.30f, 1}},
+      {"desert", 3.1f, 1.6f, {0.65f, 0.25f, 0.1f}, {0.22f, 0.61f, 1.2f}, {1.3f, 0.2f, 2.6f},
+       {0.50f, 0.30f, 0.12f, 1}, {1.0f, 0.92f, 0.64f, 1}, {0.96f, 0.80f, 0.48f, 1}, 12,
+       {0.95f, 0.77f, 0.45f, 1}, {0.78f, 0.52f, 0.28f, 1}, {0.72f, 0.56f, 0.40f, 1}, 60,
+       {0.98f, 0.86f, 0.68f, 1}, {0.42f, 0.64f, 0.94f, 1}, {1.0f, 0.88f, 0.66f, 1},
+       {0.94f, 0.76f, 0.62f, 1}, {0.90f, 0.64f, 0.40f, 1}, {0.78f, 0.50f, 0.32f, 1}},
+      {"snow", 3.2f, 1.65f, {0.55f, 0.33f, 0.12f}, {0.31f, 0.5f, 1.15f}, {2.4f, 0.7f, 1.1f},
+       {0.22f, 0.32f, 0.48f, 1}, {0.99f, 1.0f, 1.0f, 1}, {0.82f, 0.89f, 0.98f, 1}, 30,
+       {0.58f, 0.62f, 0.72f, 1}, {0.34f, 0.36f, 0.46f, 1}, {0.46f, 0.49f, 0.58f, 1}, 90,
+       {0.78f, 0.86f, 0.97f, 1}, {0.40f, 0.52f, 0.80f, 1}, {0.86f, 0.91f, 0.98f, 1},
+       {0.74f, 0.80f, 0.92f, 1}, {0.62f, 0.68f, 0.80f, 1}, {0.48f, 0.52f, 0.64f, 1}},
+  }};
+  return r;
+}
+
+int Clamped(int look) { return std::clamp(look, 0, kLooks - 1); }
+
+float Height(const Recipe& r, float x) {
+  float f = 0;
+  for (int i = 0; i < 3; ++i) f += r.w[i] * std::sin(r.f[i] * x + r.p[i]);
+  // Local units: 3.25 - 1.65 .. 3.25 + 1.65 keeps the top between world -1.4 and 1.9.
+  return std::clamp(r.mid + r.amp * f, 1.5f, 4.92f);
+}
+
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+void Put(uint8_t* px, Color c) {
+  px[0] = ToByte(c.r);
+  px[1] = ToByte(c.g);
+  px[2] = ToByte(c.b);
+  px[3] = ToByte(c.a);
+}
+
+// The strip, painted column by column: the top line, the band under it, then the soil with its
+// layers, mottling and stones. Written straight into the bytes: 4.4 million pixels, once per look.
+TexturePtr PaintGround(const Recipe& r, uint32_t seed) {
+  const int W = GroundArt::kWidth, H = GroundArt::kHeight;
+  TexturePtr tex = Texture::Create(W, H);
+  uint8_t* data = tex->data();
+  ValueNoise mottle(seed), strata(seed + 7), band(seed + 13);
+  std::vector<float> surface(static_cast<size_t>(W));
+  for (int x = 0; x < W; ++x) {
+    float lx = (static_cast<float>(x) + 0.5f) / GroundArt::kPixelsPerUnit - GroundArt::kHalfWidth;
+    surface[static_cast<size_t>(x)] = (Height(r, lx) + GroundArt::kHalfHeight) * GroundArt::kPixelsPerUnit;
+  }
+  for (int x = 0; x < W; ++x) {
+    const float s = surface[static_cast<size_t>(x)];
+    // The band's lower edge wanders a little, like tufts of grass or drifts of sand.
+    const float bandDepth = r.topDepth * (0.75f + 0.5f * band.Fractal(static_cast<float>(x) / 9.0f, 0.5f, 2));
+    const int top = std::min(H - 1, static_cast<int>(std::ceil(s)));
+    for (int y = 0; y <= top; ++y) {
+      const float cover = std::clamp(s - static_cast<float>(y), 0.0f, 1.0f);
+      if (cover <= 0) continue;
+      const float d = s - static_cast<float>(y) - 0.5f;  // pixels below the top line
+      Color c;
+      if (d < 4.0f) {
+        c = r.edge;
+      } else if (d < 4.0f + bandDepth) {
+        float t = (d - 4.0f) / bandDepth;
+        c = Mix(r.top, r.topLow, t);
+      } else if (d < 7.0f + bandDepth) {
+        c = Shade(r.soilHigh, 0.72f);  // a shaded seam under the band
+      } else {
+        float depth = std::clamp((d - bandDepth) / 420.0f, 0.0f, 1.0f);
+        c = Mix(r.soilHigh, r.soilLow, depth);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        float m = mottle.Fractal(fx / 38.0f, fy / 38.0f, 3) - 0.5f;
+        // Gently waving layers, darker every so often.
+        float layer = std::sin((fy + 26.0f * strata.At(fx / 160.0f, fy / 90.0f)) / 21.0f);
+        float k = 1.0f + 0.16f * m + (layer > 0.82f ? -0.07f : 0.0f);
+        c = Shade(c, k);
+      }
+      c.a = cover;
+      Put(data + (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4, c);
+    }
+  }
+  // Stones: outlined ovals with a small highlight, well inside the soil.
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> ux(10, static_cast<float>(W - 10)), u01(0, 1);
+  for (int i = 0; i < r.stones; ++i) {
+    const float cx = ux(rng);
+    const float s = surface[static_cast<size_t>(std::clamp(static_cast<int>(cx), 0, W - 1))];
+    const float cy = s - 45.0f - u01(rng) * std::max(0.0f, s - 80.0f);
+    const float rx = 6.0f + 12.0f * u01(rng), ry = rx * (0.55f + 0.3f * u01(rng));
+    const Color fill = Shade(r.stone, 0.85f + 0.3f * u01(rng));
+    const int x0 = static_cast<int>(cx - rx - 3), x1 = static_cast<int>(cx + rx + 3);
+    const int y0 = static_cast<int>(cy - ry - 3), y1 = static_cast<int>(cy + ry + 3);
+    for (int y = std::max(0, y0); y <= std::min(H - 1, y1); ++y) {
+      for (int x = std::max(0, x0); x <= std::min(W - 1, x1); ++x) {
+        float dx = (static_cast<float>(x) + 0.5f - cx) / (rx + 2.5f);
+        float dy = (static_cast<float>(y) + 0.5f - cy) / (ry + 2.5f);
+        float e = dx * dx + dy * dy;
+        if (e > 1) continue;
+        uint8_t* p = data + (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4;
+        if (p[3] < 255) continue;  // never over the top line
+        float ix = (static_cast<float>(x) + 0.5f - cx) / rx, iy = (static_cast<float>(y) + 0.5f - cy) / ry;
+        float inner = ix * ix + iy * iy;
+        Color c = inner > 1 ? Shade(r.soilLow, 0.55f) : fill;
+        float hx = ix + 0.35f, hy = iy - 0.4f;
+        if (inner <= 1 && hx * hx + hy * hy < 0.16f) c = Mix(c, Color::White(), 0.35f);
+        Put(p, c);
+      }
+    }
+  }
+  tex->MarkDirty(0, 0, W, H);
+  tex->Apply();
+  return tex;
+}
+
+std::vector<Vec2> Outline(const Recipe& r) {
+  // Bottom-left, the top line from left to right every 8 pixels, bottom-right.
+  const float hw = GroundArt::kHalfWidth - 0.005f, hh = GroundArt::kHalfHeight - 0.005f;
+  std::vector<Vec2> pts;
+  pts.push_back({-hw, -hh});
+  for (int x = 0; x <= GroundArt::kWidth; x += 8) {
+    float lx = std::clamp(static_cast<float>(x) / GroundArt::kPixelsPerUnit - GroundArt::kHalfWidth, -hw, hw);
+    pts.push_back({lx, Height(r, lx) - 0.005f});
+  }
+  pts.push_back({hw, -hh});
+  return pts;
+}
+
+// A range of hills across a wide strip: the ridge from a few sines and noise, filled with a
+// vertical gradient and edged darker, the way the near ground is drawn.
+SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float ridgeHigh, bool caps) {
+  const int W = 1024, H = 192;
+  Painter p(W, H);
+  ValueNoise n(seed);
+  std::vector<Vec2> poly;
+  poly.push_back({0, 0});
+  std::vector<float> ridge;
+  for (int x = 0; x <= W; x += 4) {
+    float fx = static_cast<float>(x);
+    float t = 0.5f + 0.3f * std::sin(fx / 97.0f + static_cast<float>(seed)) + 0.2f * (n.Fractal(fx / 60.0f, 0.3f, 3) - 0.5f) * 2;
+    float y = ridgeLow + (ridgeHigh - ridgeLow) * std::clamp(t, 0.0f, 1.0f);
+    ridge.push_back(y);
+    poly.push_back({fx, y});
+  }
+  poly.push_back({static_cast<float>(W), 0});
+  p.FillPolygon(poly, Painter::VerticalGradientShader(0, low, ridgeHigh, high));
+  if (caps) {
+    // Snow on the higher tops.
+    for (size_t i = 0; i + 1 < ridge.size(); ++i) {
+      float y = ridge[i];
+      if (y < ridgeLow + 0.7f * (ridgeHigh - ridgeLow)) continue;
+      float x = static_cast<float>(i * 4);
+      p.FillRect(x, y - 10, 4, 10.5f, Color{0.97f, 0.98f, 1.0f, 0.9f});
+    }
+  }
+  p.StrokePolygon(std::span<const Vec2>(poly.data() + 1, poly.size() - 2), 2.5f, Shade(low, 0.75f), false);
+  // 160 units across; the sprite's pivot is its bottom middle.
+  return p.ToSprite(static_cast<float>(W) / 160.0f, Vec2{0.5f, 0.0f});
+}
+
+struct Cache {
+  std::once_flag once[kLooks];
+  GroundArt::Look looks[kLooks];
+  std::once_flag skyOnce[kLooks], farOnce[kLooks], nearOnce[kLooks];
+  SpritePtr sky[kLooks], far[kLooks], nearHills[kLooks];
+};
+
+Cache& TheCache() {
+  static Cache c;
+  return c;
+}
+
+}  // namespace
+
+int GroundArt::LookCount() { return kLooks; }
+
+const GroundArt::Look& GroundArt::Get(int look) {
+  const int i = Clamped(look);
+  Cache& c = TheCache();
+  std::call_once(c.once[i], [&] {
+    const Recipe& r = Recipes()[static_cast<size_t>(i)];
+    Look& l = c.looks[i];
+    l.name = r.name;
+    l.texture = PaintGround(r, 1000u + static_cast<uint32_t>(i) * 77u);
+    l.outline = Outline(r);
+    l.sky = r.sky;
+  });
+  return c.looks[i];
+}
+
+float GroundArt::SurfaceY(int look, float localX) { return Height(Recipes()[static_cast<size_t>(Clamped(look))], localX); }
+
+SpritePtr GroundArt::Sky(int look) {
+  const int i = Clamped(look);
+  Cache& c = TheCache();
+  std::call_once(c.skyOnce[i], [&] {
+    const Recipe& r = Recipes()[static_cast<size_t>(i)];
+    Painter p(4, 256);
+    p.VerticalGradient(0, 0, 4, 256, r.skyBottom, r.skyTop);
+    // A 4 x 256 picture stretched by the object's scale; its pivot is its centre.
+    c.sky[i] = p.ToSprite(4, Vec2{0.5f, 0.5f});
+  });
+  return c.sky[i];
+}
+
+SpritePtr GroundArt::FarHills(int look) {
+  const int i = Clamped(look);
+  Cache& c = TheCache();
+  std::call_once(c.farOnce[i], [&] {
+    const Recipe& r = Recipes()[static_cast<size_t>(i)];
+    c.far[i] = PaintHills(r.farHill, Shade(r.farHill, 0.9f), 31u + static_cast<uint32_t>(i), 120, 184, i == 2);
+  });
+  return c.far[i];
+}
+
+SpritePtr GroundArt::NearHills(int look) {
+  const int i = Clamped(look);
+  Cache& c = TheCache();
+  std::call_once(c.nearOnce[i], [&] {
+    const Recipe& r = Recipes()[static_cast<size_t>(i)];
+    c.nearHills[i] = PaintHills(r.nearHill, r.nearHillLow, 57u + static_cast<uint32_t>(i), 96, 150, false);
+  });
+  return c.nearHills[i];
+}
+
+}  // namespace hf
