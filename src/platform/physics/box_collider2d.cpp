@@ -13,6 +13,7 @@ void BoxCollider2D::SetSize(Vec2 s) {
 }
 
 void BoxCollider2D::CreateShapes(b2Body* body, const ShapeFrame& frame, b2FixtureDef& def) {
+  ReleasePrevious();
   const float hx = std::fabs(size_.x * frame.scale.x) * 0.5f;
   const float hy = std::fabs(size_.y * frame.scale.y) * 0.5f;
   // Box2D needs an area it can compute a mass from; a box thinner than its tolerance reaches nothing.

@@ -14,6 +14,7 @@ void CircleCollider2D::SetRadius(float r) {
 }
 
 void CircleCollider2D::CreateShapes(b2Body* body, const ShapeFrame& frame, b2FixtureDef& def) {
+  ReleasePrevious();
   // A circle stays round: it takes the larger of the two scales.
   const float r = std::fabs(radius_) * std::max(std::fabs(frame.scale.x), std::fabs(frame.scale.y));
   if (!(r > 0) || !std::isfinite(r)) return;

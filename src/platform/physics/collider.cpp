@@ -45,6 +45,21 @@ void Collider::SetOffset(Vec2 o) {
   MarkDirty();
 }
 
+bool Collider::Reuse(b2Fixture* f) {
+  for (size_t i = 0; i < previous_.size(); ++i)
+    if (previous_[i] == f) {
+      previous_[i] = previous_.back();
+      previous_.pop_back();
+      fixtures_.push_back(f);
+      return true;
+    }
+  return false;
+}
+
+void Collider::ReleasePrevious() {
+  if (world_) world_->ReleasePrevious(this);
+}
+
 Rigidbody2D* Collider::attachedRigidbody() const {
   return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr;
 }

@@ -47,12 +47,24 @@ class Collider : public Component {
   // Adds this collider's shapes to `body` in body units; `def` carries the shared settings.
   virtual void CreateShapes(b2Body* body, const ShapeFrame& frame, b2FixtureDef& def) = 0;
   // Called by CreateShapes for each fixture it makes.
-  void Keep(b2Fixture* f) { fixtures_.push_back(f); }
+  void Keep(b2Fixture* f) {
+    fixtures_.push_back(f);
+    fresh_.push_back(f);
+  }
+  // During CreateShapes: the fixtures of the previous build, still on the body. Taking one back
+  // keeps it (and the contacts resting on it) as it is; the ones not taken are destroyed after.
+  const std::vector<b2Fixture*>& previous() const { return previous_; }
+  bool Reuse(b2Fixture* f);
+  // Destroys the previous fixtures not taken back. Call it before creating new ones: Box2D's
+  // broad phase drops a proxy by scanning its list of new ones, so the other order is quadratic.
+  void ReleasePrevious();
 
  private:
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
+  std::vector<b2Fixture*> previous_;
+  std::vector<b2Fixture*> fresh_;
   bool dirty_ = false;
   bool isTrigger_ = false;
   PhysicsMaterial material_;

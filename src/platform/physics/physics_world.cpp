@@ -298,30 +298,40 @@ void PhysicsWorld::Refilter(Entry* e) {
 // ---------------------------------------------------------------- shapes
 
 void PhysicsWorld::DestroyShapes(Collider* c, bool rebuilding) {
-  if (c->fixtures_.empty()) return;
   Entry* e = Find(c->gameObject());
-  if (!e) {
-    c->fixtures_.clear();
-    return;
-  }
+  std::vector<b2Fixture*> all = std::move(c->fixtures_);
+  c->fixtures_.clear();
+  if (e) DestroyFixtures(e, c, all, rebuilding);
+}
+
+void PhysicsWorld::DestroyFixtures(Entry* e, Collider* c, std::vector<b2Fixture*>& which, bool rebuilding) {
+  if (which.empty()) return;
   // Whatever touched the old shapes must look again: wake it, or a sleeping body would hang in
   // the air over a crater.
+  std::unordered_set<const b2Fixture*> gone(which.begin(), which.end());
   for (b2ContactEdge* ce = e->body->GetContactList(); ce; ce = ce->next) {
     if (!ce->contact->IsTouching()) continue;
-    if (ColliderOf(ce->contact->GetFixtureA()) == c || ColliderOf(ce->contact->GetFixtureB()) == c)
-      ce->other->SetAwake(true);
+    if (gone.count(ce->contact->GetFixtureA()) || gone.count(ce->contact->GetFixtureB())) ce->other->SetAwake(true);
   }
   rebuilding_ = rebuilding ? c : nullptr;
-  for (b2Fixture* f : c->fixtures_) e->body->DestroyFixture(f);
+  for (b2Fixture* f : which) e->body->DestroyFixture(f);
   rebuilding_ = nullptr;
-  c->fixtures_.clear();
+  which.clear();
+}
+
+void PhysicsWorld::ReleasePrevious(Collider* c) {
+  Entry* e = Find(c->gameObject());
+  if (e) DestroyFixtures(e, c, c->previous_, true);
+  c->previous_.clear();
 }
 
 void PhysicsWorld::Rebuild(Collider* c) {
   c->dirty_ = false;
   Entry* e = Find(c->gameObject());
   if (!e) return;
-  DestroyShapes(c, true);
+  c->previous_ = std::move(c->fixtures_);
+  c->fixtures_.clear();
+  c->fresh_.clear();
   const Vec3 s = e->scale;
   if (std::fabs(s.x) > 1e-6f && std::fabs(s.y) > 1e-6f) {
     ShapeFrame frame;
@@ -335,12 +345,15 @@ void PhysicsWorld::Rebuild(Collider* c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->CreateShapes(e->body, frame, def);
   }
+  std::vector<b2Fixture*> rest = std::move(c->previous_);
+  c->previous_.clear();
+  DestroyFixtures(e, c, rest, true);
   ApplyMass(e);
   // A sleeping body that the new shapes reach (a trigger put over a resting tank) wakes to see it.
-  if (!c->fixtures_.empty() && e->body->IsEnabled()) {
+  if (!c->fresh_.empty() && e->body->IsEnabled()) {
     b2AABB box;
     bool first = true;
-    for (b2Fixture* f : c->fixtures_)
+    for (b2Fixture* f : c->fresh_)
       for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
         if (first) box = f->GetAABB(i); else box.Combine(f->GetAABB(i));
         first = false;
@@ -348,6 +361,7 @@ void PhysicsWorld::Rebuild(Collider* c) {
     WakeInBox wake(e->body);
     world_.QueryAABB(&wake, box);
   }
+  c->fresh_.clear();
 }
 
 // ---------------------------------------------------------------- stepping

@@ -51,6 +51,7 @@ class PhysicsWorld : public RuntimeService {
   void Register(Collider* c);
   void Unregister(Collider* c);
   void MarkDirty(Collider* c);
+  void ReleasePrevious(Collider* c);
   void BodyTypeChanged(Rigidbody2D* rb);
   void MassChanged(Rigidbody2D* rb);
 
@@ -74,6 +75,7 @@ class PhysicsWorld : public RuntimeService {
   void PullTransform(Entry* e);
   void Rebuild(Collider* c);
   void DestroyShapes(Collider* c, bool rebuilding);
+  void DestroyFixtures(Entry* e, Collider* c, std::vector<b2Fixture*>& which, bool rebuilding);
   void ApplyMass(Entry* e);
   void Refilter(Entry* e);
   b2Filter FilterFor(int layer) const;

@@ -33,6 +33,14 @@ class PolygonCollider2D : public Collider {
     bool closed = true;
   };
   std::vector<StoredPath> paths_;
+  // The chains of the last build on a static body, in body units, with their fixtures: a path
+  // that comes back unchanged keeps its fixture (a crater changes one or two paths of many).
+  struct BuiltChain {
+    b2Fixture* fixture = nullptr;
+    std::vector<Vec2> points;
+    bool closed = true;
+  };
+  std::vector<BuiltChain> built_;
   int usablePaths_ = 0;
 };
 
