@@ -165,3 +165,22 @@ TEST_F(AirDropTest, CratesAccumulateAndRestOnTheGround) {
   EXPECT_TRUE(crates[1]);
   EXPECT_NEAR(crates[0]->transform().position().y, 0.7f, 0.05f);  // resting on the ground's top at 0.5
 }
+
+TEST_F(AirDropTest, ACrateLandingOnTwoPartsOfTheTankCountsOnce) {
+  Game* game = MakeGame({"0", "2"});
+  GameObject* tank = rt.CreateObject("Player");
+  tank->tag = "Tank";
+  tank->layer = Layers::NameToLayer("Player");
+  for (float off : {-0.3f, 0.3f}) {
+    auto* part = tank->AddComponent<BoxCollider2D>();
+    part->SetSize({0.6f, 0.5f});
+    part->SetOffset({off, 0});
+  }
+  rt.Instantiate(crate, {0, 1.5f, 0});
+  rt.RunFrames(90);
+  ASSERT_EQ(crates.size(), 1u);
+  EXPECT_FALSE(crates[0]);
+  EXPECT_EQ(Count(game, 0), "1");
+  EXPECT_EQ(Count(game, 1), "3");
+  EXPECT_EQ(rt.logs().CapturedOfType("pickup").size(), 1u);
+}
