@@ -1,0 +1,231 @@
+// The terrain tool, run as a program on small pictures written here: its outlines and islands
+// agree with the terrain maths, the picture keeps its way up, and bad input gets one line, exit 2.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "terrain/binary_image.h"
+#include "terrain/islands.h"
+#include "terrain/morphology.h"
+#include "terrain/tracer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Solid = std::function<bool(int, int)>;  // column, row from the bottom
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class TerrainTool : public ::testing::Test {
+ protected:
+  fs::path dir;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("hf_terrain_tool_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A PNG whose row 0 (the bottom row as the game counts) is the file's last row.
+  std::string writePng(const std::string& name, int w, int h, const Solid& solid) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+      auto* line = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+      for (int x = 0; x < w; ++x) {
+        const int row = h - 1 - y;
+        std::uint8_t* p = line + 4 * x;
+        p[0] = std::uint8_t(x * 9), p[1] = std::uint8_t(row * 5), p[2] = 77;
+        p[3] = solid(x, row) ? std::uint8_t(1 + (x + row) % 255) : 0;
+      }
+    }
+    const std::string path = (dir / name).string();
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    return path;
+  }
+
+  std::string writeBytes(const std::string& name, const std::string& bytes) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  ToolRun run(const std::string& args) {
+    const std::string errPath = (dir / "stderr.txt").string();
+    const std::string cmd = std::string(HF_BINARY_DIR "/hillfire-terrain ") + args + " 2>" + errPath;
+    ToolRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(errPath);
+    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+    return r;
+  }
+};
+
+hf::BinaryImage bitsOf(int w, int h, const Solid& solid) {
+  hf::BinaryImage b(w, h);
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) b.Set(c, r, solid(c, r));
+  return b;
+}
+
+nlohmann::json pathsJson(hf::BinaryImage b) {
+  hf::BinaryImage lines = hf::outline(b);
+  nlohmann::json out = nlohmann::json::array();
+  for (const hf::Path& p : hf::getPaths(lines)) {
+    nlohmann::json pts = nlohmann::json::array();
+    for (const hf::Point& q : p) pts.push_back({int(q.x), int(q.y)});
+    out.push_back(pts);
+  }
+  return out;
+}
+
+TEST_F(TerrainTool, TracePrintsTheOutlinePathsWithRowZeroAtTheBottom) {
+  // An L: a 12 x 4 foot along the bottom and a 4-wide post up the left side.
+  const Solid l = [](int c, int r) { return r < 4 || c < 4; };
+  const std::string png = writePng("l.png", 12, 10, l);
+  const ToolRun r = run("trace " + png);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["width"], 12);
+  EXPECT_EQ(j["height"], 10);
+  EXPECT_EQ(j["paths"], nlohmann::json::parse("[[[0,0],[0,9],[3,9],[3,3],[11,3],[11,0]]]"));
+  EXPECT_FALSE(j.contains("islands"));
+}
+
+TEST_F(TerrainTool, TraceAgreesWithTheLibraryWithAndWithoutTidying) {
+  const Solid blobs = [](int c, int r) {
+    return std::hypot(c - 20.0, r - 12.0) < 9 || std::hypot(c - 45.0, r - 20.0) < 6 || (r == 3 && c > 30) ||
+           (c == 58 && r > 5) || ((c * 7 + r * 3) % 11 == 0 && r > 25);
+  };
+  const std::string png = writePng("blobs.png", 64, 33, blobs);
+  const hf::BinaryImage bits = bitsOf(64, 33, blobs);
+  for (bool tidy : {true, false}) {
+    SCOPED_TRACE(tidy);
+    const ToolRun r = run("trace " + png + (tidy ? "" : " --no-tidy"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["paths"], pathsJson(tidy ? hf::tidyBinaryImage(bits) : bits));
+  }
+}
+
+TEST_F(TerrainTool, CarveCutsCratersAndListsIslandsInSplitOrder) {
+  const std::string png = writePng("solid.png", 40, 20, [](int, int) { return true; });
+  const std::string out = (dir / "out.png").string();
+  const ToolRun r = run("carve " + png + " --crater 20,10,10 --crater 2.5,17.25,2.5 --islands --out " + out);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  hf::BinaryImage bits = bitsOf(40, 20, [](int, int) { return true; });
+  hf::clearDisc(bits, 20, 10, 10);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (std::sqrt((x - 2.5f) * (x - 2.5f) + (y - 17.25f) * (y - 17.25f)) <= 2.5f) bits.Set(x, y, false);
+  EXPECT_EQ(j["paths"], pathsJson(bits));
+  ASSERT_EQ(j["islands"].size(), 2u);
+  const auto islands = hf::findIslands(bits);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(j["islands"][k]["box"], nlohmann::json({islands[k].minX, islands[k].minY, islands[k].maxX, islands[k].maxY}));
+    EXPECT_EQ(j["islands"][k]["pixels"], islands[k].count);
+  }
+  EXPECT_EQ(j["islands"][0]["box"], nlohmann::json({0, 0, 19, 19}));
+  EXPECT_EQ(j["islands"][1]["box"], nlohmann::json({21, 0, 39, 19}));
+  // The carved picture: same way up, cleared pixels transparent with their colour kept.
+  SDL_Surface* loaded = IMG_Load(out.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_EQ(s->w, 40);
+  ASSERT_EQ(s->h, 20);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const int row = 19 - y;
+      const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+      EXPECT_EQ(p[0], std::uint8_t(x * 9));
+      EXPECT_EQ(p[1], std::uint8_t(row * 5));
+      EXPECT_EQ(p[3], bits.Get(x, row) ? std::uint8_t(1 + (x + row) % 255) : 0) << x << "," << row;
+    }
+  }
+  SDL_FreeSurface(s);
+}
+
+std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+  std::string b("\x89PNG\r\n\x1a\n", 8);
+  b += std::string("\0\0\0\x0dIHDR", 8);
+  for (std::uint32_t v : {w, h})
+    for (int s = 24; s >= 0; s -= 8) b += char((v >> s) & 0xff);
+  b += std::string("\x08\x06\0\0\0", 5);
+  b += std::string(4, '\0');  // a CRC the size check never gets to
+  return b;
+}
+
+TEST_F(TerrainTool, BadInputGetsOneLineOnStderrAndExitTwo) {
+  const std::string good = writePng("good.png", 8, 8, [](int, int) { return true; });
+  const struct {
+    const char* what;
+    std::string args;
+  } cases[] = {
+      {"missing file", "trace " + (dir / "nothing.png").string()},
+      {"a folder", "trace " + dir.string()},
+      {"not a PNG", "trace " + writeBytes("text.png", "just some text, not a picture\n")},
+      {"empty file", "trace " + writeBytes("empty.png", "")},
+      {"damaged PNG", "trace " + writeBytes("cut.png", pngHeader(8, 8) + "garbage")},
+      {"zero width", "trace " + writeBytes("zero.png", pngHeader(0, 8))},
+      {"too wide", "trace " + writeBytes("wide.png", pngHeader(16385, 1))},
+      {"too high", "carve " + writeBytes("high.png", pngHeader(1, 16385)) + " --crater 1,1,1"},
+      {"two numbers", "carve " + good + " --crater 1,2"},
+      {"four numbers", "carve " + good + " --crater 1,2,3,4"},
+      {"words", "carve " + good + " --crater a,b,c"},
+      {"not finite", "carve " + good + " --crater 1,nan,3"},
+      {"negative radius", "carve " + good + " --crater=1,1,-2"},
+      {"trailing text", "carve " + good + " --crater 1,2,3x"},
+      {"one bad among good", "carve " + good + " --crater 1,2,3 --crater 4,,5"},
+      {"no crater", "carve " + good},
+      {"no command", ""},
+      {"unknown option", "trace " + good + " --frobnicate"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const ToolRun r = run(k.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.back(), '\n');
+  }
+  // The largest allowed side is fine.
+  const std::string edge = writePng("edge.png", 16384, 1, [](int c, int) { return c % 2 == 0; });
+  const ToolRun ok = run("trace " + edge + " --no-tidy --islands");
+  EXPECT_EQ(ok.exitCode, 0) << ok.err;
+  EXPECT_EQ(nlohmann::json::parse(ok.out)["islands"].size(), 8192u);
+}
+
+}  // namespace
