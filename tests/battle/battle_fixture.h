@@ -16,6 +16,9 @@
 #include "battle/robot.h"
 #include "battle/tank.h"
 #include "frontend/audio_manager.h"
+#include "frontend/sound.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -136,8 +139,26 @@ class BattleTest : public ::testing::Test {
     rt.Service<InputSystem>().SetPollSdl(false);
     Screen::SetSize(1280, 720);
     Physics2D::SetGravity(Vec2{0, -9.8f});
-    // The battle scene always has its cue player; the shells play through it.
-    rt.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    // The battle scene always has its cue player (the shells play through it): one second of
+    // silence per cue, so that a test can tell which cues are sounding.
+    Runtime::BuildScope scope(rt);
+    audio = rt.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    for (const char* cue : {"bgm1", "click1", "error", "buff", "plane", "openfire1", "boom1", "hit", "bubble"}) {
+      Sound s;
+      s.name = cue;
+      s.clip = AudioClip::FromSamples(cue, std::vector<float>(8000, 0.0f), 8000);
+      s.isLoop = std::string(cue) == "bgm1";
+      audio->sounds.push_back(s);
+    }
+  }
+
+  bool Playing(const std::string& cue) const {
+    for (const Sound& s : audio->sounds)
+      if (s.name == cue) return s.source() && s.source()->isPlaying();
+    return false;
+  }
+  void StopAllCues() {
+    for (Sound& s : audio->sounds) s.Stop();
   }
 
   std::vector<nlohmann::json> EventsOf(std::string_view type) const {
@@ -243,6 +264,7 @@ class BattleTest : public ::testing::Test {
   }
 
   Runtime rt;
+  AudioManager* audio = nullptr;
   TemplateRef bullet = ShellTemplate("shell");
   std::vector<TemplateRef> skills{ShellTemplate("skill0"), ShellTemplate("skill1"), ShellTemplate("skill2")};
   TemplateRef smoke = MarkerTemplate("smoke");

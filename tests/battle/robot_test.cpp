@@ -49,7 +49,9 @@ TEST_F(RobotTest, AimDrawsAnApexBuysByTheDrawAndLaysTheGunTowardTheLob) {
     const auto& buffs = r->GetBulletBuffs();
     seen.insert(buffs);
     const bool triple = !buffs.empty() && buffs.front() == 1;
-    if (triple) EXPECT_FLOAT_EQ(r->GetYThanAim(), 7);
+    if (triple) {
+      EXPECT_FLOAT_EQ(r->GetYThanAim(), 7);
+    }
     EXPECT_GE(r->GetYThanAim(), 3);
     EXPECT_LE(r->GetYThanAim(), 7);
     Vec3 want = PhysicsUtil::GetParabolaInitVelocity(r->GetMuzzle()->position(), aim, r->GetYThanAim(), -9.8f);
@@ -138,7 +140,9 @@ TEST_F(RobotTest, WanderingAvoidsTheEdgesAndAHitRobotNeverStandsStill) {
       still += a == 0;
     }
     EXPECT_EQ(got, c.outcomes);
-    if (!c.hit && c.x == 0) EXPECT_NEAR(static_cast<double>(still) / draws, 1.0 / 3, 0.04);
+    if (!c.hit && c.x == 0) {
+      EXPECT_NEAR(static_cast<double>(still) / draws, 1.0 / 3, 0.04);
+    }
   }
 }
 

@@ -104,11 +104,17 @@ TEST_F(TankTest, ExplosionsHurtAndOnlyEnemiesScore) {
     TankParts parts;
     auto* tank = MakeTank<Robot>("t", c.layer, Vec3{x, 0, 0}, {}, {}, &parts);
     Ref<GameObject> obj = tank->gameObject();
+    Ref<Image> fill = parts.h;
     rt.Frame(kDt);
     Explode(Vec3{x, 0, 0}, c.damage);
     ASSERT_TRUE(obj);  // a destroyed tank stays for 2 s
     EXPECT_EQ(tank->GetHealth(), c.health);
-    EXPECT_FLOAT_EQ(parts.h->fillAmount, c.fill);
+    // The health fill, shown by the hit, is the last part of a destroyed tank: gone at once.
+    if (c.destroyed) {
+      EXPECT_FALSE(fill);
+    } else {
+      EXPECT_FLOAT_EQ(fill->fillAmount, c.fill);
+    }
     EXPECT_EQ(game->GetScore(), c.score);
     EXPECT_EQ(EventsOf("destroyed").size(), c.destroyed ? 1u : 0u);
     auto hurt = EventsOf("hurt");
