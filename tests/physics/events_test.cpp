@@ -102,17 +102,22 @@ TEST_F(EventsTest, RemovingTheOtherObjectInsideOnContactIsSafe) {
   GameObject* shell = Ball({0, 2, 0}, 0.2f);
   auto* shellRec = shell->AddComponent<Recorder>();
   // Each side removes the other at its contact, and the shell leaves a trigger behind it.
-  groundRec->onContact = [](const Contact& c) { Destroy(c.otherObject); };
+  int delivered = 0;
+  groundRec->onContact = [&](const Contact& c) {
+    ++delivered;
+    Destroy(c.otherObject);
+  };
   shellRec->onContact = [&](const Contact& c) {
+    ++delivered;
     Destroy(c.otherObject);
     GameObject* blast = CreateObject("Explosion");
     blast->transform().SetPosition(Vec3(c.points[0]));
     auto* circle = blast->AddComponent<CircleCollider2D>();
     circle->SetTrigger(true);
   };
-  ASSERT_TRUE(rt.RunUntil([&] { return !shellRec->contacts.empty(); }, 200, kStep));
+  ASSERT_TRUE(rt.RunUntil([&] { return delivered > 0; }, 200, kStep));
   // The frame that delivered the contacts has ended: both are gone, the explosion stays.
-  EXPECT_EQ(groundRec->contacts.size(), 1u);
+  EXPECT_EQ(delivered, 2);
   EXPECT_EQ(rt.Find("Ball"), nullptr);
   EXPECT_EQ(rt.Find("Ground"), nullptr);
   ASSERT_NE(rt.Find("Explosion"), nullptr);
