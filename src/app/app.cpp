@@ -25,7 +25,7 @@ namespace hf {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 bool HaveDisplayServer() {
   const char* x = std::getenv("DISPLAY");
@@ -130,7 +130,7 @@ int RunApp(int argc, char** argv) {
   if (maxFrames < 0 && headless) maxFrames = opt.autoplay ? 600000 : 36000;
 
   const float fixedDt = 1.0f / 60.0f;
-  auto wallStart = Clock::now();
+  auto wallStart = WallClock::now();
   auto last = wallStart;
   long frames = 0;
   bool quit = false;
@@ -147,15 +147,15 @@ int RunApp(int argc, char** argv) {
     if (maxFrames >= 0 && frames >= maxFrames) break;
     float dt = fixedDt;
     if (!headless) {
-      auto now = Clock::now();
+      auto now = WallClock::now();
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
       dt = std::clamp(dt, 0.001f, 0.1f);  // a stall does not throw shells through the ground
       if (frames == 0) dt = fixedDt;
     }
-    auto t0 = Clock::now();
+    auto t0 = WallClock::now();
     rt.Frame(dt);
-    auto t1 = Clock::now();
+    auto t1 = WallClock::now();
     summary.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
     ++frames;
 
@@ -181,7 +181,7 @@ int RunApp(int argc, char** argv) {
         lastShotTaken = true;
       }
 
-  double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  double wall = std::chrono::duration<double>(WallClock::now() - wallStart).count();
   rt.logs().Flush();
   nlohmann::json line = summary.Build(frames, wall, Settings::GetInt("score"));
   if (pilot) pilot->AddToSummary(line);
