@@ -158,12 +158,16 @@ TEST_F(TankTest, ComputerHealthBarHidesTwoSecondsAfterEachHitAndTheHumansIsLeftA
 }
 
 TEST_F(TankTest, HideOfADestroyedTankIsDroppedWithIt) {
-  auto* robot = MakeTank<Robot>("bot", "Enemy", Vec3{0, 0, 0});
+  TankParts parts;
+  auto* robot = MakeTank<Robot>("bot", "Enemy", Vec3{0, 0, 0}, {}, {}, &parts);
   rt.Frame(kDt);
   Explode(Vec3{0, 0, 0}, 10);
+  ASSERT_TRUE(Shown(parts.hb));
+  // Keep the frame alive on its own, then remove the tank: its pending hide must not run.
+  parts.hb->transform()->SetParent(nullptr);
   rt.Destroy(robot->gameObject());
-  rt.RunFrames(180);  // the pending hide would touch a removed bar; it must not run
-  SUCCEED();
+  rt.RunFrames(180);
+  EXPECT_TRUE(Shown(parts.hb));
 }
 
 TEST_F(TankTest, DestructionScattersThePartsRemovesTheLastAtOnceAndTheTankAfterTwoSeconds) {
