@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,6 +165,21 @@ TEST(AudioOutput, RemovedObjectFreesItsSourceAndFallsSilent) {
   auto spans = test::SoundSpans(out.loudest, 0.02f, out.sampleRate / 50);
   ASSERT_FALSE(spans.empty());
   EXPECT_LT(spans.back().last, out.loudest.size() - size_t(out.sampleRate * 0.25));
+}
+
+TEST(AudioOutput, PositionalSourceIsHeardFromItsSideOfTheListener) {
+  test::WavTrack out;
+  test::RecordInto(out, [&](Runtime& rt) {
+    AudioSystem::SetListenerLocator([] { return std::optional<Vec3>(Vec3{0, 0, -10}); });
+    AudioSource* src = MakeSource(rt, Tone(0.25f));
+    src->transform()->SetPosition({15, 0, 0});  // off to the right of the camera
+    src->spatialBlend = 1;
+    src->Play();
+    PumpRealTime(rt, 0.4);
+  });
+  AudioSystem::SetListenerLocator(nullptr);
+  ASSERT_EQ(out.channels, 2);
+  EXPECT_GT(out.channelPeak[1], 2 * out.channelPeak[0]);  // right louder than left
 }
 
 TEST_F(SilentAudio, SourcesKeepTheirStateInGameTime) {

@@ -40,6 +40,7 @@ WavTrack ReadWav(const std::string& path) {
         return t;
       }
       const size_t frame = static_cast<size_t>(bytes) * t.channels;
+      t.channelPeak.assign(static_cast<size_t>(t.channels), 0.0f);
       for (size_t f = 0; f + frame <= size; f += frame) {
         float loud = 0;
         for (int ch = 0; ch < t.channels; ++ch) {
@@ -57,7 +58,9 @@ WavTrack ReadWav(const std::string& path) {
             t.error = "unsupported sample size " + std::to_string(bits);
             return t;
           }
-          loud = std::max(loud, v < 0 ? -v : v);
+          const float a = v < 0 ? -v : v;
+          loud = std::max(loud, a);
+          t.channelPeak[static_cast<size_t>(ch)] = std::max(t.channelPeak[static_cast<size_t>(ch)], a);
         }
         t.loudest.push_back(loud);
       }

@@ -11,6 +11,7 @@ struct WavTrack {
   int sampleRate = 0;
   int channels = 0;
   std::vector<float> loudest;  // per frame: the largest absolute value over the channels
+  std::vector<float> channelPeak;  // per channel: the largest absolute value
   bool ok = false;
   std::string error;
 };
