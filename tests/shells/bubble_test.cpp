@@ -28,7 +28,7 @@ TEST_F(BubbleTest, BurstsThreeTimesWithoutACraterAndIsGoneAfterTheThird) {
   rt.Frame(kDt);
   const long before = SolidPixels(ground);
   Bubble* b = MakeBubble({0, 2, 0});
-  auto* anim = b->gameObject()->GetComponent<SpriteAnimation>();
+  Ref<SpriteAnimation> anim(b->gameObject()->GetComponent<SpriteAnimation>());
   Ref<Bubble> bubble(b);
 
   rt.Frame(kDt);
@@ -49,8 +49,8 @@ TEST_F(BubbleTest, BurstsThreeTimesWithoutACraterAndIsGoneAfterTheThird) {
     starts += restarted;
     wasPlaying = cue->isPlaying();
     last = cue->silentPosition();
-    if (!Impacts().empty()) {
-      EXPECT_TRUE(anim->enabled);
+    if (!Impacts().empty() && anim) {
+      EXPECT_TRUE(anim->enabled);  // started at the first burst
     }
   }
   ASSERT_FALSE(bubble) << "still bouncing after 10 s";
