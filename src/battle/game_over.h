@@ -1,0 +1,34 @@
+#pragma once
+// The results screen's controller: shows the outcome and the score of the battle that has just
+// ended, offers the score as a new best, removes the battle's controller (which survived the load
+// only so that it could be read here) and leads back to the menu or into a new battle.
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace hf {
+
+class Text;
+
+class GameOver : public Component {
+ public:
+  // Scene data.
+  Ref<Text> title;    // "WIN" in green or "LOSE" in red
+  Ref<Text> score;    // "score:" and the number
+  Ref<Text> killnum;  // keeps whatever the scene gives it
+
+  // Opening steps: outcome, score, best score, the battle's controller removed, a banner.
+  void OnStart() override;
+
+  // Bound to the home button: back to the menu.
+  void BackHome();
+  // Bound to the new-battle button: the battle again, with the settings last chosen.
+  void ReStart();
+
+ private:
+  void CountData();
+  // BackHome and ReStart differ only in the scene they load.
+  void Leave(int scene);
+  int battleScore_ = 0;
+};
+
+}  // namespace hf

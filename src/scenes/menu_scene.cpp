@@ -1,0 +1,294 @@
+#include "scenes/menu_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "art/battle_art.h"
+#include "art/ground_art.h"
+#include "art/menu_art.h"
+#include "frontend/audio_manager.h"
+#include "frontend/begin.h"
+#include "frontend/data_manager.h"
+#include "platform/core/runtime.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "scenes/battle_templates.h"
+#include "scenes/menu_backdrop.h"
+#include "scenes/screen_widgets.h"
+#include "scenes/sound_cues.h"
+
+namespace hf {
+
+namespace {
+
+using W = ScreenWidgets;
+using V = MenuSceneValues;
+
+const Color kInk = W::kInk;
+const Color kPaper{1.0f, 0.98f, 0.92f, 1};
+
+// Shows the tank count the match settings hold: that choice gold, the others blue.
+class TankCountChips : public Component {
+ public:
+  struct Chip {
+    int count;
+    Ref<Image> face;
+    Ref<Text> label;
+  };
+  std::vector<Chip> chips;
+
+  void OnLateFrame() override {
+    if (!DataManager::instance) return;
+    const int chosen = DataManager::instance->playerNum;
+    for (Chip& c : chips) {
+      if (!c.face || !c.label) continue;
+      const bool on = c.count == chosen;
+      c.face->sprite = MenuArt::Chip(on ? W::kGold : W::kBlue);
+      c.label->color = on ? kInk : Color::White();
+    }
+  }
+};
+
+// The sound manager outlives the menu, but the slider it reads is the first menu's. When the menu
+// is built again its own manager copy removes itself, so the surviving manager is pointed at this
+// menu's slider, and the slider shows the volume the cues have now.
+class VolumeHookup : public Component {
+ public:
+  Ref<Slider> slider;
+  void OnStart() override {
+    AudioManager* am = AudioManager::instance.get();
+    if (!am || !slider) return;
+    if (!am->slider) am->slider = slider;
+    if (!am->sounds.empty()) slider->SetValueWithoutNotify(am->sounds.front().volume);
+  }
+};
+
+std::string GroundLabel(const std::string& lookName) {
+  if (lookName == "grassland") return "草原";
+  if (lookName == "desert") return "沙漠";
+  if (lookName == "snow") return "雪原";
+  return lookName;
+}
+
+// A panel: a full-screen dim layer (the object the menu shows and hides) holding a card with a
+// coloured header, its title and, unless `closable` is false, a close control at the top right.
+struct Panel {
+  GameObject* root = nullptr;
+  Transform* card = nullptr;
+};
+
+Panel MakePanel(Runtime& rt, Transform* canvas, const std::string& name, const std::string& title, Color header,
+                Vec2 size, Begin* begin, const std::string& closeName) {
+  Panel p;
+  Image* dim = W::AddDim(rt, name, canvas);
+  p.root = dim->gameObject();
+  const int headerHeight = 84;
+  Image* card = W::AddImage(rt, name + "Card", &p.root->transform(), {0.5f, 0.5f}, {0, 0}, size,
+                            MenuArt::Card(header, static_cast<int>(size.x), static_cast<int>(size.y), headerHeight));
+  p.card = &card->gameObject()->transform();
+  W::AddText(rt, name + "Title", p.card, {0.5f, 1}, {0, -14}, {size.x - 200, 60}, title, 40, Color::White());
+  if (!closeName.empty()) {
+    GameObject* target = p.root;
+    W::AddRoundButton(rt, closeName, p.card, {1, 1}, {-18, -12}, 70, W::kRed, MenuArt::IconClose(),
+                      [begin, target] { begin->ClosePanel(target); });
+  }
+  p.root->SetActive(false);
+  return p;
+}
+
+void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
+  const int n = GroundArt::LookCount();
+  const float bw = 300, gap = 34;
+  const float rowWidth = static_cast<float>(n) * bw + static_cast<float>(n - 1) * gap;
+  const Vec2 size{std::max(620.0f, rowWidth + 100), 430};
+  Panel p = MakePanel(rt, canvas, "MapPanel", "选择地图", W::kBlue, size, begin, "CloseMapButton");
+  const float bh = bw * MenuArt::kPreviewHeight / MenuArt::kPreviewWidth;
+  for (int m = 0; m < n; ++m) {
+    const float x = -rowWidth * 0.5f + bw * 0.5f + static_cast<float>(m) * (bw + gap);
+    Image* preview = W::AddImage(rt, "MapButton" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, 0}, {bw, bh},
+                                 MenuArt::MapPreview(m));
+    W::MakeButton(preview, [begin, m] { begin->StartGame(m); });
+    W::AddText(rt, "MapLabel" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, -bh * 0.5f - 36}, {bw, 48},
+               GroundLabel(GroundArt::Get(m).name), 34, kInk);
+  }
+  begin->map_panel = p.root;
+}
+
+void BuildInfoPanel(Runtime& rt, Transform* canvas, Begin* begin) {
+  Panel p = MakePanel(rt, canvas, "InfoPanel", "玩法说明", W::kGreen, {980, 560}, begin, "CloseInfoButton");
+  struct Column {
+    const char* heading;
+    const char* lines;
+    float x;
+  };
+  const Column cols[] = {
+      {"触屏操作",
+       "左下摇杆：左右行驶\n"
+       "拖动屏幕右半边：调整炮管\n"
+       "按住开火键蓄力，松开发射\n"
+       "强化按钮：购买炮弹强化\n"
+       "放大镜按钮：查看全场",
+       -225},
+      {"键盘操作",
+       "← →：左右行驶\n"
+       "↑ ↓：调整炮管\n"
+       "按住空格蓄力，松开发射\n"
+       "1 – 4：炮弹强化\n"
+       "Tab：查看全场",
+       225},
+  };
+  for (const Column& c : cols) {
+    W::AddText(rt, std::string("InfoHeading") + (c.x < 0 ? "Touch" : "Keys"), p.card, {0.5f, 0.5f}, {c.x, 150},
+               {420, 48}, c.heading, 34, Color{0.16f, 0.50f, 0.14f, 1});
+    Text* body = W::AddText(rt, std::string("InfoLines") + (c.x < 0 ? "Touch" : "Keys"), p.card, {0.5f, 0.5f},
+                            {c.x + 10, -10}, {420, 250}, c.lines, 27, kInk);
+    body->alignment = Text::Align::Left;
+  }
+  W::AddText(rt, "InfoGoal", p.card, {0.5f, 0}, {0, 34}, {900, 50}, "轮流开炮，消灭所有敌方坦克即可获胜！", 30,
+             Color{0.75f, 0.25f, 0.12f, 1});
+  begin->info_panel = p.root;
+}
+
+void BuildUserPanel(Runtime& rt, Transform* canvas, Begin* begin) {
+  Panel p = MakePanel(rt, canvas, "UserPanel", "我的战绩", W::kPurple, {640, 380}, begin, "CloseUserButton");
+  Image* avatar = W::AddImage(rt, "Avatar", p.card, {0.5f, 0.5f}, {-190, -30}, {150, 150},
+                              BattleArt::RoundButton(W::kPurple));
+  W::AddImage(rt, "AvatarIcon", &avatar->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {118, 118},
+              MenuArt::IconUser());
+  Text* best = W::AddText(rt, "MaxScoreText", p.card, {0.5f, 0.5f}, {80, -30}, {380, 80}, "最高分：0", 48, kInk);
+  best->alignment = Text::Align::Left;
+  begin->user_panel = p.root;
+  begin->maxScore_text = best;
+}
+
+void BuildWaitPanel(Runtime& rt, Transform* canvas, Begin* begin) {
+  // Its only way out is the cancel control: hiding the panel alone would leave the routine to
+  // load the battle anyway.
+  Panel p = MakePanel(rt, canvas, "WaitPanel", "快速匹配", W::kOrange, {660, 360}, begin, "");
+  Text* info = W::AddText(rt, "WaitInfoText", p.card, {0.5f, 0.5f}, {0, 20}, {600, 70}, "匹配中", 44, kInk);
+  W::AddPillButton(rt, "CancelWaitButton", p.card, {0.5f, 0}, {0, 36}, {220, 78}, W::kRed, "取消", 34,
+                   [begin] { begin->StopWaitingForPlayer(); });
+  begin->wait_panel = p.root;
+  begin->wait_info = info;
+}
+
+// A round button with a small dark caption under it.
+Button* CaptionedButton(Runtime& rt, const std::string& name, Transform* parent, Vec2 corner, Vec2 offset, Color c,
+                        SpritePtr icon, const std::string& caption, std::function<void()> onClick) {
+  Button* b = W::AddRoundButton(rt, name, parent, corner, offset, 88, c, std::move(icon), std::move(onClick));
+  W::AddText(rt, name + "Caption", &b->gameObject()->transform(), {0.5f, 0}, {0, -34}, {140, 34}, caption, 24,
+             kInk);
+  return b;
+}
+
+}  // namespace
+
+void BuildMenuScene(Runtime& rt) {
+  Runtime::BuildScope scope(rt);
+
+  MenuBackdrop::Build(rt, 0);
+
+  // The run's match settings and sound manager. On a later visit to the menu both copies find the
+  // run's instances and remove themselves.
+  GameObject* dataObj = rt.CreateObject("DataManager");
+  dataObj->AddComponent<DataManager>();
+  GameObject* audioObj = rt.CreateObject("AudioManager");
+  auto* audio = audioObj->AddComponent<AudioManager>();
+  audio->sounds = GameSoundCues();
+
+  GameObject* beginObj = rt.CreateObject("Begin");
+  auto* begin = beginObj->AddComponent<Begin>();
+
+  GameObject* canvasObj = W::MakeCanvas(rt, "MenuCanvas", 10);
+  Transform* ui = &canvasObj->transform();
+
+  // The title.
+  Image* ribbon = W::AddImage(rt, "TitleRibbon", ui, {0.5f, 1}, {0, -14}, {760, 170}, MenuArt::TitleRibbon());
+  Transform* rt_ = &ribbon->gameObject()->transform();
+  W::AddText(rt, "TitleShadow", rt_, {0.5f, 0.5f}, {4, 18 - 4}, {600, 90}, "Hillfire", 76, Color{0.45f, 0.1f, 0.05f, 0.8f});
+  W::AddText(rt, "Title", rt_, {0.5f, 0.5f}, {0, 18}, {600, 90}, "Hillfire", 76, Color::White());
+  W::AddText(rt, "Subtitle", rt_, {0.5f, 0.5f}, {0, -38}, {600, 40}, "山 丘 炮 火 · 回 合 制 坦 克 大 战", 26,
+             Color{1.0f, 0.95f, 0.7f, 1});
+
+  // The main column: start, quick match, multiplayer.
+  W::AddPillButton(rt, "StartButton", ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen, "开始游戏", 50,
+                   [begin] { begin->ChooseMap(); });
+  W::AddPillButton(rt, "QuickMatchButton", ui, {0.5f, 0.5f}, {-132, -40}, {244, 86}, W::kOrange, "快速匹配", 34,
+                   [begin] { begin->StartRoutine(begin->WaitingForPlayer()); });
+  W::AddPillButton(rt, "MultiplayerButton", ui, {0.5f, 0.5f}, {132, -40}, {244, 86}, W::kBlue, "多人对战", 34,
+                   [begin] { begin->MultiplayerStartGame(); });
+
+  // The tank count, 2 to 7, over a strip at the bottom.
+  {
+    const int n = V::kMaxTanks - V::kMinTanks + 1;
+    const float chip = 64, step = 78;
+    const float width = 200 + static_cast<float>(n) * step + 16;
+    Image* strip = W::AddImage(rt, "TankCountStrip", ui, {0.5f, 0.5f}, {0, -150}, {width, 96},
+                               MenuArt::Strip(static_cast<int>(width), 96));
+    Transform* s = &strip->gameObject()->transform();
+    W::AddText(rt, "TankCountLabel", s, {0, 0.5f}, {24, 0}, {176, 50}, "坦克数量", 32, Color::White())->alignment =
+        Text::Align::Left;
+    auto* chips = strip->gameObject()->AddComponent<TankCountChips>();
+    for (int k = V::kMinTanks; k <= V::kMaxTanks; ++k) {
+      const float x = 200 + step * static_cast<float>(k - V::kMinTanks) + step * 0.5f;
+      Image* face = W::AddImage(rt, "PlayerNum" + std::to_string(k), s, {0, 0.5f}, {x - chip * 0.5f, 0},
+                                {chip, chip}, MenuArt::Chip(W::kBlue));
+      face->pivot = {0, 0.5f};
+      W::MakeButton(face, [begin, k] { begin->ChangePlayerNum(k); });
+      Text* label = W::AddText(rt, "PlayerNumLabel" + std::to_string(k), &face->gameObject()->transform(),
+                               {0.5f, 0.5f}, {0, 3}, {chip, chip}, std::to_string(k), 34, Color::White());
+      chips->chips.push_back({k, face, label});
+    }
+  }
+
+  // Bottom left: the sound switch (the pair shows one control at a time) and the volume.
+  {
+    Image* strip = W::AddImage(rt, "SoundStrip", ui, {0, 0}, {20, 20}, {440, 110}, MenuArt::Strip(440, 110));
+    Transform* s = &strip->gameObject()->transform();
+    Button* on = W::AddRoundButton(rt, "SoundOnButton", s, {0, 0.5f}, {12, 0}, 88, W::kBlue, MenuArt::IconSoundOn(),
+                                   [begin] { begin->SetSound(); });
+    Button* off = W::AddRoundButton(rt, "SoundOffButton", s, {0, 0.5f}, {12, 0}, 88, Color{0.55f, 0.58f, 0.66f, 1},
+                                    MenuArt::IconSoundOff(), [begin] { begin->SetSound(); });
+    begin->sound_btn.push_back(on->gameObject());
+    begin->sound_btn.push_back(off->gameObject());
+    W::AddText(rt, "VolumeLabel", s, {0, 0.5f}, {116, 22}, {80, 36}, "音量", 26, Color::White())->alignment =
+        Text::Align::Left;
+    GameObject* so = rt.CreateObject("VolumeSlider", s);
+    auto* slider = so->AddComponent<Slider>();
+    slider->Place({0, 0.5f}, {116, -16}, {300, 34});
+    slider->trackSprite = BattleArt::BarFrame();
+    slider->fillSprite = BattleArt::BarFill();
+    slider->handleSprite = BattleArt::JoystickKnob();
+    slider->trackColor = Color::White();
+    slider->fillColor = Color{0.35f, 0.75f, 1.0f, 1};
+    slider->handleColor = Color::White();
+    slider->handleSize = 48;
+    slider->SetValueWithoutNotify(1.0f);
+    slider->onValueChanged.AddListener([](float) {
+      if (AudioManager::instance) AudioManager::instance->SetVolume();
+    });
+    audio->slider = slider;
+    so->AddComponent<VolumeHookup>()->slider = slider;
+  }
+
+  // The corners: coins on the left, how to play and the player's record on the right.
+  CaptionedButton(rt, "CoinButton", ui, {0, 1}, {26, -22}, W::kGold, MenuArt::IconCoin(), "金币",
+                  [begin] { begin->AddCoin(); });
+  CaptionedButton(rt, "InfoButton", ui, {1, 1}, {-130, -22}, W::kGreen, MenuArt::IconInfo(), "玩法",
+                  [begin] { begin->OpenInfo(); });
+  CaptionedButton(rt, "UserButton", ui, {1, 1}, {-26, -22}, W::kPurple, MenuArt::IconUser(), "战绩",
+                  [begin] { begin->OpenUser(); });
+
+  // The panels, over everything else; the waiting panel last, on top of all.
+  BuildMapPanel(rt, ui, begin);
+  BuildInfoPanel(rt, ui, begin);
+  BuildUserPanel(rt, ui, begin);
+  BuildWaitPanel(rt, ui, begin);
+}
+
+}  // namespace hf

@@ -1,0 +1,70 @@
+#include "scenes/results_scene.h"
+
+#include "art/battle_art.h"
+#include "art/ground_art.h"
+#include "art/menu_art.h"
+#include "battle/game_over.h"
+#include "frontend/data_manager.h"
+#include "platform/core/runtime.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "scenes/menu_backdrop.h"
+#include "scenes/screen_widgets.h"
+
+namespace hf {
+
+namespace {
+
+using W = ScreenWidgets;
+
+Button* LabelledRoundButton(Runtime& rt, const char* name, Transform* parent, Vec2 offset, Color c, SpritePtr icon,
+                            const char* caption, std::function<void()> onClick) {
+  Button* b = W::AddRoundButton(rt, name, parent, {0.5f, 0}, offset, 112, c, std::move(icon), std::move(onClick));
+  W::AddText(rt, std::string(name) + "Caption", &b->gameObject()->transform(), {0.5f, 0}, {0, -40}, {200, 40},
+             caption, 28, W::kInk);
+  return b;
+}
+
+}  // namespace
+
+void BuildResultsScene(Runtime& rt) {
+  Runtime::BuildScope scope(rt);
+  // The landscape of the ground just played (the match settings still hold its number).
+  const int look = DataManager::instance ? DataManager::instance->mapNum : 0;
+  MenuBackdrop::Build(rt, look >= 0 && look < GroundArt::LookCount() ? look : 0);
+
+  GameObject* canvasObj = W::MakeCanvas(rt, "ResultsCanvas", 10);
+  Transform* ui = &canvasObj->transform();
+  Image* dim = W::AddImage(rt, "Dim", ui, {0.5f, 0.5f}, {0, 0}, {0, 0}, nullptr, Color{0.02f, 0.03f, 0.08f, 0.35f});
+  dim->Stretch();
+
+  const Vec2 size{720, 520};
+  Image* card = W::AddImage(rt, "ResultsCard", ui, {0.5f, 0.5f}, {0, 0}, size,
+                            MenuArt::Card(Color{0.20f, 0.24f, 0.42f, 1}, 720, 520, 84));
+  Transform* c = &card->gameObject()->transform();
+  W::AddText(rt, "Heading", c, {0.5f, 1}, {0, -14}, {500, 60}, "战斗结束", 40, Color::White());
+
+  // The outcome on a dark plate, where both the green and the red read clearly.
+  Image* plate = W::AddImage(rt, "TitlePlate", c, {0.5f, 1}, {0, -112}, {440, 136},
+                             MenuArt::Strip(440, 136));
+  plate->color = Color{0.5f, 0.5f, 0.6f, 1};
+  Text* title = W::AddText(rt, "Title", &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {420, 130}, "", 104,
+                           Color::White());
+  Text* score = W::AddText(rt, "ScoreText", c, {0.5f, 1}, {0, -262}, {600, 60}, "score:0", 50, W::kInk);
+  Text* killnum = W::AddText(rt, "KillnumText", c, {0.5f, 1}, {0, -318}, {600, 40}, "再接再厉，下一局见分晓！", 28,
+                             Color{0.42f, 0.40f, 0.48f, 1});
+
+  GameObject* ctl = rt.CreateObject("GameOver");
+  auto* over = ctl->AddComponent<GameOver>();
+  over->title = title;
+  over->score = score;
+  over->killnum = killnum;
+
+  LabelledRoundButton(rt, "HomeButton", c, {-120, 64}, W::kOrange, BattleArt::IconHome(), "主页",
+                      [over] { over->BackHome(); });
+  LabelledRoundButton(rt, "RestartButton", c, {120, 64}, W::kGreen, MenuArt::IconRestart(), "再来一局",
+                      [over] { over->ReStart(); });
+}
+
+}  // namespace hf
