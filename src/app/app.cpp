@@ -15,6 +15,7 @@
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "platform/render/camera.h"
 #include "platform/render/display.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/settings_store.h"
@@ -83,6 +84,12 @@ int RunApp(int argc, char** argv) {
   // Input first: the interface reads it in the same frame hook.
   InputSystem& input = rt.Service<InputSystem>();
   AudioSystem::SetSilent(headless);
+  // Positional cues are heard from the main camera.
+  AudioSystem::SetListenerLocator([]() -> std::optional<Vec3> {
+    Camera* c = Camera::main();
+    if (!c) return std::nullopt;
+    return c->transform()->position();
+  });
   rt.Service<AudioSystem>();
   UiSystem& ui = rt.Service<UiSystem>();
 

@@ -81,8 +81,10 @@ void Events::Emit(std::string_view type, nlohmann::json fields) {
   double t = rt.clock().time - rt.clock().sceneStartTime;
   e["t"] = std::round(t * 1e4) / 1e4;
   e["type"] = std::string(type);
+  // The line's own keys win over a field of the same name.
   if (fields.is_object())
-    for (auto& [k, v] : fields.items()) e[k] = v;
+    for (auto& [k, v] : fields.items())
+      if (k != "frame" && k != "t" && k != "type") e[k] = v;
   rt.logs().WriteEvent(std::move(e));
 }
 
