@@ -134,6 +134,12 @@ void BuildSandboxScene(Runtime& rt) {
   traceSceneShape(*ground->AddComponent<PolygonCollider2D>(), *groundTex);
   ground->AddComponent<DestructibleSprite>()->doSplit = true;
 
+  // Bedrock under the ground: when the ground splits every island becomes a falling piece, the
+  // big one included, and this is what they come to rest on.
+  GameObject* bedrock = rt.CreateObject("Bedrock");
+  bedrock->transform().SetPosition(Vec3{0, kGroundY - kGroundHeight / 200.0f - 0.25f, 0});
+  bedrock->AddComponent<BoxCollider2D>()->SetSize({kGroundWidth / 100.0f + 4, 0.5f});
+
   // Strays leave through the sides or the bottom and are stopped there.
   const float halfW = kGroundWidth / 200.0f;
   addLevelTrigger(rt, "LevelLeft", {-halfW - 1.5f, 0}, {2, 20});
