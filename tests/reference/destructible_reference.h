@@ -58,7 +58,7 @@ struct DestructibleFlow {
     tex = sr->sprite->texture()->Copy();
     xBounds = sr->sprite->bounds().extents.x;
     yBounds = sr->sprite->bounds().extents.y;
-    binaryImage = tidyBinaryImage(BinaryImageFromTex(*tex));
+    binaryImage = ref::tidyBinaryImage(ref::BinaryImageFromTex(*tex));
   }
 
   void ApplyDamage(Vec2 point, int radius) {
@@ -73,14 +73,14 @@ struct DestructibleFlow {
     const float ly = (dy * std::cos(a) - dx * std::sin(a)) / S.y;
     const float cx = (xBounds + lx) / (2 * xBounds) * static_cast<float>(W);
     const float cy = (yBounds + ly) / (2 * yBounds) * static_cast<float>(H);
-    if (W >= 1) clearDisc(binaryImage, cx, cy, radius);
+    if (W >= 1) ref::clearDisc(binaryImage, cx, cy, radius);
     updateCollider();
   }
 
   void updateCollider() {
-    tex = ApplyBinaryImage2Texture(*tex, binaryImage);
-    BinaryImage lines = subtraction(binaryImage, erosion(binaryImage));
-    Paths traced = getPaths(lines);
+    tex = ref::ApplyBinaryImage2Texture(*tex, binaryImage);
+    BinaryImage lines = ref::subtraction(binaryImage, ref::erosion(binaryImage));
+    Paths traced = ref::getPaths(lines);
     SpriteRenderer* sr = obj->GetComponent<SpriteRenderer>();
     sr->sprite = Sprite::Create(tex, sr->sprite->rect(), Vec2{0.5f, 0.5f}, 100);
     PolygonCollider2D* poly = obj->GetComponent<PolygonCollider2D>();
