@@ -312,7 +312,7 @@ SpritePtr BattleArt::Cloud(int variant) {
       p.FillCircle(Vec2{q[0] + 6.0f * static_cast<float>(v), q[1]}, q[2],
                    Vertical(q[1] - q[2], Color{0.84f, 0.9f, 0.98f, 1}, q[1] + q[2], Color{1, 1, 1, 1}));
     }
-    p.FillRect(40, 18, 180, 30, Color{0.86f, 0.91f, 0.98f, 1});
+    p.FillRoundedRect(30, 16, 196, 34, 16, Color{0.86f, 0.91f, 0.98f, 1});
     p.Outline(3, Color{0.55f, 0.66f, 0.82f, 1});
     return p.ToSprite(40);
   });

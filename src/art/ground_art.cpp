@@ -40,7 +40,7 @@ const std::array<Recipe, kLooks>& Recipes() {
        {0.13f, 0.30f, 0.09f, 1}, {0.58f, 0.88f, 0.30f, 1}, {0.30f, 0.66f, 0.19f, 1}, 20,
        {0.66f, 0.45f, 0.25f, 1}, {0.40f, 0.25f, 0.14f, 1}, {0.62f, 0.60f, 0.57f, 1}, 140,
        {0.55f, 0.78f, 0.98f, 1}, {0.30f, 0.58f, 0.95f, 1}, {0.80f, 0.93f, 1.0f, 1},
-       {0.58f, 0.74f, 0.86f, 1}, {0.45f, 0.74f, 0.38f, 1}, {0.33f, 0.58f, 0.30f, 1}},
+       {0.60f, 0.76f, 0.88f, 1}, {0.56f, 0.80f, 0.50f, 1}, {0.44f, 0.66f, 0.44f, 1}},
       {"desert", 3.1f, 1.6f, {0.65f, 0.25f, 0.1f}, {0.22f, 0.61f, 1.2f}, {1.3f, 0.2f, 2.6f},
        {0.50f, 0.30f, 0.12f, 1}, {1.0f, 0.92f, 0.64f, 1}, {0.96f, 0.80f, 0.48f, 1}, 12,
        {0.95f, 0.77f, 0.45f, 1}, {0.78f, 0.52f, 0.28f, 1}, {0.72f, 0.56f, 0.40f, 1}, 60,
@@ -163,36 +163,37 @@ std::vector<Vec2> Outline(const Recipe& r) {
   return pts;
 }
 
-// A range of hills across a wide strip: the ridge from a few sines and noise, filled with a
-// vertical gradient and edged darker, the way the near ground is drawn.
-SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float ridgeHigh, bool caps) {
-  const int W = 1024, H = 192;
-  Painter p(W, H);
+// A range of hills across a wide strip: the ridge from a sine and noise, filled column by column
+// with a vertical gradient under a darker edge, the way the near ground is drawn.
+SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float ridgeHigh, bool caps, float unitsWide) {
+  const int W = 2048, H = 384;
+  TexturePtr tex = Texture::Create(W, H);
+  uint8_t* data = tex->data();
   ValueNoise n(seed);
-  std::vector<Vec2> poly;
-  poly.push_back({0, 0});
-  std::vector<float> ridge;
-  for (int x = 0; x <= W; x += 4) {
-    float fx = static_cast<float>(x);
-    float t = 0.5f + 0.3f * std::sin(fx / 97.0f + static_cast<float>(seed)) + 0.2f * (n.Fractal(fx / 60.0f, 0.3f, 3) - 0.5f) * 2;
-    float y = ridgeLow + (ridgeHigh - ridgeLow) * std::clamp(t, 0.0f, 1.0f);
-    ridge.push_back(y);
-    poly.push_back({fx, y});
-  }
-  poly.push_back({static_cast<float>(W), 0});
-  p.FillPolygon(poly, Painter::VerticalGradientShader(0, low, ridgeHigh, high));
-  if (caps) {
-    // Snow on the higher tops.
-    for (size_t i = 0; i + 1 < ridge.size(); ++i) {
-      float y = ridge[i];
-      if (y < ridgeLow + 0.7f * (ridgeHigh - ridgeLow)) continue;
-      float x = static_cast<float>(i * 4);
-      p.FillRect(x, y - 10, 4, 10.5f, Color{0.97f, 0.98f, 1.0f, 0.9f});
+  const Color edge = Shade(low, 0.72f);
+  const Color snow{0.97f, 0.98f, 1.0f, 1};
+  for (int x = 0; x < W; ++x) {
+    const float fx = static_cast<float>(x) + 0.5f;
+    const float t = 0.5f + 0.3f * std::sin(fx / 194.0f + static_cast<float>(seed)) +
+                    0.4f * (n.Fractal(fx / 120.0f, 0.3f, 3) - 0.5f);
+    const float ridge = ridgeLow + (ridgeHigh - ridgeLow) * std::clamp(t, 0.0f, 1.0f);
+    const bool capped = caps && ridge > ridgeLow + 0.7f * (ridgeHigh - ridgeLow);
+    for (int y = 0; y < H; ++y) {
+      const float cover = std::clamp(ridge - static_cast<float>(y), 0.0f, 1.0f);
+      if (cover <= 0) break;
+      const float d = ridge - static_cast<float>(y) - 0.5f;
+      Color c = Mix(low, high, std::clamp(static_cast<float>(y) / ridgeHigh, 0.0f, 1.0f));
+      if (capped && d < 20) c = snow;
+      if (d < 4.0f) c = edge;
+      c.a = cover;
+      Put(data + (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4, c);
     }
   }
-  p.StrokePolygon(std::span<const Vec2>(poly.data() + 1, poly.size() - 2), 2.5f, Shade(low, 0.75f), false);
-  // 160 units across; the sprite's pivot is its bottom middle.
-  return p.ToSprite(static_cast<float>(W) / 160.0f, Vec2{0.5f, 0.0f});
+  tex->MarkDirty(0, 0, W, H);
+  tex->Apply();
+  // The sprite's pivot is its bottom middle.
+  return Sprite::Create(tex, Rect{0, 0, static_cast<float>(W), static_cast<float>(H)}, Vec2{0.5f, 0.0f},
+                        static_cast<float>(W) / unitsWide);
 }
 
 struct Cache {
@@ -245,7 +246,7 @@ SpritePtr GroundArt::FarHills(int look) {
   Cache& c = TheCache();
   std::call_once(c.farOnce[i], [&] {
     const Recipe& r = Recipes()[static_cast<size_t>(i)];
-    c.far[i] = PaintHills(r.farHill, Shade(r.farHill, 0.9f), 31u + static_cast<uint32_t>(i), 120, 184, i == 2);
+    c.far[i] = PaintHills(r.farHill, Shade(r.farHill, 0.9f), 31u + static_cast<uint32_t>(i), 240, 368, i == 2, 160);
   });
   return c.far[i];
 }
@@ -255,7 +256,7 @@ SpritePtr GroundArt::NearHills(int look) {
   Cache& c = TheCache();
   std::call_once(c.nearOnce[i], [&] {
     const Recipe& r = Recipes()[static_cast<size_t>(i)];
-    c.nearHills[i] = PaintHills(r.nearHill, r.nearHillLow, 57u + static_cast<uint32_t>(i), 96, 150, false);
+    c.nearHills[i] = PaintHills(r.nearHill, r.nearHillLow, 57u + static_cast<uint32_t>(i), 192, 300, false, 100);
   });
   return c.nearHills[i];
 }

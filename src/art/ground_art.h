@@ -36,8 +36,9 @@ class GroundArt {
   static float SurfaceY(int look, float localX);
 
   // Backdrops of a look: a vertical sky gradient (stretched over a large sprite), the far hills
-  // and the near hills (wide strips whose top line is a soft range of hills; their bottom edge is
-  // meant to hide behind the ground).
+  // (160 x 30 units) and the near hills (100 x 18.75 units): wide strips whose top line is a soft
+  // range of hills, pivot at the bottom middle; their bottom edge is meant to hide behind the
+  // ground.
   static SpritePtr Sky(int look);
   static SpritePtr FarHills(int look);
   static SpritePtr NearHills(int look);

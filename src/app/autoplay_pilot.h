@@ -1,0 +1,43 @@
+#pragma once
+// The autoplay pilot: plays the human's side the way a person would, only through injected
+// input: the joystick, a drag on the right half of the screen for the gun, taps on the buff
+// buttons, and holding and releasing the fire button. It reads the game's state freely (whose
+// turn it is, the tank's gun and power, where the controls are on screen) but changes nothing
+// except through input.
+//
+// It aims like a computer tank: at the nearest enemy, on a lob whose apex lies 3 to 7 units above
+// the higher of muzzle and target; it lays the gun until the barrel is within a small angle of
+// the launch direction, holds the fire button until the power reaches the launch speed, and now
+// and then buys a shell buff.
+//
+// Between battles it works the screens by the names of their controls: on the results screen it
+// taps "RestartButton" while battles remain (then it is done), on the menu "StartButton" and then
+// "MapButton<map>". It is finished when the set number of battles has ended, or when a battle has
+// ended and there is no results screen to go on from.
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+namespace hf {
+
+class Runtime;
+
+class AutoplayPilot {
+ public:
+  // Create before the first scene is loaded; it acts from the end of every frame on.
+  AutoplayPilot(Runtime& rt, int battles);
+  ~AutoplayPilot();
+  AutoplayPilot(const AutoplayPilot&) = delete;
+  AutoplayPilot& operator=(const AutoplayPilot&) = delete;
+
+  bool finished() const;
+  // Adds "autoplay": {battles, shots, buffs, turns} to the run's summary line.
+  void AddToSummary(nlohmann::json& line) const;
+
+  struct State;  // shared with the frame hook and the event listener
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace hf

@@ -1,0 +1,315 @@
+#include "scenes/battle_scene.h"
+
+#include <string>
+
+#include "art/battle_art.h"
+#include "art/ground_art.h"
+#include "battle/game.h"
+#include "battle/my_camera.h"
+#include "battle/player.h"
+#include "battle/player_manager.h"
+#include "frontend/audio_manager.h"
+#include "frontend/button_extension.h"
+#include "frontend/data_manager.h"
+#include "platform/core/layers.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/polygon_collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/text.h"
+#include "scenes/battle_templates.h"
+#include "scenes/sound_cues.h"
+#include "terrain/destructible_sprite.h"
+
+namespace hf {
+
+namespace {
+
+using V = BattleSceneValues;
+
+// Who meets whom. Shells fly on their tank's layer, so one side's shells pass through that
+// side's tanks and shells and hit the other side and the ground. Explosions, the battlefield's
+// edges and crates stay on "Default", which meets every tank. Debris of a destroyed tank meets
+// only the ground and other debris; the interface layer meets nothing.
+void SetCollisionMatrix() {
+  Layers::Define(BattleTemplates::kDebrisLayer, "Debris");
+  const int player = Layers::NameToLayer("Player"), enemy = Layers::NameToLayer("Enemy");
+  const int ground = Layers::NameToLayer("Ground"), ui = Layers::NameToLayer("UI");
+  const int debris = BattleTemplates::kDebrisLayer;
+  for (int l = 0; l < Layers::kCount; ++l) {
+    Physics2D::SetLayerCollision(ui, l, false);
+    Physics2D::SetLayerCollision(debris, l, l == ground || l == debris);
+  }
+  Physics2D::SetLayerCollision(player, player, false);
+  Physics2D::SetLayerCollision(enemy, enemy, false);
+  Physics2D::SetLayerCollision(player, enemy, true);
+  Physics2D::SetGravity(Vec2{0, -9.8f});
+}
+
+SpriteRenderer* Draw(GameObject* o, SpritePtr s, int order) {
+  auto* sr = o->AddComponent<SpriteRenderer>();
+  sr->sprite = std::move(s);
+  sr->sortingOrder = order;
+  return sr;
+}
+
+GameObject* Backdrop(Runtime& rt, Transform* parent, const char* name, SpritePtr s, int order, Vec3 worldAt,
+                     Vec3 scale) {
+  GameObject* o = rt.CreateObject(name, parent);
+  o->transform().SetPosition(worldAt);
+  o->transform().SetLocalScale(scale);
+  Draw(o, std::move(s), order);
+  return o;
+}
+
+// One ground look: the destructible strip (layer and tag "Ground") with the sky and hills behind
+// it as its children, so that showing a ground shows its whole landscape. Hidden until the
+// controller shows the chosen one.
+GameObject* BuildGround(Runtime& rt, int look) {
+  const GroundArt::Look& g = GroundArt::Get(look);
+  GameObject* o = rt.CreateObject("Ground_" + g.name);
+  o->tag = "Ground";
+  o->layer = Layers::NameToLayer("Ground");
+  o->transform().SetPosition(Vec3{0, V::kGroundY, 0});
+  Draw(o, Sprite::Create(g.texture, Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight}, Vec2{0.5f, 0.5f},
+                         GroundArt::kPixelsPerUnit),
+       0);
+  // Until the first crater the collider is the strip's outline as painted.
+  auto* poly = o->AddComponent<PolygonCollider2D>();
+  poly->SetPathCount(1);
+  poly->SetPath(0, g.outline);
+  poly->SetMaterial(PhysicsMaterial{0.9f, 0});
+  o->AddComponent<DestructibleSprite>();
+
+  Transform* t = &o->transform();
+  // Far things first; z is depth behind the battlefield (parallax), orders keep them behind.
+  Backdrop(rt, t, "Sky", GroundArt::Sky(look), -100, Vec3{0, 10, 60}, Vec3{260, 2.4f, 1});
+  Backdrop(rt, t, "FarHills", GroundArt::FarHills(look), -90, Vec3{0, -13.75f, 30}, Vec3{1, 1, 1});
+  static constexpr float kClouds[][3] = {{-52, 17, 0}, {-24, 21, 1}, {4, 16, 2}, {30, 20, 0}, {56, 15, 1}};
+  for (const auto& c : kClouds)
+    Backdrop(rt, t, "Cloud", BattleArt::Cloud(static_cast<int>(c[2])), -85, Vec3{c[0], c[1], 40},
+             Vec3{1.6f, 1.6f, 1});
+  Backdrop(rt, t, "NearHills", GroundArt::NearHills(look), -80, Vec3{0, -9, 12}, Vec3{1, 1, 1});
+  o->SetActive(false);
+  return o;
+}
+
+// A static trigger area with a tag (the battlefield's edges).
+void Trigger(Runtime& rt, const char* name, const char* tag, Vec2 at, Vec2 size) {
+  GameObject* o = rt.CreateObject(name);
+  o->tag = tag;
+  o->transform().SetPosition(Vec3{at.x, at.y, 0});
+  auto* box = o->AddComponent<BoxCollider2D>();
+  box->SetSize(size);
+  box->SetTrigger(true);
+}
+
+AudioManager* BuildAudio(Runtime& rt) {
+  GameObject* o = rt.CreateObject("AudioManager");
+  auto* am = o->AddComponent<AudioManager>();
+  // Every cue of the game, so a battle started on its own sounds complete.
+  am->sounds = GameSoundCues();
+  return am;
+}
+
+// ---------------------------------------------------------------- the screen's controls
+
+GameObject* UiObject(Runtime& rt, const std::string& name, Transform* parent) {
+  GameObject* o = rt.CreateObject(name, parent);
+  o->layer = Layers::NameToLayer("UI");
+  return o;
+}
+
+Image* Picture(Runtime& rt, const std::string& name, Transform* parent, SpritePtr s) {
+  auto* img = UiObject(rt, name, parent)->AddComponent<Image>();
+  img->sprite = std::move(s);
+  return img;
+}
+
+// A round button with an icon on it; the icon lets presses through to the button.
+Button* RoundButton(Runtime& rt, const std::string& name, Transform* parent, Color c, SpritePtr icon, Vec2 corner,
+                    Vec2 offset, float size) {
+  Image* face = Picture(rt, name, parent, BattleArt::RoundButton(c));
+  face->Place(corner, offset, Vec2{size, size});
+  auto* b = face->gameObject()->AddComponent<Button>();
+  b->targetGraphic = face;
+  Image* i = Picture(rt, "Icon", &face->gameObject()->transform(), std::move(icon));
+  i->Stretch(size * 0.2f);
+  i->raycastTarget = false;
+  return b;
+}
+
+struct Controls {
+  Joystick* joystick = nullptr;
+  Image* powerFill = nullptr;
+  std::vector<Button*> buffButtons;
+  Text* score = nullptr;
+};
+
+Controls BuildControls(Runtime& rt, Player* human) {
+  Controls c;
+  GameObject* root = UiObject(rt, "Interface", nullptr);
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->mode = Canvas::Mode::Screen;
+  canvas->sortingOrder = 10;
+  Transform* ui = &root->transform();
+
+  // Top left: home and overview.
+  Button* home = RoundButton(rt, "HomeButton", ui, Color{1.0f, 0.62f, 0.2f, 1}, BattleArt::IconHome(), Vec2{0, 1},
+                             Vec2{24, -20}, 84);
+  home->onClick.AddListener([] {
+    if (Game::instance) Game::instance->BackHome();
+  });
+  Button* overview = RoundButton(rt, "OverviewButton", ui, Color{0.2f, 0.72f, 0.82f, 1}, BattleArt::IconOverview(),
+                                 Vec2{0, 1}, Vec2{124, -20}, 84);
+  overview->onClick.AddListener([] {
+    if (Camera* cam = Camera::main())
+      if (auto* follow = cam->gameObject()->GetComponent<MyCamera>()) follow->SetScaleView();
+  });
+
+  // Top middle: the score.
+  Image* panel = Picture(rt, "ScorePanel", ui, BattleArt::Panel());
+  panel->Place(Vec2{0.5f, 1}, Vec2{0, -18}, Vec2{300, 70});
+  panel->raycastTarget = false;
+  auto* score = UiObject(rt, "ScoreText", &panel->gameObject()->transform())->AddComponent<Text>();
+  score->Stretch(0);
+  score->text = "SCORE:0";
+  score->fontSize = 38;
+  score->color = Color{1, 0.97f, 0.85f, 1};
+  score->raycastTarget = false;
+  c.score = score;
+
+  // Bottom left: the joystick.
+  auto* joy = UiObject(rt, "Joystick", ui)->AddComponent<Joystick>();
+  joy->Place(Vec2{0, 0}, Vec2{46, 40}, Vec2{230, 230});
+  joy->snapX = true;
+  joy->deadZone = 0.2f;
+  joy->ringSprite = BattleArt::JoystickRing();
+  joy->knobSprite = BattleArt::JoystickKnob();
+  joy->ringColor = Color{1, 1, 1, 1};
+  joy->knobColor = Color{1, 1, 1, 1};
+  c.joystick = joy;
+
+  // Bottom right: the fire button, held to charge and released to fire, with the power bar over it.
+  Image* fire = Picture(rt, "FireButton", ui, BattleArt::RoundButton(Color{0.95f, 0.25f, 0.2f, 1}));
+  fire->Place(Vec2{1, 0}, Vec2{-44, 36}, Vec2{180, 180});
+  Image* flame = Picture(rt, "Icon", &fire->gameObject()->transform(), BattleArt::IconFire());
+  flame->Stretch(40);
+  flame->raycastTarget = false;
+  auto* hold = fire->gameObject()->AddComponent<ButtonExtension>();
+  hold->pressDurationTime = 0;
+  hold->responseOnceByPress = false;
+  Ref<Player> who(human);
+  hold->onPress.AddListener([who] {
+    if (who) who->Charge();
+  });
+  hold->onExitPress.AddListener([who] {
+    if (who) who->OpenFire();
+  });
+  Image* frame = Picture(rt, "PowerBar", ui, BattleArt::BarFrame());
+  frame->Place(Vec2{1, 0}, Vec2{-44, 226}, Vec2{180, 34});
+  frame->raycastTarget = false;
+  Image* power = Picture(rt, "PowerFill", &frame->gameObject()->transform(), BattleArt::BarFill());
+  power->Stretch(5);
+  power->color = Color{1.0f, 0.5f, 0.14f, 1};
+  power->fillMethod = Image::FillMethod::Horizontal;
+  power->fillAmount = 0;
+  power->raycastTarget = false;
+  c.powerFill = power;
+
+  // Top right, over the sky: the four buff buttons, each with its count on a badge.
+  const Color buffColor{0.58f, 0.42f, 0.95f, 1};
+  for (int i = 1; i <= 4; ++i) {
+    Button* b = RoundButton(rt, "BuffButton" + std::to_string(i), ui, buffColor, BattleArt::IconBuff(i), Vec2{1, 1},
+                            Vec2{-30.0f - 104.0f * static_cast<float>(4 - i), -24}, 88);
+    b->interactable = false;  // opened at the start of the human's turn
+    Image* badge = Picture(rt, "Badge", &b->gameObject()->transform(), BattleArt::Badge());
+    badge->Place(Vec2{1, 0}, Vec2{8, -8}, Vec2{38, 38});
+    badge->raycastTarget = false;
+    auto* count = UiObject(rt, "Count", &badge->gameObject()->transform())->AddComponent<Text>();
+    count->Stretch(0);
+    count->text = std::to_string(V::kBuffCounts[i - 1]);
+    count->fontSize = 26;
+    count->color = Color{1, 1, 1, 1};
+    count->raycastTarget = false;
+    b->onClick.AddListener([i] {
+      if (Game::instance) Game::instance->ButtonBuffClick(i);
+    });
+    c.buffButtons.push_back(b);
+  }
+  return c;
+}
+
+// The aiming guide: ten dots, shrinking along the arc; hidden outside the human's turn.
+GameObject* BuildGuide(Runtime& rt) {
+  GameObject* g = rt.CreateObject("Guidelines");
+  for (int i = 0; i < 10; ++i) {
+    GameObject* dot = rt.CreateObject("Dot" + std::to_string(i), &g->transform());
+    const float s = 1.0f - 0.05f * static_cast<float>(i);
+    dot->transform().SetLocalScale(Vec3{s, s, 1});
+    Draw(dot, BattleArt::GuideDot(), 40);
+  }
+  g->SetActive(false);
+  return g;
+}
+
+}  // namespace
+
+void BuildBattleScene(Runtime& rt) {
+  Runtime::BuildScope scope(rt);
+  SetCollisionMatrix();
+  const BattleTemplates t = BattleTemplates::Make();
+
+  // The sound cues come first: the controller starts the music at its first frame.
+  BuildAudio(rt);
+
+  // The controller before the grounds, so the ground it shows starts in the same frame.
+  GameObject* gameObj = rt.CreateObject("Game");
+  Game* game = gameObj->AddComponent<Game>();
+  for (int look = 0; look < GroundArt::LookCount(); ++look) game->grounds.push_back(BuildGround(rt, look));
+
+  Trigger(rt, "BoundLeft", "Bound", Vec2{-V::kBoundX, 0}, Vec2{1, 40});
+  Trigger(rt, "BoundRight", "Bound", Vec2{V::kBoundX, 0}, Vec2{1, 40});
+  Trigger(rt, "DeadLine", "DeadLine", Vec2{0, V::kDeadLineY}, Vec2{120, 2});
+
+  // The camera: starts on the human's tank.
+  const int look = DataManager::instance ? DataManager::instance->mapNum : 0;
+  GameObject* camObj = rt.CreateObject("Main Camera");
+  camObj->transform().SetPosition(Vec3{V::kHumanX, 2.0f, -10});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->fieldOfView = MyCamera::kNormalFieldOfView;
+  cam->background = GroundArt::Get(look).sky;
+  auto* follow = camObj->AddComponent<MyCamera>();
+  follow->minX = V::kCameraMinX;
+  follow->maxX = V::kCameraMaxX;
+  follow->minY = V::kCameraMinY;
+  follow->maxY = V::kCameraMaxY;
+
+  // The human's tank, facing right.
+  Tank* tank = BuildTank(rt, TankSpec{"Player", "Player", HumanColors(), true}, t);
+  auto* human = static_cast<Player*>(tank);
+  human->transform()->SetPosition(Vec3{V::kHumanX, V::kHumanY, 0});
+  human->Guidelines = BuildGuide(rt);
+  Controls controls = BuildControls(rt, human);
+  human->joystick = controls.joystick;
+  human->powerBar = controls.powerFill;
+  game->player = human->transform();
+  for (Button* b : controls.buffButtons) game->buffButtons.push_back(b);
+  game->score_text = controls.score;
+
+  // The scheduler last: its first frame builds the roster and starts round 0 at once.
+  GameObject* pmObj = rt.CreateObject("PlayerManager");
+  auto* pm = pmObj->AddComponent<PlayerManager>();
+  pm->player = human->gameObject();
+  pm->enemys = t.enemies;
+  pm->firends = t.allies;
+  pm->plane = t.plane;
+}
+
+}  // namespace hf

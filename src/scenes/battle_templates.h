@@ -1,0 +1,66 @@
+#pragma once
+// The battle's templates and the tank tree, with their scene values in one place.
+//
+// A tank's tree (local units, facing right; the tank's origin is the centre of its collider box):
+//   0 Body      hull and track, 1.0 x 0.48                      (flies off when destroyed)
+//   1 Gun       barrel, 0.58 long; 0 Pivot, 1 Muzzle at its ends (flies off)
+//   2-4 Wheel   three road wheels                                (fly off)
+//   5 Bars      a world canvas: health, energy and magic bars, four buff icons
+//   6 Shadow    a soft shadow under the tracks: the last of the depth-first list, so it is the
+//               part that vanishes at once when the tank blows up
+// Everything that flies off is on the layer "Debris", which meets only the ground and other
+// debris; the bars are on "UI", which meets nothing (a bar taken off its canvas is not drawn).
+#include <string>
+#include <vector>
+
+#include "art/battle_art.h"
+#include "platform/core/template.h"
+
+namespace hf {
+
+class GameObject;
+class Runtime;
+class Tank;
+
+// Scene values of the shells (tuned by play; see the battle scene's notes).
+struct ShellValues {
+  int explosionRadius;  // crater radius in ground pixels; the blast's scale is radius / 30
+  int damage;
+};
+
+struct BattleTemplates {
+  static constexpr ShellValues kShell{45, 30};
+  static constexpr ShellValues kBomb{60, 40};    // scale 2: a wider blast, and the bomb's own crater
+  static constexpr ShellValues kBubble{30, 15};  // up to three bursts
+  static constexpr ShellValues kRocket{45, 35};
+  static constexpr float kExplosionReach = 0.75f;  // trigger radius at scale 1, world units
+
+  // Layers of the scene beside the game's four.
+  static constexpr int kDebrisLayer = 12;
+
+  TemplateRef explosion, muzzleSmoke, boomSmoke;
+  TemplateRef shell, bomb, bubble, rocket;
+  TemplateRef crate, plane;
+  std::vector<TemplateRef> enemies, allies;  // three each
+
+  static BattleTemplates Make();
+};
+
+// What a tank looks like and which side it is on.
+struct TankSpec {
+  std::string name;
+  std::string layer;       // "Player" or "Enemy"
+  BattleArt::TankColors colors;
+  bool human = false;      // a Player (the human) or a Robot
+};
+
+// The colours of the sides: the human's tank, its allies, the enemies.
+BattleArt::TankColors HumanColors();
+BattleArt::TankColors AllyColors(int i);
+BattleArt::TankColors EnemyColors(int i);
+
+// Builds the whole tree of a tank at the origin with its Player or Robot wired to its bars and
+// the shell templates. Call inside a build scope (templates are); the caller positions it.
+Tank* BuildTank(Runtime& rt, const TankSpec& spec, const BattleTemplates& t);
+
+}  // namespace hf
