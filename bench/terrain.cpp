@@ -142,7 +142,7 @@ void runCraters(benchmark::State& state, bool literal) {
     times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     state.PauseTiming();
     const auto p0 = std::chrono::steady_clock::now();
-    rt.Service<PhysicsWorld>().Sync();
+    rt.Service<PhysicsWorld>().FixedStep(0.02f);  // rebuild the collider and step, as a frame does
     physics.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - p0).count());
     state.ResumeTiming();
   }
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     if (fast == gTimesUs.end() || slow == gTimesUs.end()) continue;
     const double f = median(fast->second), s = median(slow->second);
     std::printf("  %4dx%-5d fast %8.1f us   reference %10.1f us   ratio %7.1fx   "
-                "(then physics chain rebuild %7.1f us)\n",
+                "(then the physics step that rebuilds the collider %7.1f us)\n",
                 w, h, f, s, s / f, median(gPhysicsUs[key("fast", w, h)]));
   }
   reportMemory(1 << 30);
