@@ -1,0 +1,242 @@
+// The menu and results scenes as the game builds them, worked by taps on their controls, with a
+// stand-in battle that holds only the battle's controller and notes the settings it started with.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "art/menu_art.h"
+#include "battle/game.h"
+#include "frontend/audio_manager.h"
+#include "frontend/data_manager.h"
+#include "platform/ads/ads.h"
+#include "platform/core/runtime.h"
+#include "platform/core/screen.h"
+#include "platform/input/input_injector.h"
+#include "platform/input/input_system.h"
+#include "platform/storage/settings.h"
+#include "platform/storage/settings_store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widget.h"
+#include "scenes/menu_scene.h"
+#include "scenes/results_scene.h"
+#include "scenes/screen_widgets.h"
+
+using namespace hf;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kFinger = 3;
+
+struct BattleStart {
+  int mapNum;
+  int playerNum;
+};
+
+class MenuFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetSize(1280, 720);
+    SettingsStore::ConfigureInMemory();
+    Ads::SetProvider(nullptr);
+    Ads::ClearRequests();
+    rt.Service<InputSystem>().SetPollSdl(false);
+    rt.Service<UiSystem>();
+    rt.RegisterScene(0, "menu", BuildMenuScene);
+    rt.RegisterScene(1, "battle", [this](Runtime& r) {
+      battles.push_back({DataManager::instance->mapNum, DataManager::instance->playerNum});
+      r.CreateObject("Game")->AddComponent<Game>();
+    });
+    rt.RegisterScene(2, "results", BuildResultsScene);
+    rt.LoadSceneNow(0);
+    Frames(2);
+  }
+  void TearDown() override { SettingsStore::ConfigureInMemory(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) rt.Frame(kDt);
+  }
+  void RunFor(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
+  Widget* Control(const std::string& name) {
+    GameObject* o = rt.Find(name);
+    if (!o) return nullptr;
+    auto* w = o->GetComponent<Widget>();
+    return w && w->laidOut() ? w : nullptr;
+  }
+  // A finger down and up at the middle of a control, as laid out on screen.
+  void Tap(const std::string& name) {
+    // What was shown during the last frame is laid out at the next one.
+    if (!Control(name)) rt.Frame(kDt);
+    Widget* w = Control(name);
+    ASSERT_NE(w, nullptr) << name << " is not on screen";
+    const Rect r = w->screenRect();
+    InputInjector::PointerDown(kFinger, {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    rt.Frame(kDt);
+    InputInjector::PointerUp(kFinger);
+    rt.Frame(kDt);
+  }
+  bool Shown(const std::string& name) const {
+    GameObject* o = rt.Find(name);
+    return o && o->activeInHierarchy();
+  }
+  std::string TextOf(const std::string& name) const { return rt.Find(name)->GetComponent<Text>()->text; }
+  int ObjectsNamed(const std::string& name) const {
+    int n = 0;
+    for (const auto& o : rt.objects()) n += o->name == name && !o->destroyRequested();
+    return n;
+  }
+  // From the stand-in battle to the results screen.
+  void EndBattle(bool won, int score) {
+    ASSERT_EQ(rt.currentScene(), 1);
+    ASSERT_TRUE(Game::instance);
+    Game::instance->AddScore(score);
+    Game::instance->GameOver(won);
+    Frames(3);
+    ASSERT_EQ(rt.currentScene(), 2);
+  }
+
+  Runtime rt;
+  std::vector<BattleStart> battles;
+};
+
+TEST_F(MenuFlowTest, MenuBattleResultsMenuKeepsTheFirstSettingsAndTheChosenTankCount) {
+  Ref<DataManager> first = DataManager::instance;
+  Ref<AudioManager> sound = AudioManager::instance;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->playerNum, 4);
+
+  Tap("PlayerNum6");
+  EXPECT_EQ(first->playerNum, 6);
+  EXPECT_EQ(rt.Find("PlayerNum6")->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kGold));
+  EXPECT_EQ(rt.Find("PlayerNum4")->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kBlue));
+
+  EXPECT_FALSE(Shown("MapPanel"));
+  Tap("StartButton");
+  EXPECT_TRUE(Shown("MapPanel"));
+  Tap("MapButton1");
+  ASSERT_EQ(battles.size(), 1u);
+  EXPECT_EQ(battles[0].mapNum, 1);
+  EXPECT_EQ(battles[0].playerNum, 6);
+
+  EndBattle(true, 150);
+  EXPECT_EQ(TextOf("Title"), "WIN");
+  Tap("HomeButton");
+  Frames(2);
+  ASSERT_EQ(rt.currentScene(), 0);
+
+  // The second menu's copies removed themselves; the run's instances and values are the first's.
+  EXPECT_EQ(DataManager::instance, first);
+  EXPECT_EQ(AudioManager::instance, sound);
+  EXPECT_EQ(ObjectsNamed("DataManager"), 1);
+  EXPECT_EQ(ObjectsNamed("AudioManager"), 1);
+  EXPECT_EQ(first->playerNum, 6);
+  EXPECT_EQ(first->mapNum, 1);
+  EXPECT_EQ(rt.Find("PlayerNum6")->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kGold));
+
+  Tap("UserButton");
+  EXPECT_TRUE(Shown("UserPanel"));
+  EXPECT_EQ(TextOf("MaxScoreText"), "最高分：150");
+  Tap("CloseUserButton");
+  EXPECT_FALSE(Shown("UserPanel"));
+
+  // Round again, this time into a new battle from the results screen.
+  Tap("StartButton");
+  Tap("MapButton0");
+  EndBattle(false, 20);
+  EXPECT_EQ(TextOf("Title"), "LOSE");
+  Tap("RestartButton");
+  ASSERT_EQ(rt.currentScene(), 1);
+  ASSERT_EQ(battles.size(), 3u);
+  EXPECT_EQ(battles[2].mapNum, 0);
+  EXPECT_EQ(battles[2].playerNum, 6);
+  EXPECT_EQ(Settings::GetInt("score"), 150);
+  EXPECT_TRUE(Game::instance);
+}
+
+TEST_F(MenuFlowTest, SoundPairAndVolumeSliderWorkOnEveryVisitToTheMenu) {
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    AudioManager* am = AudioManager::instance.get();
+    ASSERT_TRUE(Shown("SoundOnButton"));
+    ASSERT_FALSE(Shown("SoundOffButton"));
+    Tap("SoundOnButton");
+    EXPECT_FALSE(am->GetHaveSound());
+    EXPECT_TRUE(Shown("SoundOffButton"));
+    EXPECT_FALSE(Shown("SoundOnButton"));
+    Tap("SoundOffButton");
+    EXPECT_TRUE(am->GetHaveSound());
+    for (const Sound& s : am->sounds) EXPECT_EQ(s.volume, 1.0f);
+
+    // A press a quarter of the way along the slider sets every cue to about a quarter.
+    Frames(1);
+    Widget* slider = Control("VolumeSlider");
+    ASSERT_NE(slider, nullptr);
+    const Rect r = slider->screenRect();
+    InputInjector::PointerDown(kFinger, {r.x + r.width * 0.25f, r.y + r.height * 0.5f});
+    Frames(1);
+    InputInjector::PointerUp(kFinger);
+    Frames(1);
+    EXPECT_EQ(am->slider.get(), static_cast<Slider*>(slider));
+    for (const Sound& s : am->sounds) EXPECT_NEAR(s.volume, 0.25f, 0.05f) << s.name;
+
+    // Back to the menu through a battle for the second visit.
+    Tap("MultiplayerButton");
+    EndBattle(true, 0);
+    Tap("HomeButton");
+    Frames(2);
+    // The new menu's slider shows the volume the cues have.
+    if (visit == 0) {
+      Frames(1);
+      Widget* again = Control("VolumeSlider");
+      ASSERT_NE(again, nullptr);
+      EXPECT_NEAR(static_cast<Slider*>(again)->value(), am->sounds.front().volume, 1e-6);
+      static_cast<Slider*>(again)->SetValue(1);
+    }
+  }
+}
+
+TEST_F(MenuFlowTest, QuickMatchCanBeCancelledOrLeadsIntoTheBattle) {
+  Tap("QuickMatchButton");
+  EXPECT_TRUE(Shown("WaitPanel"));
+  EXPECT_EQ(TextOf("WaitInfoText").rfind("匹配中.", 0), 0u);
+  Tap("CancelWaitButton");
+  EXPECT_FALSE(Shown("WaitPanel"));
+  RunFor(8);
+  EXPECT_TRUE(battles.empty());
+  EXPECT_EQ(rt.currentScene(), 0);
+
+  Tap("QuickMatchButton");
+  RunFor(7);
+  ASSERT_EQ(battles.size(), 1u);
+  EXPECT_EQ(rt.currentScene(), 1);
+}
+
+TEST_F(MenuFlowTest, EveryPanelClosesAndTheCoinControlAsksForAVideo) {
+  const std::pair<const char*, const char*> panels[] = {
+      {"StartButton", "MapPanel"}, {"InfoButton", "InfoPanel"}, {"UserButton", "UserPanel"}};
+  const char* closers[] = {"CloseMapButton", "CloseInfoButton", "CloseUserButton"};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(panels[i].second);
+    Tap(panels[i].first);
+    EXPECT_TRUE(Shown(panels[i].second));
+    Tap(closers[i]);
+    EXPECT_FALSE(Shown(panels[i].second));
+  }
+  Ads::ClearRequests();
+  Tap("CoinButton");
+  EXPECT_THAT(Ads::requests(), ElementsAre(AdKind::Rewarded));
+  // An open panel keeps presses from reaching the menu beneath it.
+  Tap("InfoButton");
+  Widget* start = Control("StartButton");
+  ASSERT_NE(start, nullptr);
+  Tap("StartButton");
+  EXPECT_FALSE(Shown("MapPanel"));
+}
+
+}  // namespace
