@@ -9,6 +9,7 @@
 
 #include "battle/game.h"
 #include "battle/player.h"
+#include "frontend/data_manager.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -80,6 +81,9 @@ struct AutoplayPilot::State {
 
   float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+  // Every battle asked for has ended (or one has and there is no results screen to go on from).
+  bool AllPlayed() const { return battlesEnded >= battles || (battlesEnded > 0 && !rt->HasScene(2)); }
 
   void Frame();
   void Battle();
@@ -162,9 +166,10 @@ void AutoplayPilot::State::Frame() {
     inTurn = false;
   }
   ++sceneFrames;
-  if (battlesEnded >= battles || (battlesEnded > 0 && !rt->HasScene(2))) {
-    // Done once the battle is over: on the results screen, or at once when there is none.
-    if (scene == 2 || !rt->HasScene(2)) {
+  if (AllPlayed()) {
+    // The run ends at the menu: from the results screen the pilot taps home first. Without a
+    // results screen or a menu to go to, it ends where the last battle left it.
+    if (scene == 0 || !rt->HasScene(2) || !rt->HasScene(0)) {
       ended = true;
       return;
     }
@@ -205,11 +210,20 @@ void AutoplayPilot::State::Screens(int scene) {
   }
   std::string name;
   if (scene == 2) {
-    name = "RestartButton";
+    // A new battle while battles remain, then home.
+    name = AllPlayed() ? "HomeButton" : "RestartButton";
   } else if (scene == 0) {
-    name = Control("MapButton0") ? "MapButton0" : "StartButton";
+    // The start control opens the map panel; then the ground the match settings hold (--map), or
+    // the first one.
+    const int m = DataManager::instance ? DataManager::instance->mapNum : 0;
+    const std::string map = Control("MapButton" + std::to_string(m)) ? "MapButton" + std::to_string(m) : "MapButton0";
+    name = Control(map) ? map : "StartButton";
   }
-  if (name.empty() || (!tapDown && !Control(name))) return;
+  if (name.empty() || (!tapDown && !Control(name))) {
+    // A results screen with no way home: the run ends there.
+    if (scene == 2 && AllPlayed()) ended = true;
+    return;
+  }
   if (TapStep(name)) screenCooldown = 60;
 }
 

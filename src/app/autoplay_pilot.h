@@ -10,10 +10,11 @@
 // the launch direction, holds the fire button until the power reaches the launch speed, and now
 // and then buys a shell buff.
 //
-// Between battles it works the screens by the names of their controls: on the results screen it
-// taps "RestartButton" while battles remain (then it is done), on the menu "StartButton" and then
-// "MapButton<map>". It is finished when the set number of battles has ended, or when a battle has
-// ended and there is no results screen to go on from.
+// Between battles it works the screens by the names of their controls: on the menu "StartButton"
+// and then "MapButton<map>" (the ground the match settings hold, else the first); on the results
+// screen "RestartButton" while battles remain, and "HomeButton" once they are all played. It is
+// finished back at the menu after the set number of battles, or where the last battle left it
+// when there is no results screen or menu to go on to.
 #include <memory>
 
 #include <nlohmann/json.hpp>
