@@ -14,6 +14,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/input/input_injector.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
@@ -27,6 +28,8 @@ namespace hf {
 namespace {
 
 using WallClock = std::chrono::steady_clock;
+// Command-line taps press as the mouse does (pointer 0, the primary button).
+constexpr int kTapPointer = 0;
 
 bool HaveDisplayServer() {
   const char* x = std::getenv("DISPLAY");
@@ -159,6 +162,12 @@ int RunApp(int argc, char** argv) {
       last = now;
       dt = std::clamp(dt, 0.001f, 0.1f);  // a stall does not throw shells through the ground
       if (frames == 0) dt = fixedDt;
+    }
+    // Taps given on the command line travel the same road as a finger.
+    for (const AppOptions::Tap& tap : opt.taps) {
+      Vec2 at{tap.x, static_cast<float>(Screen::height()) - tap.y};
+      if (tap.frame == frames + 1) InputInjector::PointerDown(kTapPointer, at);
+      if (tap.frame + 2 == frames + 1) InputInjector::PointerUp(kTapPointer);
     }
     auto t0 = WallClock::now();
     rt.Frame(dt);

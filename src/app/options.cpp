@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 
 namespace hf {
@@ -35,6 +37,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   std::string size = "1280x720";
   std::vector<std::string> shotsAt;
   int map = -1, tanks = -1;
+  std::vector<std::string> taps;
 
   app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as the CPU allows");
   app.add_option("--seed", o.seed, "Seed of the random numbers (same seed, same battle)");
@@ -49,6 +52,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       ->delimiter(',');
   app.add_option("--size", size, "Size of offscreen frames, WxH");
   app.add_flag("--autoplay", o.autoplay, "A pilot plays the human's side through injected input");
+  app.add_option("--tap", taps, "Tap the screen at X,Y (pixels from the top-left) at FRAME: X,Y@FRAME (repeatable)");
   app.add_option("--map", map, "Ground of the battle")->check(CLI::NonNegativeNumber);
   app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (2 to 7)")
       ->check(CLI::Range(2, 7));
@@ -73,6 +77,15 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       if (used != s.size() || f < 0)
         throw CLI::ValidationError("--screenshot-at", "expected a frame number or 'last', got '" + s + "'");
       o.screenshotFrames.push_back(f);
+    }
+    for (const std::string& t : taps) {
+      float x = 0, y = 0;
+      long f = 0;
+      char tail = 0;
+      if (std::sscanf(t.c_str(), "%f,%f@%ld%c", &x, &y, &f, &tail) != 3 || f < 1 || !std::isfinite(x) ||
+          !std::isfinite(y))
+        throw CLI::ValidationError("--tap", "expected X,Y@FRAME with FRAME >= 1, got '" + t + "'");
+      o.taps.push_back({x, y, f});
     }
     if (!o.screenshotFrames.empty() && o.screenshotPath.empty())
       throw CLI::ValidationError("--screenshot-at", "needs --screenshot FILE");

@@ -23,6 +23,13 @@ struct AppOptions {
   std::optional<int> map;
   std::optional<int> tanks;
   int battles = 2;
+  // Injected taps: a press at `frame` and its release two frames later, at pixel (x, y) of the
+  // frame counted from its top-left corner (as an image viewer shows a screenshot).
+  struct Tap {
+    float x, y;
+    long frame;
+  };
+  std::vector<Tap> taps;
 };
 
 struct ParseOutcome {

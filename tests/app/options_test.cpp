@@ -47,10 +47,23 @@ TEST(Options, WrongFlagsAndValuesExitTwo) {
   for (const Case& c : {Case{{"--no-such-flag"}}, Case{{"--seed", "banana"}}, Case{{"--size", "12x"}},
                         Case{{"--size", "100000x100"}}, Case{{"--tanks", "9"}}, Case{{"--max-frames", "-3"}},
                         Case{{"--screenshot-at", "5"}}, Case{{"--screenshot", "a.png", "--screenshot-at", "x"}},
-                        Case{{"--map", "-1"}}}) {
+                        Case{{"--map", "-1"}}, Case{{"--tap", "1,2"}}}) {
     ParseOutcome p = Parse(c.args);
     EXPECT_FALSE(p.options) << c.args[0];
     EXPECT_EQ(p.exitCode, 2) << c.args[0];
+  }
+}
+
+TEST(Options, TapsReadAsPointAndFrame) {
+  ParseOutcome p = Parse({"--tap", "640.5,360@12", "--tap", "10,20@1"});
+  ASSERT_TRUE(p.options);
+  ASSERT_EQ(p.options->taps.size(), 2u);
+  EXPECT_EQ(p.options->taps[0].x, 640.5f);
+  EXPECT_EQ(p.options->taps[0].y, 360.0f);
+  EXPECT_EQ(p.options->taps[0].frame, 12);
+  for (const char* bad : {"640,360", "640,360@0", "a,b@3", "1,2@3x", "nan,2@3"}) {
+    ParseOutcome q = Parse({"--tap", bad});
+    EXPECT_EQ(q.exitCode, 2) << bad;
   }
 }
 
