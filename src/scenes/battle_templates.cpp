@@ -13,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "scenes/effect_fade.h"
+#include "scenes/keep_upright.h"
 #include "shells/bomb.h"
 #include "shells/bubble.h"
 #include "shells/bullet.h"
@@ -168,6 +169,7 @@ Tank* BuildTank(Runtime& rt, const TankSpec& spec, const BattleTemplates& t) {
   canvas->mode = Canvas::Mode::World;
   canvas->referenceSize = Vec2{120, 64};
   canvas->worldScale = 0.01f;
+  bars->AddComponent<KeepUpright>();
   Transform* b = &bars->transform();
   const bool human = spec.human;
   const Color health = spec.layer == "Enemy" ? Color{1.0f, 0.32f, 0.26f, 1} : Color{0.38f, 0.92f, 0.30f, 1};
