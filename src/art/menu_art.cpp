@@ -126,6 +126,19 @@ SpritePtr MenuArt::TitleRibbon() {
   });
 }
 
+SpritePtr MenuArt::Plate(int width, int height) {
+  return Cached(Key("plate", Color::White(), width, height), [width, height] {
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    Painter p(width, height);
+    const float r = std::min(30.0f, H * 0.5f - 4);
+    p.FillRoundedRect(4, 4, W - 8, H - 8, r,
+                      Vertical(4, Color{0.07f, 0.08f, 0.16f, 1}, H - 4, Color{0.18f, 0.21f, 0.36f, 1}));
+    p.StrokeRoundedRect(9, 9, W - 18, H - 18, r - 5, 2, Color{1, 1, 1, 0.25f});
+    p.Outline(3, kInk);
+    return ToUiSprite(p);
+  });
+}
+
 SpritePtr MenuArt::Strip(int width, int height) {
   return Cached(Key("strip", Color::White(), width, height), [width, height] {
     const float W = static_cast<float>(width), H = static_cast<float>(height);

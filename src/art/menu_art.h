@@ -18,6 +18,8 @@ class MenuArt {
   static SpritePtr Card(Color header, int width, int height, int headerHeight);
   // The ribbon behind the game's title.
   static SpritePtr TitleRibbon();
+  // A solid dark plate with a light rim, under text that must read in any colour.
+  static SpritePtr Plate(int width, int height);
   // A translucent dark strip that groups a row of controls over the backdrop.
   static SpritePtr Strip(int width, int height);
 

@@ -105,15 +105,16 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   const int n = GroundArt::LookCount();
   const float bw = 300, gap = 34;
   const float rowWidth = static_cast<float>(n) * bw + static_cast<float>(n - 1) * gap;
-  const Vec2 size{std::max(620.0f, rowWidth + 100), 430};
+  const Vec2 size{std::max(620.0f, rowWidth + 100), 400};
   Panel p = MakePanel(rt, canvas, "MapPanel", "选择地图", W::kBlue, size, begin, "CloseMapButton");
   const float bh = bw * MenuArt::kPreviewHeight / MenuArt::kPreviewWidth;
   for (int m = 0; m < n; ++m) {
     const float x = -rowWidth * 0.5f + bw * 0.5f + static_cast<float>(m) * (bw + gap);
     Image* preview = W::AddImage(rt, "MapButton" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, 0}, {bw, bh},
                                  MenuArt::MapPreview(m));
+    preview->anchoredPosition = {x, 4};
     W::MakeButton(preview, [begin, m] { begin->StartGame(m); });
-    W::AddText(rt, "MapLabel" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, -bh * 0.5f - 36}, {bw, 48},
+    W::AddText(rt, "MapLabel" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, 4 - bh * 0.5f - 34}, {bw, 48},
                GroundLabel(GroundArt::Get(m).name), 34, kInk);
   }
   begin->map_panel = p.root;
@@ -122,32 +123,28 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
 void BuildInfoPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   Panel p = MakePanel(rt, canvas, "InfoPanel", "玩法说明", W::kGreen, {980, 560}, begin, "CloseInfoButton");
   struct Column {
+    const char* name;
     const char* heading;
-    const char* lines;
+    std::vector<const char*> lines;
     float x;
   };
   const Column cols[] = {
-      {"触屏操作",
-       "左下摇杆：左右行驶\n"
-       "拖动屏幕右半边：调整炮管\n"
-       "按住开火键蓄力，松开发射\n"
-       "强化按钮：购买炮弹强化\n"
-       "放大镜按钮：查看全场",
+      {"Touch", "触屏操作",
+       {"左下摇杆：左右行驶", "拖动屏幕右半边：调整炮管", "按住开火键蓄力，松开发射", "强化按钮：购买炮弹强化",
+        "放大镜按钮：查看全场"},
        -225},
-      {"键盘操作",
-       "← →：左右行驶\n"
-       "↑ ↓：调整炮管\n"
-       "按住空格蓄力，松开发射\n"
-       "1 – 4：炮弹强化\n"
-       "Tab：查看全场",
+      {"Keys", "键盘操作",
+       {"← / →：左右行驶", "↑ / ↓：调整炮管", "按住空格蓄力，松开发射", "1 – 4：炮弹强化", "Tab：查看全场"},
        225},
   };
   for (const Column& c : cols) {
-    W::AddText(rt, std::string("InfoHeading") + (c.x < 0 ? "Touch" : "Keys"), p.card, {0.5f, 0.5f}, {c.x, 150},
-               {420, 48}, c.heading, 34, Color{0.16f, 0.50f, 0.14f, 1});
-    Text* body = W::AddText(rt, std::string("InfoLines") + (c.x < 0 ? "Touch" : "Keys"), p.card, {0.5f, 0.5f},
-                            {c.x + 10, -10}, {420, 250}, c.lines, 27, kInk);
-    body->alignment = Text::Align::Left;
+    W::AddText(rt, std::string("InfoHeading") + c.name, p.card, {0.5f, 0.5f}, {c.x, 150}, {420, 48}, c.heading, 34,
+               Color{0.16f, 0.50f, 0.14f, 1});
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      Text* line = W::AddText(rt, std::string("InfoLine") + c.name + std::to_string(i), p.card, {0.5f, 0.5f},
+                              {c.x + 10, 90 - 52 * static_cast<float>(i)}, {420, 44}, c.lines[i], 27, kInk);
+      line->alignment = Text::Align::Left;
+    }
   }
   W::AddText(rt, "InfoGoal", p.card, {0.5f, 0}, {0, 34}, {900, 50}, "轮流开炮，消灭所有敌方坦克即可获胜！", 30,
              Color{0.75f, 0.25f, 0.12f, 1});

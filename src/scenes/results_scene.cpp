@@ -36,23 +36,21 @@ void BuildResultsScene(Runtime& rt) {
 
   GameObject* canvasObj = W::MakeCanvas(rt, "ResultsCanvas", 10);
   Transform* ui = &canvasObj->transform();
-  Image* dim = W::AddImage(rt, "Dim", ui, {0.5f, 0.5f}, {0, 0}, {0, 0}, nullptr, Color{0.02f, 0.03f, 0.08f, 0.35f});
+  Image* dim = W::AddImage(rt, "Dim", ui, {0.5f, 0.5f}, {0, 0}, {0, 0}, nullptr, Color{0.02f, 0.03f, 0.08f, 0.2f});
   dim->Stretch();
 
-  const Vec2 size{720, 520};
+  const Vec2 size{720, 580};
   Image* card = W::AddImage(rt, "ResultsCard", ui, {0.5f, 0.5f}, {0, 0}, size,
-                            MenuArt::Card(Color{0.20f, 0.24f, 0.42f, 1}, 720, 520, 84));
+                            MenuArt::Card(Color{0.20f, 0.24f, 0.42f, 1}, 720, 580, 84));
   Transform* c = &card->gameObject()->transform();
-  W::AddText(rt, "Heading", c, {0.5f, 1}, {0, -14}, {500, 60}, "战斗结束", 40, Color::White());
+  W::AddText(rt, "Heading", c, {0.5f, 1}, {0, -14}, {500, 60}, "战报", 40, Color::White());
 
   // The outcome on a dark plate, where both the green and the red read clearly.
-  Image* plate = W::AddImage(rt, "TitlePlate", c, {0.5f, 1}, {0, -112}, {440, 136},
-                             MenuArt::Strip(440, 136));
-  plate->color = Color{0.5f, 0.5f, 0.6f, 1};
+  Image* plate = W::AddImage(rt, "TitlePlate", c, {0.5f, 1}, {0, -108}, {460, 140}, MenuArt::Plate(460, 140));
   Text* title = W::AddText(rt, "Title", &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {420, 130}, "", 104,
                            Color::White());
-  Text* score = W::AddText(rt, "ScoreText", c, {0.5f, 1}, {0, -262}, {600, 60}, "score:0", 50, W::kInk);
-  Text* killnum = W::AddText(rt, "KillnumText", c, {0.5f, 1}, {0, -318}, {600, 40}, "再接再厉，下一局见分晓！", 28,
+  Text* score = W::AddText(rt, "ScoreText", c, {0.5f, 1}, {0, -266}, {600, 64}, "score:0", 52, W::kInk);
+  Text* killnum = W::AddText(rt, "KillnumText", c, {0.5f, 1}, {0, -326}, {600, 40}, "本局战斗结束", 28,
                              Color{0.42f, 0.40f, 0.48f, 1});
 
   GameObject* ctl = rt.CreateObject("GameOver");
@@ -61,9 +59,9 @@ void BuildResultsScene(Runtime& rt) {
   over->score = score;
   over->killnum = killnum;
 
-  LabelledRoundButton(rt, "HomeButton", c, {-120, 64}, W::kOrange, BattleArt::IconHome(), "主页",
+  LabelledRoundButton(rt, "HomeButton", c, {-120, 72}, W::kOrange, BattleArt::IconHome(), "主页",
                       [over] { over->BackHome(); });
-  LabelledRoundButton(rt, "RestartButton", c, {120, 64}, W::kGreen, MenuArt::IconRestart(), "再来一局",
+  LabelledRoundButton(rt, "RestartButton", c, {120, 72}, W::kGreen, MenuArt::IconRestart(), "再来一局",
                       [over] { over->ReStart(); });
 }
 

@@ -1,0 +1,172 @@
+// The menu, its panels, the waiting panel mid-way and both results screens drawn offscreen at a
+// 16:9 and a 4:3 size, saved as pictures under the build folder (screens/) for a look by eye, and
+// checked where a fault would show in the pixels: the outcome's colour, text in the panels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "battle/game.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/runtime.h"
+#include "platform/core/screen.h"
+#include "platform/input/input_injector.h"
+#include "platform/input/input_system.h"
+#include "platform/render/display.h"
+#include "platform/storage/settings.h"
+#include "platform/storage/settings_store.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widget.h"
+#include "scenes/scenes.h"
+
+namespace hf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Size {
+  int w, h;
+  const char* tag;
+};
+
+class Screens : public ::testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    SettingsStore::ConfigureInMemory();
+    Settings::SetInt("score", 1350);
+    AudioSystem::SetSilent(true);
+    DisplayOptions d;
+    d.offscreen = true;
+    d.width = GetParam().w;
+    d.height = GetParam().h;
+    display = Display::Open(d);
+    ASSERT_TRUE(display);
+    rt = std::make_unique<Runtime>();
+    rt->Service<InputSystem>().SetPollSdl(false);
+    rt->Service<AudioSystem>();
+    rt->Service<UiSystem>().AttachTo(*display);
+    Screen::SetSize(GetParam().w, GetParam().h);
+    RegisterScenes(*rt);
+    outDir = fs::path(HF_BINARY_DIR) / "screens";
+    fs::create_directories(outDir);
+  }
+  void TearDown() override {
+    rt.reset();
+    display.reset();
+    SettingsStore::ConfigureInMemory();
+    Screen::SetSize(1280, 720);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) rt->Frame(1.0f / 60);
+  }
+  Widget* Control(const std::string& name) {
+    GameObject* o = rt->Find(name);
+    auto* w = o ? o->GetComponent<Widget>() : nullptr;
+    return w && w->laidOut() ? w : nullptr;
+  }
+  void Tap(const std::string& name) {
+    if (!Control(name)) Frames(1);
+    Widget* w = Control(name);
+    ASSERT_NE(w, nullptr) << name;
+    const Rect r = w->screenRect();
+    InputInjector::PointerDown(6, {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    Frames(1);
+    InputInjector::PointerUp(6);
+    Frames(2);  // shown, then laid out
+  }
+  void Save(const std::string& what) {
+    display->DrawFrame(*rt);
+    std::string err;
+    const fs::path p = outDir / (what + "-" + GetParam().tag + ".png");
+    EXPECT_TRUE(display->SaveScreenshot(p.string(), &err)) << err;
+  }
+  // Pixels of the last frame inside a widget's rectangle that pass `test`.
+  template <class F>
+  int CountIn(const std::string& name, F test) {
+    Widget* w = Control(name);
+    if (!w) return -1;
+    const Rect r = w->screenRect();
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+        if (x < 0 || y < 0 || x >= display->width() || y >= display->height()) continue;
+        n += test(display->ReadPixel(x, y));
+      }
+    return n;
+  }
+  // Dark ink on the light card: text was drawn there.
+  int InkIn(const std::string& name) {
+    return CountIn(name, [](Color32 c) { return c.r < 70 && c.g < 70 && c.b < 90; });
+  }
+  // A battle that ended with `won` and 250 points, then its results screen.
+  void Results(bool won) {
+    {
+      Runtime::BuildScope scope(*rt);
+      rt->CreateObject("Game")->AddComponent<Game>();
+    }
+    Frames(1);
+    Game::instance->AddScore(250);
+    Game::instance->GameOver(won);
+    Frames(4);
+  }
+
+  std::unique_ptr<Display> display;
+  std::unique_ptr<Runtime> rt;
+  fs::path outDir;
+};
+
+TEST_P(Screens, MenuPanelsAndResultsAreDrawnWhole) {
+  rt->LoadSceneNow(0);
+  Frames(3);
+  Save("menu");
+  Tap("SoundOnButton");
+  Save("menu-sound-off");
+  Tap("SoundOffButton");
+
+  Tap("StartButton");
+  Save("menu-map");
+  EXPECT_GT(InkIn("MapLabel0"), 20) << "ground names under the previews";
+  Tap("CloseMapButton");
+
+  Tap("InfoButton");
+  Save("menu-info");
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_GT(InkIn("InfoLineTouch" + std::to_string(i)), 100) << i;
+    EXPECT_GT(InkIn("InfoLineKeys" + std::to_string(i)), 50) << i;
+  }
+  Tap("CloseInfoButton");
+
+  Tap("UserButton");
+  Save("menu-user");
+  EXPECT_GT(InkIn("MaxScoreText"), 100);
+  EXPECT_EQ(rt->Find("MaxScoreText")->GetComponent<Text>()->text, "最高分：1350");
+  Tap("CloseUserButton");
+
+  Tap("QuickMatchButton");
+  Frames(60);  // a second in: three dots
+  EXPECT_EQ(rt->Find("WaitInfoText")->GetComponent<Text>()->text, "匹配中...");
+  Save("menu-wait");
+  EXPECT_GT(InkIn("WaitInfoText"), 100);
+  Tap("CancelWaitButton");
+
+  Results(true);
+  Save("results-win");
+  EXPECT_GT(CountIn("Title", [](Color32 c) { return c.g > 230 && c.r < 40 && c.b < 40; }), 400) << "green WIN";
+  EXPECT_GT(InkIn("ScoreText"), 100);
+
+  Tap("HomeButton");
+  Results(false);
+  Save("results-lose");
+  EXPECT_GT(CountIn("Title", [](Color32 c) { return c.r > 230 && c.g < 40 && c.b < 40; }), 400) << "red LOSE";
+  EXPECT_EQ(CountIn("Title", [](Color32 c) { return c.g > 230 && c.r < 40 && c.b < 40; }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
+                         ::testing::Values(Size{1280, 720, "1280x720"}, Size{1024, 768, "1024x768"}),
+                         [](const auto& info) { return std::string(info.param.tag) == "1280x720" ? "Wide" : "FourThree"; });
+
+}  // namespace
+}  // namespace hf
