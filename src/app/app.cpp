@@ -172,8 +172,12 @@ int RunApp(int argc, char** argv) {
     auto t0 = WallClock::now();
     rt.Frame(dt);
     auto t1 = WallClock::now();
-    summary.AddFrameTime(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    const double frameMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    summary.AddFrameTime(frameMs);
     ++frames;
+    // A frame over its 60 fps budget is worth knowing about (stderr only: the logs stay repeatable).
+    if (opt.verbose && frameMs > 16.0)
+      std::fprintf(stderr, "hillfire: frame %ld took %.1f ms (scene %d)\n", frames, frameMs, rt.currentScene());
 
     if (wantShots)
       for (long f : opt.screenshotFrames)

@@ -1,5 +1,9 @@
 #include "terrain/binary_image.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
@@ -73,17 +77,38 @@ BinaryImage BinaryImageFromPixels(const PixelsRGBA8& pixels) {
                                                pixels.height * 4) +
                                 " bytes, got " + std::to_string(pixels.rgba.size()));
   }
-  BinaryImage b(pixels.width, pixels.height);
-  const std::uint8_t* p = pixels.rgba.data();
+  return BinaryImageFromRGBA(pixels.rgba.data(), pixels.width, pixels.height);
+}
+
+namespace {
+// Bit k of the result is set when pixel k of the 64 (or `n` < 64) starting at `p` has alpha > 0.
+inline std::uint64_t AlphaWord(const std::uint8_t* p, int n) {
+  std::uint64_t word = 0;
+  int k = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time: alpha is the top byte of each little-endian 32-bit pixel.
+  const __m128i zero = _mm_setzero_si128();
+  for (; k + 4 <= n; k += 4) {
+    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
+    __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(px, 24), zero);
+    std::uint64_t solid = static_cast<std::uint64_t>(~_mm_movemask_ps(_mm_castsi128_ps(clear)) & 0xF);
+    word |= solid << k;
+  }
+#endif
+  for (; k < n; ++k) word |= std::uint64_t{p[4 * k + 3] != 0} << k;
+  return word;
+}
+}  // namespace
+
+BinaryImage BinaryImageFromRGBA(const std::uint8_t* rgba, int width, int height) {
+  BinaryImage b(width, height);
+  const std::uint8_t* p = rgba;
   for (int r = 0; r < b.y; ++r) {
     std::uint64_t* row = b.Row(r);
     for (int w = 0; w < b.WordsPerRow(); ++w) {
-      const int c0 = w * 64;
-      const int n = std::min(64, b.x - c0);
-      std::uint64_t word = 0;
-      for (int k = 0; k < n; ++k) word |= std::uint64_t{p[4 * k + 3] != 0} << k;
+      const int n = std::min(64, b.x - w * 64);
+      row[w] = AlphaWord(p, n);
       p += 4 * n;
-      row[w] = word;
     }
   }
   return b;

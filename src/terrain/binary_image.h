@@ -91,6 +91,8 @@ struct BitRect {
 // Texture side. Solid is "alpha above zero"; with 8-bit alpha that is alpha != 0.
 // Throws std::invalid_argument when the buffer does not hold width * height * 4 bytes.
 BinaryImage BinaryImageFromPixels(const PixelsRGBA8& pixels);
+// The same from raw RGBA8 bytes in pixel-array order (`width` * `height` * 4 of them).
+BinaryImage BinaryImageFromRGBA(const std::uint8_t* rgba, int width, int height);
 // Makes every pixel whose bit is clear transparent (alpha 0), keeping its colour. Writes `pixels`
 // in place; the caller copies first when the original must survive. Throws std::invalid_argument,
 // leaving the pixels untouched, when the sizes differ.

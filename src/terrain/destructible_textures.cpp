@@ -39,19 +39,7 @@ void clearAlpha(std::uint8_t* rgba, const BinaryImage& b, BitRect rect) {
 BinaryImage BinaryImageFromTex(const Texture& t) {
   // A released texture has no pixels: it reads as all clear.
   if (t.released()) return BinaryImage(t.width(), t.height());
-  BinaryImage b(t.width(), t.height());
-  const std::uint8_t* p = t.data();
-  for (int r = 0; r < b.y; ++r) {
-    std::uint64_t* row = b.Row(r);
-    for (int w = 0; w < b.WordsPerRow(); ++w) {
-      const int n = std::min(64, b.x - w * 64);
-      std::uint64_t word = 0;
-      for (int k = 0; k < n; ++k) word |= std::uint64_t{p[4 * k + 3] != 0} << k;
-      p += 4 * n;
-      row[w] = word;
-    }
-  }
-  return b;
+  return BinaryImageFromRGBA(t.data(), t.width(), t.height());
 }
 
 TexturePtr BinaryImage2Texture(const BinaryImage& b) {

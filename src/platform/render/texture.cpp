@@ -51,7 +51,9 @@ Texture::Texture(int width, int height)
 Texture::~Texture() { DropGpuCopies(); }
 
 TexturePtr Texture::Copy() const {
-  auto t = std::make_shared<Texture>(width_, height_);
+  auto t = std::make_shared<Texture>(1, 1);  // sized below: no clearing of pixels about to be copied
+  t->width_ = width_;
+  t->height_ = height_;
   t->wrap_ = wrap_;
   t->pixels_ = pixels_;
   if (released_) t->Release();
