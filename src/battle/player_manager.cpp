@@ -88,7 +88,9 @@ void PlayerManager::BeginRound() {
     }
     int idx = round_ % playerNum_;
     t = players[static_cast<size_t>(idx)].get();
-    if (t) break;
+    // A wreck whose object has not gone yet counts as destroyed: given the turn, it would be
+    // removed before it could fire, and no next round would ever be asked for.
+    if (!Gone(players[static_cast<size_t>(idx)])) break;
     players.erase(players.begin() + idx);
     playerNum_ = static_cast<int>(players.size());
   }
@@ -114,7 +116,7 @@ void PlayerManager::BeginRound() {
 void PlayerManager::CheckPlayer() {
   bool havePlayer = false, haveEnemy = false;
   for (const auto& entry : players) {
-    if (!entry) continue;
+    if (Gone(entry)) continue;
     const std::string side = Layers::LayerToName(entry->layer);
     if (side == "Player") havePlayer = true;
     if (side == "Enemy") haveEnemy = true;
@@ -132,6 +134,20 @@ void PlayerManager::CreatePlane() {
   Events::Emit("plane", {{"x", at.x}});
 }
 
-void PlayerManager::WaitForRound(float s) { Invoke(&PlayerManager::BeginRound, s); }
+void PlayerManager::WaitForRound(float s) {
+  ++pendingRounds_;
+  Invoke(
+      [this] {
+        --pendingRounds_;
+        BeginRound();
+      },
+      s);
+}
+
+bool PlayerManager::Gone(const Ref<GameObject>& entry) {
+  if (!entry) return true;
+  const Tank* tank = entry->GetComponent<Tank>();
+  return tank && tank->wrecked();
+}
 
 }  // namespace hf

@@ -34,15 +34,20 @@ class PlayerManager : public Component {
   const std::vector<Ref<GameObject>>& roster() const { return players; }
   int round() const { return round_; }
   int playerNum() const { return playerNum_; }
+  // Round starts asked for and not yet run.
+  int pendingRounds() const { return pendingRounds_; }
 
  private:
   void CreateBot();
   void CheckPlayer();
   void CreatePlane();
+  // An entry that takes no more turns: its object is gone, or it is a wreck about to go.
+  static bool Gone(const Ref<GameObject>& entry);
 
   int round_ = 0;                       // round starts so far: the number of the next round
   std::vector<Ref<GameObject>> players; // turn order; destroyed entries stay until a round lands on them
   int playerNum_ = 0;                   // the modulus of the turn order
+  int pendingRounds_ = 0;
 };
 
 }  // namespace hf

@@ -151,7 +151,13 @@ void Tank::Hurt(int damage) {
 
 void Tank::HideHP() { ShowObject(hb_img, false); }
 
+void Tank::OnDestroyed() {
+  if (canAction && PlayerManager::instance && PlayerManager::instance->pendingRounds() == 0)
+    PlayerManager::instance->WaitForRound(0);
+}
+
 void Tank::Boom() {
+  wrecked_ = true;
   PlayCue("boom1");
   Vec3 here = transform()->position();
   if (boomSmokePrefab) Destroy(Instantiate(boomSmokePrefab, here, Quat{}), 0.3f);

@@ -40,6 +40,12 @@ class Tank : public Component {
   void OnStart() override { TankStart(); }
   void OnFrame() override { TankFrame(); }
   void OnTriggerEnter(Collider& other) override;
+  // A tank removed in the middle of its own turn can no longer fire, and firing is what asks
+  // for the next round; with no round on its way the battle would stand still, so ask for one.
+  void OnDestroyed() override;
+
+  // Destroyed (its parts are scattering; the object goes 2 s later). A wreck takes no turn.
+  bool wrecked() const { return wrecked_; }
 
   // Turn.
   void GetAction();
@@ -106,6 +112,7 @@ class Tank : public Component {
   void Hurt(int damage);
   void HideHP();
   void Boom();
+  bool wrecked_ = false;
 
   float speed = 0;                      // first frame: 2
   float pwoerAdd = 0;                   // creation: 10; its sign is the charge's direction

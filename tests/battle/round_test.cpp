@@ -2,6 +2,8 @@
 
 #include "battle_fixture.h"
 #include "frontend/data_manager.h"
+#include "platform/physics/box_collider2d.h"
+#include "shells/explosion.h"
 
 namespace hf::test {
 namespace {
@@ -99,6 +101,45 @@ TEST_F(RoundTest, DestroyedTankIsDroppedWhenItsTurnComesAndTheOrderShifts) {
   EXPECT_EQ(CountDebug("第0回合"), 1);
   EXPECT_EQ(CountDebug("第5回合"), 2);  // written again after the removal
   EXPECT_EQ(scheduler->round(), 8);
+}
+
+// An explosion of `damage` reaching `tank`, as the physics would report it.
+void Blast(Runtime& rt, Tank* tank, int damage) {
+  GameObject* e = rt.CreateObject("explosion");
+  e->tag = "Explosion";
+  auto* c = e->AddComponent<BoxCollider2D>();
+  c->SetTrigger(true);
+  e->AddComponent<Explosion>()->damage = damage;
+  tank->OnTriggerEnter(*c);
+}
+
+TEST_F(RoundTest, AWreckNotYetRemovedGetsNoTurnAndCountsForNoSide) {
+  StartBattle(2);  // human and enemy 0; round 0 went to the human
+  Tank* e0 = Entry(1)->GetComponent<Tank>();
+  Blast(rt, e0, 200);
+  ASSERT_TRUE(e0->wrecked());
+  ASSERT_NE(Entry(1), nullptr) << "its object stays for 2 s";
+  scheduler->BeginRound();  // lands on the wreck
+  EXPECT_EQ(TurnOrder(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(scheduler->roster().size(), 1u);
+  auto over = EventsOf("gameover");
+  ASSERT_EQ(over.size(), 1u) << "with its only enemy a wreck, the battle is won";
+  EXPECT_EQ(over[0]["won"], true);
+}
+
+TEST_F(RoundTest, ATankRemovedDuringItsOwnTurnAsksForTheNextRound) {
+  StartBattle(4);  // the human's turn, no round asked for yet
+  ASSERT_EQ(scheduler->pendingRounds(), 0);
+  rt.Destroy(human->gameObject());
+  rt.RunFrames(3, kDt);
+  EXPECT_EQ(TurnOrder(), (std::vector<int>{0, 1})) << "the battle goes on with enemy 0";
+
+  // A tank removed in its turn after it has already asked for a round asks for no more.
+  Tank* e0 = Entry(1)->GetComponent<Tank>();  // in its turn now
+  scheduler->WaitForRound(5);
+  rt.Destroy(e0->gameObject());
+  rt.RunFrames(3, kDt);
+  EXPECT_EQ(scheduler->pendingRounds(), 1);
 }
 
 TEST_F(RoundTest, EveryFifthRoundStartSendsAPlaneFromEitherEdge) {
