@@ -54,6 +54,17 @@ std::string ShotPath(const std::string& base, long frame, bool several) {
   return (p.parent_path() / (stem + p.extension().string())).string();
 }
 
+// The game's scenes paint their art in code and keep it for the run. Building each once in a
+// scratch runtime, before the first frame, keeps that work out of the frames that load them
+// (a battle started from the menu would otherwise stall for its ground pictures).
+void PaintSceneArt() {
+  Runtime scratch;
+  scratch.logs().SetCapture(false);
+  RegisterScenes(scratch);
+  for (int scene : {0, 1, 2})
+    if (scratch.HasScene(scene)) scratch.LoadSceneNow(scene);
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -125,6 +136,7 @@ int RunApp(int argc, char** argv) {
   }
 
   RegisterScenes(rt);
+  PaintSceneArt();
   int first = ResolveScene(rt, opt.scene);
   if (first < 0 && opt.scene == "0" && rt.HasScene(1)) first = 1;  // no menu built in: straight to battle
   if (first < 0) {
