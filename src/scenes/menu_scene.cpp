@@ -253,6 +253,8 @@ void BuildMenuScene(Runtime& rt) {
                                     MenuArt::IconSoundOff(), [begin] { begin->SetSound(); });
     begin->sound_btn.push_back(on->gameObject());
     begin->sound_btn.push_back(off->gameObject());
+    // As a fresh run starts (sound on); the menu's first frame shows the pair as the switch stands.
+    off->gameObject()->SetActive(false);
     W::AddText(rt, "VolumeLabel", s, {0, 0.5f}, {116, 22}, {80, 36}, "音量", 26, Color::White())->alignment =
         Text::Align::Left;
     GameObject* so = rt.CreateObject("VolumeSlider", s);
