@@ -1,3 +1,16 @@
 #include "app/app.h"
 
-int main(int argc, char** argv) { return hf::RunApp(argc, argv); }
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Each battle's ground takes a private copy of a 17.6 MB picture at its first frame. Keeping
+  // large blocks in the heap (instead of fresh mappings that fault in page by page) lets the
+  // copy reuse memory the program already touched, which keeps that frame within its budget.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+  return hf::RunApp(argc, argv);
+}
