@@ -15,6 +15,6 @@ if [ "$#" -gt 0 ]; then
 fi
 mkdir -p out
 shot="$PWD/out/last-frame.png"
-./build/hillfire --headless --autoplay --scene 1 --screenshot "$shot" --screenshot-at last \
+./build/hillfire --headless --autoplay --battles 1 --screenshot "$shot" --screenshot-at last \
   --events "$PWD/out/events.jsonl"
-echo "No display found: played one headless battle. Last frame: $shot  Event log: $PWD/out/events.jsonl"
+echo "No display found: played one headless battle from the menu. Last frame: $shot  Event log: $PWD/out/events.jsonl"
