@@ -246,6 +246,16 @@ void Runtime::RunStarts() {
   pendingStart_.swap(waiting);
 }
 
+void Runtime::RunHook(void (Component::*hook)()) {
+  // Components added by a hook wait for their OnStart, so only the ones present now are called.
+  // The size is read again each time: a hook that replaces the scene at once shrinks the list.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) (c->*hook)();
+  }
+}
+
 void Runtime::Frame(float dt) {
   inFrame_ = true;
   clock_.deltaTime = dt;
@@ -258,29 +268,13 @@ void Runtime::Frame(float dt) {
   const double step = clock_.fixedDeltaTime;
   while (physicsAccumulator_ + 1e-9 >= step) {
     physicsAccumulator_ -= step;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->isActiveAndEnabled()) c->OnPhysicsStep();
-    }
+    RunHook(&Component::OnPhysicsStep);
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep(static_cast<float>(step));
   }
 
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->isActiveAndEnabled()) c->OnFrame();
-    }
-  }
+  RunHook(&Component::OnFrame);
   scheduler_.RunDue(clock_.time);
-  {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->isActiveAndEnabled()) c->OnLateFrame();
-    }
-  }
+  RunHook(&Component::OnLateFrame);
   RunRemovals();
   if (pendingScene_ >= 0) {
     int idx = pendingScene_;

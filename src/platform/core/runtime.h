@@ -130,6 +130,8 @@ class Runtime {
 
  private:
   void RunStarts();
+  // Calls a per-frame hook on every started, active component, in creation order.
+  void RunHook(void (Component::*hook)());
   void RunRemovals();
   void UnloadScene();
   void BuildScene(int index);
