@@ -186,6 +186,20 @@ TEST_F(PointerEventsTest, ListenerRemovingItsWidgetIsSafe) {
   EXPECT_EQ(rt.Find("w"), nullptr);
 }
 
+// The frame lays out before its removals, so between frames the last layout still lists a
+// removed widget; asking what is under the pointer then must find nothing, not the freed widget.
+TEST_F(PointerEventsTest, WidgetRemovedSinceTheLayoutIsNotFound) {
+  Image* back = Add<Image>("back", 0, 0, 200, 200);
+  Image* front = Add<Image>("front", 0, 0, 100, 100);
+  UiSystem& ui = rt.Service<UiSystem>();
+  Frame();
+  ASSERT_EQ(ui.WidgetAt({10, 10}), front);
+  rt.Destroy(front->gameObject());
+  Frame();   // laid out with it, then removed at the frame's end
+  EXPECT_EQ(ui.WidgetAt({10, 10}), back);
+  EXPECT_EQ(ui.WidgetAt({150, 150}), back);
+}
+
 }  // namespace
 
 namespace {

@@ -83,9 +83,9 @@ std::vector<Canvas*> UiSystem::OrderedCanvases() {
 void UiSystem::Layout() { Layout(Screen::width(), Screen::height()); }
 
 void UiSystem::Layout(int w, int h) {
-  for (auto& ref : laidOut_)
-    if (Widget* wd = ref.get()) wd->laidOut_ = false;
-  laidOut_.clear();
+  for (const Entry& e : entries_)
+    if (e.object)
+      for (Widget* wd : e.widgets) wd->laidOut_ = false;
   entries_.clear();
   for (Canvas* c : OrderedCanvases()) LayoutCanvas(*c, w, h);
 
@@ -170,9 +170,8 @@ void UiSystem::Visit(Transform* t, Rect parent, Canvas& canvas, int w, int h) {
       wd->canvas_ = Ref<Canvas>(&canvas);
       wd->laidOut_ = true;
       wd->dimmed_ = false;
-      laidOut_.emplace_back(wd);
     }
-    entries_.push_back({obj, std::move(widgets)});
+    entries_.push_back({Ref<GameObject>(obj), std::move(widgets)});
   }
   for (Transform* c : t->children()) Visit(c, r, canvas, w, h);
 }
@@ -221,9 +220,11 @@ const TexturePtr& UiSystem::Disc() {
 // ------------------------------------------------------------------ pointers
 
 Widget* UiSystem::WidgetAt(Vec2 pos) const {
-  for (auto e = entries_.rbegin(); e != entries_.rend(); ++e)
+  for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) {
+    if (!e->object) continue;   // removed since the layout
     for (Widget* wd : e->widgets)
       if (wd->enabled && wd->raycastTarget && wd->screenRect_.Contains(pos)) return wd;
+  }
   return nullptr;
 }
 

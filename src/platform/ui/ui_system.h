@@ -47,8 +47,10 @@ class UiSystem : public RuntimeService {
   GameObject* PressedBy(int pointerId) const;
 
  private:
+  // An object's widgets as last laid out. They live exactly as long as their object, so the
+  // object's Ref guards every raw widget pointer here once the frame's removals have run.
   struct Entry {
-    GameObject* object;
+    Ref<GameObject> object;
     std::vector<Widget*> widgets;   // in component order
   };
   struct PointerState {
@@ -84,7 +86,6 @@ class UiSystem : public RuntimeService {
   };
   std::map<const Texture*, Grey> greyCopies_;
   TexturePtr disc_;
-  std::vector<Ref<Widget>> laidOut_;    // widgets placed by the last layout
   std::shared_ptr<UiSystem*> self_;     // read by display overlays that may outlive us
   friend class Image;
   friend class Slider;
