@@ -121,49 +121,71 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o) {
   std::unique_ptr<Display> d(new Display());
   const int w = std::max(o.width, 1), h = std::max(o.height, 1);
   if (o.offscreen) {
-    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (d->surface_) d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
-    if (!d->renderer_) {
+    if (!d->MakeOffscreen(w, h)) {
       Debug::Log(std::string("Offscreen display could not be made: ") + SDL_GetError());
       return nullptr;
     }
-  } else {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      Debug::Log(std::string("Window unavailable: ") + SDL_GetError());
-      return nullptr;
-    }
-    d->ownsVideo_ = true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!d->window_) {
-      Debug::Log(std::string("Window could not be opened: ") + SDL_GetError());
-      return nullptr;
-    }
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    d->renderer_ = SDL_CreateRenderer(d->window_, -1, flags);
-    if (!d->renderer_) {
-      Debug::Log(std::string("No accelerated renderer (") + SDL_GetError() + "); using the software renderer");
-      d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!d->renderer_) {
-      Debug::Log(std::string("No renderer for the window: ") + SDL_GetError());
-      return nullptr;
-    }
+    return d;
   }
-  SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
-  d->font_ = std::make_unique<Font>(d->renderer_);
-  d->SyncSize();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Debug::Log(std::string("Window unavailable: ") + SDL_GetError());
+    return nullptr;
+  }
+  d->ownsVideo_ = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!d->window_) {
+    Debug::Log(std::string("Window could not be opened: ") + SDL_GetError());
+    return nullptr;
+  }
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(d->window_, -1, flags);
+  if (!r) {
+    Debug::Log(std::string("No accelerated renderer (") + SDL_GetError() + "); using the software renderer");
+    r = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r) {
+    Debug::Log(std::string("No renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  d->Adopt(r, nullptr);
   return d;
 }
 
 Display::~Display() {
+  DropRenderer();
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Display::MakeOffscreen(int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+  if (!r) {
+    if (s) SDL_FreeSurface(s);
+    return false;   // the current target, if any, stays as it is
+  }
+  DropRenderer();
+  Adopt(r, s);
+  return true;
+}
+
+void Display::DropRenderer() {
   if (renderer_) Texture::ForgetRenderer(renderer_);
   font_.reset();  // its cached strings are textures of this renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  renderer_ = nullptr;
+  surface_ = nullptr;
+}
+
+void Display::Adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
+  renderer_ = renderer;
+  surface_ = surface;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  font_ = std::make_unique<Font>(renderer_);
+  SyncSize();
 }
 
 void Display::SyncSize() {
@@ -190,22 +212,10 @@ float Display::pixelScale() const {
 
 bool Display::Resize(int width, int height) {
   if (!surface_ || width < 1 || height < 1) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
-  if (!r) {
+  if (!MakeOffscreen(width, height)) {
     Debug::Log(std::string("Offscreen resize failed: ") + SDL_GetError());
-    if (s) SDL_FreeSurface(s);
     return false;
   }
-  Texture::ForgetRenderer(renderer_);
-  font_.reset();
-  SDL_DestroyRenderer(renderer_);
-  SDL_FreeSurface(surface_);
-  surface_ = s;
-  renderer_ = r;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  font_ = std::make_unique<Font>(renderer_);
-  SyncSize();
   return true;
 }
 

@@ -74,6 +74,13 @@ class Display {
  private:
   Display() = default;
   void SyncSize();
+  // A software renderer on a new surface of that size replaces the current target; false (and
+  // nothing changed) when SDL cannot make one.
+  bool MakeOffscreen(int width, int height);
+  // Frees the renderer, its font and textures, and the offscreen surface (the window stays).
+  void DropRenderer();
+  // Takes a fresh renderer (and its surface, offscreen): blending, font and size follow it.
+  void Adopt(SDL_Renderer* renderer, SDL_Surface* surface);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
