@@ -77,6 +77,8 @@ struct PhysicsWorld::Entry {
   Quat rotation;
   Vec3 scale{1, 1, 1};
   Vec2 mirror{1, 1};
+  // Body angle = Sign() x Euler z: a mirrored object turns the other way on screen.
+  float Sign() const { return mirror.x * mirror.y; }
   b2Vec2 bodyPosition{0, 0};  // the body's pose after the last push or pull
   float bodyAngle = 0;
   int layer = 0;
@@ -409,10 +411,9 @@ void PhysicsWorld::PullTransform(Entry* e) {
   if (p == e->bodyPosition && a == e->bodyAngle) return;  // at rest: nothing to write
   Transform& t = e->object->transform();
   const Vec3 euler = t.rotation().EulerAngles();
-  const float sign = e->mirror.x * e->mirror.y;
   const Vec3 old = t.position();
   t.SetPosition({p.x, p.y, old.z});
-  t.SetRotation(Quat::Euler(euler.x, euler.y, sign * a * kRad2Deg));
+  t.SetRotation(Quat::Euler(euler.x, euler.y, e->Sign() * a * kRad2Deg));
   e->position = t.position();
   e->rotation = t.rotation();
   e->bodyPosition = p;
@@ -436,8 +437,7 @@ void PhysicsWorld::FixedStep(float dt) {
     Entry* e = up.get();
     Rigidbody2D* rb = e->rigidbody;
     if (!rb || !rb->pendingRotation_ || !e->enabled) continue;
-    const float sign = e->mirror.x * e->mirror.y;
-    e->body->SetTransform(e->body->GetPosition(), sign * *rb->pendingRotation_ * kDeg2Rad);
+    e->body->SetTransform(e->body->GetPosition(), e->Sign() * *rb->pendingRotation_ * kDeg2Rad);
     if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
     rb->pendingRotation_.reset();
   }
