@@ -1,4 +1,6 @@
 #pragma once
+// A box collider: `size` in the object's local units (1 x 1 by default) around its offset,
+// scaled with the object. A box thinner than Box2D's tolerance gets no shape and reaches nothing.
 #include "platform/physics/collider.h"
 
 namespace hf {

@@ -1,4 +1,6 @@
 #pragma once
+// A circle collider: `radius` in the object's local units (0.5 by default) around its offset.
+// It stays round under uneven scale by taking the larger of the two; radius 0 reaches nothing.
 #include "platform/physics/collider.h"
 
 namespace hf {
