@@ -403,6 +403,42 @@ TEST_F(ShotTest, ShotAtZeroPowerLeavesTheMuzzleStill) {
   EXPECT_EQ(shells[0]->GetComponent<Rigidbody2D>()->velocity(), Vec2(0, 0));
 }
 
+// Smoke puffs: at the muzzle when firing, where the tank stood when destroyed; unrotated, gone
+// after 0.3 s.
+TEST_F(ShotTest, SmokeRisesAtTheMuzzleOnFiringAndWhereTheTankIsDestroyed) {
+  MakeGame();
+  auto* tank = MakeTank<Robot>("bot", "Enemy", Vec3{3, 1, 0}, kFacingLeft);
+  rt.Frame(kDt);
+  auto smokes = [&] {
+    std::vector<Ref<GameObject>> out;
+    for (auto& o : rt.objects())
+      if (o->name == "smoke" && !o->destroyRequested()) out.push_back(o.get());
+    return out;
+  };
+  tank->GetAction();
+  const Vec3 muzzle = tank->GetMuzzle()->position();
+  tank->OpenFire();
+  auto puffs = smokes();
+  ASSERT_EQ(puffs.size(), 1u);
+  EXPECT_NEAR(puffs[0]->transform().position().x, muzzle.x, 1e-5);
+  EXPECT_NEAR(puffs[0]->transform().position().y, muzzle.y, 1e-5);
+  EXPECT_EQ(puffs[0]->transform().rotation(), Quat{});
+  rt.RunFrames(15);  // 0.25 s
+  EXPECT_TRUE(puffs[0]);
+  rt.RunFrames(6);
+  EXPECT_FALSE(puffs[0]);
+
+  const Vec3 at = tank->transform()->position();
+  Explode(at, 100);
+  puffs = smokes();
+  ASSERT_EQ(puffs.size(), 1u);
+  EXPECT_NEAR(puffs[0]->transform().position().x, at.x, 1e-5);
+  EXPECT_NEAR(puffs[0]->transform().position().y, at.y, 1e-5);
+  EXPECT_EQ(puffs[0]->transform().rotation(), Quat{});
+  rt.RunFrames(18);
+  EXPECT_FALSE(puffs[0]);
+}
+
 TEST_F(TankTest, ChargeSwingsBetweenZeroAndTopAndOnlyInTurn) {
   auto* tank = MakeTank<Player>("Player", "Player", Vec3{0, 0, 0}, {}, {false});
   rt.Frame(kDt);
