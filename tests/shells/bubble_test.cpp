@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/physics_types.h"
 #include "platform/render/sprite_animation.h"
 #include "shell_world.h"
 #include "shells/bubble.h"
@@ -75,4 +76,21 @@ TEST_F(BubbleTest, ABubbleThatTouchesNothingIsRemovedAfterTenSecondsNotFive) {
   EXPECT_LE(more, 2);
   EXPECT_TRUE(Impacts().empty());
   EXPECT_EQ(explosionsMade, 0);
+}
+
+TEST_F(BubbleTest, ContactsAfterTheThirdBurstInTheSameStepBurstNoMore) {
+  // Four contacts begin before the end of the frame that removes it: three bursts, no fourth.
+  Bubble* b = MakeBubble({0, 0, 0});
+  GameObject* wall = MakeBox("wall", {5, 0, 0}, {1, 1}, "Untagged", "Enemy");
+  rt.Frame(kDt);
+  Contact touch;
+  touch.otherObject = wall;
+  touch.points.push_back(Vec2{0, 0});
+  for (int i = 0; i < 4; ++i) b->OnContact(touch);
+  EXPECT_EQ(b->healthLeft(), 0);
+  EXPECT_EQ(explosionsMade, 3);
+  EXPECT_EQ(Impacts().size(), 3u);
+  Ref<Bubble> bubble(b);
+  rt.Frame(kDt);
+  EXPECT_FALSE(bubble);
 }
