@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include <cmath>
+
 #include "platform/core/runtime.h"
 
 namespace hf {
@@ -41,13 +43,18 @@ void LogSinks::WriteDebug(std::string_view line, long frame, double t) {
   }
   if (keepDebugLines_) debugLines_.emplace_back(line);
   if (eventsWanted()) {
-    nlohmann::json e;
-    e["frame"] = frame;
-    e["t"] = t;
-    e["type"] = "log";
+    nlohmann::json e = EventLine("log", frame, t);
     e["text"] = std::string(line);
     WriteEvent(std::move(e));
   }
+}
+
+nlohmann::json LogSinks::EventLine(std::string_view type, long frame, double t) {
+  nlohmann::json e;
+  e["frame"] = frame;
+  e["t"] = t;
+  e["type"] = std::string(type);
+  return e;
 }
 
 void LogSinks::WriteEvent(nlohmann::json event) {
@@ -75,12 +82,9 @@ void Events::Emit(std::string_view type, nlohmann::json fields) {
   if (!Runtime::HasCurrent()) return;
   Runtime& rt = Runtime::Current();
   if (!rt.logs().eventsWanted()) return;
-  nlohmann::json e;
-  e["frame"] = rt.clock().frameCount;
   // Rounded so that logs of the same run compare equal as text.
-  double t = rt.clock().time - rt.clock().sceneStartTime;
-  e["t"] = std::round(t * 1e4) / 1e4;
-  e["type"] = std::string(type);
+  const double t = rt.clock().time - rt.clock().sceneStartTime;
+  nlohmann::json e = LogSinks::EventLine(type, rt.clock().frameCount, std::round(t * 1e4) / 1e4);
   // The line's own keys win over a field of the same name.
   if (fields.is_object())
     for (auto& [k, v] : fields.items())

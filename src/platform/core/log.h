@@ -37,6 +37,8 @@ class LogSinks {
 
   void WriteDebug(std::string_view line, long frame, double t);
   void WriteEvent(nlohmann::json event);
+  // The keys every event line starts with: the frame, the seconds since the scene started, the type.
+  static nlohmann::json EventLine(std::string_view type, long frame, double t);
   bool eventsWanted() const { return eventFile_ != nullptr || capture_ || !listeners_.empty(); }
   // Sees every event as it is written (the program's summary counts rounds and results this way).
   void AddListener(std::function<void(const nlohmann::json&)> f) { listeners_.push_back(std::move(f)); }

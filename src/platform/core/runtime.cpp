@@ -206,13 +206,10 @@ void Runtime::BuildScene(int index) {
   auto it = scenes_.find(index);
   currentScene_ = index;
   clock_.sceneStartTime = clock_.time;
-  {
-    nlohmann::json e;
-    e["frame"] = clock_.frameCount;
-    e["t"] = 0.0;
-    e["type"] = "scene";
+  if (logs_.eventsWanted()) {
+    nlohmann::json e = LogSinks::EventLine("scene", clock_.frameCount, 0.0);
     e["index"] = index;
-    if (logs_.eventsWanted()) logs_.WriteEvent(std::move(e));
+    logs_.WriteEvent(std::move(e));
   }
   if (it != scenes_.end()) {
     BuildScope scope(*this);
