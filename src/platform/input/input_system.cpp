@@ -152,7 +152,7 @@ bool InputSystem::Apply(const Queued& q) {
 void InputSystem::AttachWindow(SDL_Window* window, SDL_Renderer* renderer) {
   window_ = window;
   renderer_ = renderer;
-  UpdateScaleAndScreen();
+  UpdateScaleAndScreen(window_);
 }
 
 void InputSystem::AttachRenderer(SDL_Renderer* renderer) {
@@ -166,12 +166,14 @@ void InputSystem::AttachRenderer(SDL_Renderer* renderer) {
   AttachWindow(w, renderer);
 }
 
-void InputSystem::UpdateScaleAndScreen() {
-  if (!window_) return;
+void InputSystem::UpdateScaleAndScreen(SDL_Window* window) {
+  if (!window) return;
   int ww = 0, wh = 0, pw = 0, ph = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0)
-    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  SDL_GetWindowSize(window, &ww, &wh);
+  // The attached renderer knows its output size best; any other window is asked directly.
+  SDL_Renderer* renderer = window == window_ ? renderer_ : nullptr;
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0)
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
   if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return;
   scale_ = {static_cast<float>(pw) / static_cast<float>(ww),
             static_cast<float>(ph) / static_cast<float>(wh)};
@@ -215,17 +217,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        if (!window_) {
-          // No window attached: still keep the screen size and the scale right.
-          SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
-          if (w) {
-            window_ = w;
-            UpdateScaleAndScreen();
-            window_ = nullptr;
-          }
-        } else {
-          UpdateScaleAndScreen();
-        }
+        // With no window attached, the resized one still keeps the screen size and scale right.
+        UpdateScaleAndScreen(window_ ? window_ : SDL_GetWindowFromID(e.window.windowID));
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Key releases that happen in another window never reach us; let go of every key.
         for (int i = 0; i < kKeyCount; ++i)

@@ -88,7 +88,8 @@ class InputSystem : public RuntimeService {
 
   void PollSdl();
   void HandleSdlEvent(const SDL_Event& e);
-  void UpdateScaleAndScreen();
+  // Pointer scale and screen size from a window's size in points and in output pixels.
+  void UpdateScaleAndScreen(SDL_Window* window);
   Vec2 WindowToScreen(float wx, float wy) const;
   // Applies one event; false if it must wait for the next frame.
   bool Apply(const Queued& q);
