@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "art/art_cache.h"
 #include "art/painter.h"
 #include "platform/render/texture.h"
 
@@ -16,28 +17,10 @@ namespace hf {
 
 namespace {
 
-const Color kInk{0.10f, 0.09f, 0.14f, 1};      // the outline colour of everything
+const Color kInk = kArtInk;
 const Color kHighlight{1, 1, 1, 0.55f};
 
-// One cache for every picture, keyed by name (and colour, where it varies).
-SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make) {
-  static std::mutex m;
-  static std::map<std::string, SpritePtr> cache;
-  {
-    std::lock_guard<std::mutex> lock(m);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-  }
-  SpritePtr s = make();
-  std::lock_guard<std::mutex> lock(m);
-  return cache.emplace(key, s).first->second;
-}
 
-std::string Key(const char* name, Color c) {
-  auto b = ToColor32(c);
-  return std::string(name) + ":" + std::to_string(b.r) + "," + std::to_string(b.g) + "," + std::to_string(b.b) + "," +
-         std::to_string(b.a);
-}
 
 // A picture painted at its real proportions, stretched into a square texture so that the sprite
 // is 1 x 1 units (see the header). Rows are resampled linearly.
@@ -99,7 +82,7 @@ Color BattleArt::Lighter(Color c, float k) {
 // ---------------------------------------------------------------- tank parts
 
 SpritePtr BattleArt::TankBody(TankColors c) {
-  return Cached(Key("body", c.main) + Key("/", c.accent), [c] {
+  return CachedArt(ArtKey("body", c.main) + ArtKey("/", c.accent), [c] {
     // 200 pixels per unit: 1.0 x 0.48 units.
     Painter p(200, 96);
     // The track belt, under everything.
@@ -125,7 +108,7 @@ SpritePtr BattleArt::TankBody(TankColors c) {
 }
 
 SpritePtr BattleArt::TankGun(TankColors c) {
-  return Cached(Key("gun", c.main), [c] {
+  return CachedArt(ArtKey("gun", c.main), [c] {
     // 0.58 x 0.11 units at 200 pixels per unit; the muzzle end on the right.
     Painter p(116, 22);
     p.FillRoundedRect(3, 5, 104, 12, 4, Vertical(5, Darker(c.main, 0.45f), 17, Darker(c.main, 0.85f)));
@@ -137,7 +120,7 @@ SpritePtr BattleArt::TankGun(TankColors c) {
 }
 
 SpritePtr BattleArt::Wheel() {
-  return Cached("wheel", [] {
+  return CachedArt("wheel", [] {
     Painter p(64, 64);
     p.FillCircle(Vec2{32, 32}, 27, Vertical(5, Color{0.15f, 0.15f, 0.18f, 1}, 59, Color{0.38f, 0.38f, 0.44f, 1}));
     p.FillCircle(Vec2{32, 32}, 15, Vertical(17, Color{0.55f, 0.56f, 0.6f, 1}, 47, Color{0.86f, 0.87f, 0.9f, 1}));
@@ -152,7 +135,7 @@ SpritePtr BattleArt::Wheel() {
 }
 
 SpritePtr BattleArt::Shadow() {
-  return Cached("shadow", [] {
+  return CachedArt("shadow", [] {
     Painter p(128, 24);
     p.SetSoftness(10);
     p.FillEllipse(Vec2{64, 12}, Vec2{56, 8}, Color{0, 0, 0, 0.35f});
@@ -163,7 +146,7 @@ SpritePtr BattleArt::Shadow() {
 // ---------------------------------------------------------------- shells and effects
 
 SpritePtr BattleArt::Shell() {
-  return Cached("shell", [] {
+  return CachedArt("shell", [] {
     Painter p(52, 26);
     const Vec2 body[] = {{4, 6}, {30, 6}, {46, 13}, {30, 20}, {4, 20}};
     p.FillPolygon(body, Vertical(6, Color{0.55f, 0.45f, 0.2f, 1}, 20, Color{1.0f, 0.88f, 0.35f, 1}));
@@ -175,7 +158,7 @@ SpritePtr BattleArt::Shell() {
 }
 
 SpritePtr BattleArt::BombShell() {
-  return Cached("bomb", [] {
+  return CachedArt("bomb", [] {
     Painter p(56, 56);
     GlossEllipse(p, Vec2{26, 24}, Vec2{19, 19}, Color{0.25f, 0.25f, 0.32f, 1});
     p.FillRoundedRect(34, 36, 10, 8, 2, Color{0.45f, 0.45f, 0.5f, 1});
@@ -192,7 +175,7 @@ std::vector<SpritePtr> BattleArt::BubbleFrames() {
   std::vector<SpritePtr> frames;
   const std::array<Vec2, 4> squash{{{1, 1}, {1.1f, 0.9f}, {1, 1}, {0.9f, 1.1f}}};
   for (int i = 0; i < 4; ++i) {
-    frames.push_back(Cached("bubble" + std::to_string(i), [i, &squash] {
+    frames.push_back(CachedArt("bubble" + std::to_string(i), [i, &squash] {
       Painter p(80, 80);
       const Vec2 r{30 * squash[static_cast<size_t>(i)].x, 30 * squash[static_cast<size_t>(i)].y};
       p.FillEllipse(Vec2{40, 40}, r, Painter::RadialGradientShader(Vec2{40, 40}, 32, Color{0.55f, 0.85f, 1.0f, 0.25f},
@@ -209,7 +192,7 @@ std::vector<SpritePtr> BattleArt::BubbleFrames() {
 }
 
 SpritePtr BattleArt::RocketShell() {
-  return Cached("rocket", [] {
+  return CachedArt("rocket", [] {
     Painter p(76, 30);
     const Vec2 finTop[] = {{6, 15}, {2, 27}, {18, 17}};
     const Vec2 finBottom[] = {{6, 15}, {2, 3}, {18, 13}};
@@ -225,7 +208,7 @@ SpritePtr BattleArt::RocketShell() {
 }
 
 SpritePtr BattleArt::ExplosionBurst() {
-  return Cached("explosion", [] {
+  return CachedArt("explosion", [] {
     Painter p(140, 140);
     // A ring of puffs around a hot core: orange outside, yellow then white inside.
     const Vec2 c{70, 70};
@@ -246,7 +229,7 @@ SpritePtr BattleArt::ExplosionBurst() {
 }
 
 SpritePtr BattleArt::Smoke() {
-  return Cached("smoke", [] {
+  return CachedArt("smoke", [] {
     Painter p(100, 100);
     const std::array<std::array<float, 3>, 6> puffs{{{50, 46, 26}, {30, 40, 18}, {70, 40, 19}, {40, 62, 17},
                                                      {62, 62, 16}, {50, 30, 16}}};
@@ -259,7 +242,7 @@ SpritePtr BattleArt::Smoke() {
 }
 
 SpritePtr BattleArt::Plane() {
-  return Cached("plane", [] {
+  return CachedArt("plane", [] {
     Painter p(220, 90);
     const Color body{1.0f, 0.78f, 0.2f, 1}, wing{0.9f, 0.25f, 0.2f, 1};
     const Vec2 tail[] = {{10, 44}, {4, 76}, {26, 76}, {44, 48}};
@@ -280,7 +263,7 @@ SpritePtr BattleArt::Plane() {
 }
 
 SpritePtr BattleArt::Crate() {
-  return Cached("crate", [] {
+  return CachedArt("crate", [] {
     Painter p(64, 64);
     p.FillRoundedRect(4, 4, 56, 56, 6, Vertical(4, Color{0.62f, 0.4f, 0.18f, 1}, 60, Color{0.9f, 0.66f, 0.34f, 1}));
     p.StrokeRoundedRect(9, 9, 46, 46, 4, 4, Color{0.5f, 0.3f, 0.12f, 1});
@@ -300,7 +283,7 @@ SpritePtr BattleArt::Crate() {
 }
 
 SpritePtr BattleArt::Cloud(int variant) {
-  return Cached("cloud" + std::to_string(variant % 3), [variant] {
+  return CachedArt("cloud" + std::to_string(variant % 3), [variant] {
     Painter p(256, 128);
     const int v = variant % 3;
     const std::array<std::array<float, 3>, 5> puffs{{{70, 52, 34}, {120, 66, 46}, {170, 56, 36},
@@ -319,7 +302,7 @@ SpritePtr BattleArt::Cloud(int variant) {
 }
 
 SpritePtr BattleArt::GuideDot() {
-  return Cached("guide", [] {
+  return CachedArt("guide", [] {
     Painter p(28, 28);
     p.FillCircle(Vec2{14, 14}, 9, Color{1, 1, 1, 0.95f});
     p.StrokeCircle(Vec2{14, 14}, 9, 3, Color{0.1f, 0.1f, 0.15f, 0.8f});
@@ -330,7 +313,7 @@ SpritePtr BattleArt::GuideDot() {
 // ---------------------------------------------------------------- interface
 
 SpritePtr BattleArt::RoundButton(Color c) {
-  return Cached(Key("button", c), [c] {
+  return CachedArt(ArtKey("round-button", c), [c] {
     Painter p(128, 128);
     p.DropShadow(Vec2{0, -4}, 6, Color{0, 0, 0, 0.35f});
     p.FillCircle(Vec2{64, 64}, 56, Vertical(8, Darker(c, 0.7f), 120, Lighter(c, 0.25f)));
@@ -344,7 +327,7 @@ SpritePtr BattleArt::RoundButton(Color c) {
 }
 
 SpritePtr BattleArt::IconFire() {
-  return Cached("icon_fire", [] {
+  return CachedArt("icon_fire", [] {
     Painter p(128, 128);
     // A flame.
     const Vec2 outer[] = {{64, 118}, {86, 84}, {98, 58}, {92, 30}, {64, 12}, {36, 30}, {30, 58}, {44, 80}, {52, 70}};
@@ -357,7 +340,7 @@ SpritePtr BattleArt::IconFire() {
 }
 
 SpritePtr BattleArt::IconHome() {
-  return Cached("icon_home", [] {
+  return CachedArt("icon_home", [] {
     Painter p(128, 128);
     const Vec2 roof[] = {{64, 108}, {112, 64}, {96, 64}, {96, 22}, {32, 22}, {32, 64}, {16, 64}};
     p.FillPolygon(roof, Vertical(22, Color{0.92f, 0.92f, 0.96f, 1}, 108, Color{1, 1, 1, 1}));
@@ -368,7 +351,7 @@ SpritePtr BattleArt::IconHome() {
 }
 
 SpritePtr BattleArt::IconOverview() {
-  return Cached("icon_overview", [] {
+  return CachedArt("icon_overview", [] {
     Painter p(128, 128);
     // A magnifier over a small hill.
     p.FillCircle(Vec2{56, 70}, 30, Color{0.75f, 0.92f, 1.0f, 1});
@@ -382,7 +365,7 @@ SpritePtr BattleArt::IconOverview() {
 }
 
 SpritePtr BattleArt::IconBuff(int buff) {
-  return Cached("icon_buff" + std::to_string(buff), [buff] {
+  return CachedArt("icon_buff" + std::to_string(buff), [buff] {
     Painter p(128, 128);
     auto shell = [&](Vec2 at, float scale) {
       const Vec2 b[] = {{at.x - 12 * scale, at.y - 22 * scale}, {at.x + 12 * scale, at.y - 22 * scale},
@@ -430,7 +413,7 @@ SpritePtr BattleArt::IconBuff(int buff) {
 }
 
 SpritePtr BattleArt::BarFrame() {
-  return Cached("bar_frame", [] {
+  return CachedArt("bar_frame", [] {
     Painter p(128, 32);
     p.FillRoundedRect(1, 1, 126, 30, 12, Color{0.1f, 0.09f, 0.14f, 0.9f});
     p.FillRoundedRect(4, 4, 120, 24, 9, Color{0.25f, 0.24f, 0.3f, 0.9f});
@@ -439,7 +422,7 @@ SpritePtr BattleArt::BarFrame() {
 }
 
 SpritePtr BattleArt::BarFill() {
-  return Cached("bar_fill", [] {
+  return CachedArt("bar_fill", [] {
     Painter p(128, 32);
     p.FillRoundedRect(0, 0, 128, 32, 10, Vertical(0, Color{0.78f, 0.78f, 0.78f, 1}, 32, Color{1, 1, 1, 1}));
     p.FillRoundedRect(6, 19, 116, 7, 3, Color{1, 1, 1, 0.6f});
@@ -448,7 +431,7 @@ SpritePtr BattleArt::BarFill() {
 }
 
 SpritePtr BattleArt::Panel() {
-  return Cached("panel", [] {
+  return CachedArt("panel", [] {
     Painter p(256, 64);
     p.FillRoundedRect(2, 2, 252, 60, 24, Color{0.08f, 0.1f, 0.2f, 0.55f});
     p.StrokeRoundedRect(2, 2, 252, 60, 24, 3, Color{1, 1, 1, 0.5f});
@@ -457,7 +440,7 @@ SpritePtr BattleArt::Panel() {
 }
 
 SpritePtr BattleArt::Badge() {
-  return Cached("badge", [] {
+  return CachedArt("badge", [] {
     Painter p(64, 64);
     p.FillCircle(Vec2{32, 32}, 27, Vertical(5, Color{0.75f, 0.1f, 0.1f, 1}, 59, Color{1.0f, 0.4f, 0.35f, 1}));
     p.Outline(3, Color{1, 1, 1, 1});
@@ -466,7 +449,7 @@ SpritePtr BattleArt::Badge() {
 }
 
 SpritePtr BattleArt::JoystickRing() {
-  return Cached("joy_ring", [] {
+  return CachedArt("joy_ring", [] {
     Painter p(256, 256);
     p.FillCircle(Vec2{128, 128}, 120, Color{0.1f, 0.12f, 0.22f, 0.35f});
     p.StrokeCircle(Vec2{128, 128}, 118, 6, Color{1, 1, 1, 0.75f});
@@ -479,7 +462,7 @@ SpritePtr BattleArt::JoystickRing() {
 }
 
 SpritePtr BattleArt::JoystickKnob() {
-  return Cached("joy_knob", [] {
+  return CachedArt("joy_knob", [] {
     Painter p(128, 128);
     GlossEllipse(p, Vec2{64, 64}, Vec2{56, 56}, Color{0.95f, 0.95f, 1.0f, 1});
     p.Outline(4, kInk);

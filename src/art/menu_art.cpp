@@ -9,6 +9,7 @@
 
 #include "art/battle_art.h"
 #include "art/ground_art.h"
+#include "art/art_cache.h"
 #include "art/painter.h"
 #include "platform/render/texture.h"
 
@@ -16,26 +17,9 @@ namespace hf {
 
 namespace {
 
-const Color kInk{0.10f, 0.09f, 0.14f, 1};  // the outline colour of the battle's art
+const Color kInk = kArtInk;
 
-SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make) {
-  static std::mutex m;
-  static std::map<std::string, SpritePtr> cache;
-  {
-    std::lock_guard<std::mutex> lock(m);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-  }
-  SpritePtr s = make();
-  std::lock_guard<std::mutex> lock(m);
-  return cache.emplace(key, s).first->second;
-}
 
-std::string Key(const std::string& name, Color c, int w = 0, int h = 0) {
-  auto b = ToColor32(c);
-  return name + ":" + std::to_string(b.r) + "," + std::to_string(b.g) + "," + std::to_string(b.b) + "," +
-         std::to_string(b.a) + "@" + std::to_string(w) + "x" + std::to_string(h);
-}
 
 Painter::Shader Vertical(float y0, Color bottom, float y1, Color top) {
   return Painter::VerticalGradientShader(y0, bottom, y1, top);
@@ -52,7 +36,7 @@ const Color kGlyph{1, 1, 1, 1};
 SpritePtr MenuArt::Button(Color c, int width, int height) {
   width = std::max(width, 24);
   height = std::max(height, 24);
-  return Cached(Key("button", c, width, height), [c, width, height] {
+  return CachedArt(ArtKey("menu-button", c, width, height), [c, width, height] {
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     Painter p(width, height);
     const float pad = 5, r = (H - 2 * pad) * 0.5f;
@@ -69,7 +53,7 @@ SpritePtr MenuArt::Button(Color c, int width, int height) {
 }
 
 SpritePtr MenuArt::Chip(Color c) {
-  return Cached(Key("chip", c), [c] {
+  return CachedArt(ArtKey("chip", c), [c] {
     Painter p(72, 72);
     p.FillRoundedRect(5, 5, 62, 62, 16, BattleArt::Darker(c, 0.55f));
     p.FillRoundedRect(5, 9, 62, 58, 16, Vertical(9, BattleArt::Darker(c, 0.85f), 67, BattleArt::Lighter(c, 0.3f)));
@@ -82,7 +66,7 @@ SpritePtr MenuArt::Chip(Color c) {
 }
 
 SpritePtr MenuArt::Card(Color header, int width, int height, int headerHeight) {
-  return Cached(Key("card", header, width, height) + "/" + std::to_string(headerHeight),
+  return CachedArt(ArtKey("card", header, width, height) + "/" + std::to_string(headerHeight),
                 [header, width, height, headerHeight] {
                   const float W = static_cast<float>(width), H = static_cast<float>(height);
                   const float hh = static_cast<float>(headerHeight);
@@ -108,7 +92,7 @@ SpritePtr MenuArt::Card(Color header, int width, int height, int headerHeight) {
 }
 
 SpritePtr MenuArt::TitleRibbon() {
-  return Cached("title_ribbon", [] {
+  return CachedArt("title_ribbon", [] {
     Painter p(760, 170);
     const Color red{0.90f, 0.25f, 0.18f, 1}, orange{1.0f, 0.62f, 0.16f, 1};
     // The folded tails behind the banner, then the banner.
@@ -127,7 +111,7 @@ SpritePtr MenuArt::TitleRibbon() {
 }
 
 SpritePtr MenuArt::Plate(int width, int height) {
-  return Cached(Key("plate", Color::White(), width, height), [width, height] {
+  return CachedArt(ArtKey("plate", Color::White(), width, height), [width, height] {
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     Painter p(width, height);
     const float r = std::min(30.0f, H * 0.5f - 4);
@@ -140,7 +124,7 @@ SpritePtr MenuArt::Plate(int width, int height) {
 }
 
 SpritePtr MenuArt::Strip(int width, int height) {
-  return Cached(Key("strip", Color::White(), width, height), [width, height] {
+  return CachedArt(ArtKey("strip", Color::White(), width, height), [width, height] {
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     Painter p(width, height);
     const float r = std::min(28.0f, H * 0.5f - 3);
@@ -162,7 +146,7 @@ void Speaker(Painter& p) {
 }  // namespace
 
 SpritePtr MenuArt::IconSoundOn() {
-  return Cached("icon_sound_on", [] {
+  return CachedArt("icon_sound_on", [] {
     Painter p(128, 128);
     Speaker(p);
     p.StrokeCircle(Vec2{66, 64}, 22, 7, kGlyph);
@@ -181,7 +165,7 @@ SpritePtr MenuArt::IconSoundOn() {
 }
 
 SpritePtr MenuArt::IconSoundOff() {
-  return Cached("icon_sound_off", [] {
+  return CachedArt("icon_sound_off", [] {
     Painter p(128, 128);
     Speaker(p);
     p.Line(Vec2{80, 46}, Vec2{108, 82}, 9, Color{1.0f, 0.35f, 0.3f, 1});
@@ -192,7 +176,7 @@ SpritePtr MenuArt::IconSoundOff() {
 }
 
 SpritePtr MenuArt::IconInfo() {
-  return Cached("icon_info", [] {
+  return CachedArt("icon_info", [] {
     Painter p(128, 128);
     p.FillCircle(Vec2{64, 96}, 11, kGlyph);
     p.FillRoundedRect(54, 22, 20, 58, 7, kGlyph);
@@ -204,7 +188,7 @@ SpritePtr MenuArt::IconInfo() {
 }
 
 SpritePtr MenuArt::IconUser() {
-  return Cached("icon_user", [] {
+  return CachedArt("icon_user", [] {
     Painter p(128, 128);
     p.FillCircle(Vec2{64, 82}, 22, kGlyph);
     p.FillEllipse(Vec2{64, 30}, Vec2{38, 24}, kGlyph);
@@ -218,7 +202,7 @@ SpritePtr MenuArt::IconUser() {
 }
 
 SpritePtr MenuArt::IconCoin() {
-  return Cached("icon_coin", [] {
+  return CachedArt("icon_coin", [] {
     Painter p(128, 128);
     p.FillCircle(Vec2{64, 64}, 40, Vertical(24, Color{0.85f, 0.55f, 0.05f, 1}, 104, Color{1.0f, 0.9f, 0.35f, 1}));
     p.StrokeCircle(Vec2{64, 64}, 30, 4, Color{0.8f, 0.5f, 0.05f, 1});
@@ -233,7 +217,7 @@ SpritePtr MenuArt::IconCoin() {
 }
 
 SpritePtr MenuArt::IconClose() {
-  return Cached("icon_close", [] {
+  return CachedArt("icon_close", [] {
     Painter p(128, 128);
     p.Line(Vec2{40, 40}, Vec2{88, 88}, 16, kGlyph);
     p.Line(Vec2{40, 88}, Vec2{88, 40}, 16, kGlyph);
@@ -243,7 +227,7 @@ SpritePtr MenuArt::IconClose() {
 }
 
 SpritePtr MenuArt::IconRestart() {
-  return Cached("icon_restart", [] {
+  return CachedArt("icon_restart", [] {
     Painter p(128, 128);
     p.StrokeCircle(Vec2{64, 62}, 32, 13, kGlyph);
     // A gap at the top right, and the arrow head in it.
@@ -258,7 +242,7 @@ SpritePtr MenuArt::IconRestart() {
 }
 
 SpritePtr MenuArt::IconPlay() {
-  return Cached("icon_play", [] {
+  return CachedArt("icon_play", [] {
     Painter p(128, 128);
     const Vec2 tri[] = {{46, 30}, {46, 98}, {100, 64}};
     p.FillPolygon(tri, kGlyph);
@@ -270,7 +254,7 @@ SpritePtr MenuArt::IconPlay() {
 // ---------------------------------------------------------------- map previews
 
 SpritePtr MenuArt::MapPreview(int look) {
-  return Cached("preview" + std::to_string(look), [look] {
+  return CachedArt("preview" + std::to_string(look), [look] {
     const int W = kPreviewWidth, H = kPreviewHeight;
     Painter p(W, H);
     // Sky: the look's own gradient, sampled from its sky picture.
