@@ -5,16 +5,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DHF_TESTS=OFF -DHF_BENCH=OFF >/dev/null
-cmake --build build -j"$jobs" --target hillfire hillfire-terrain
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DHF_TESTS=OFF -DHF_BENCH=OFF >/dev/null
+cmake --build build-release -j"$jobs" --target hillfire hillfire-terrain
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
-  exec ./build/hillfire
+  exec ./build-release/hillfire
 fi
 if [ "$#" -gt 0 ]; then
-  exec ./build/hillfire "$@"
+  exec ./build-release/hillfire "$@"
 fi
 mkdir -p out
 shot="$PWD/out/last-frame.png"
-./build/hillfire --headless --autoplay --battles 1 --screenshot "$shot" --screenshot-at last \
+./build-release/hillfire --headless --autoplay --battles 1 --screenshot "$shot" --screenshot-at last \
   --events "$PWD/out/events.jsonl"
 echo "No display found: played one headless battle from the menu. Last frame: $shot  Event log: $PWD/out/events.jsonl"
