@@ -46,17 +46,9 @@ TexturePtr BinaryImage2Texture(const BinaryImage& b) {
   TexturePtr t = Texture::Create(b.x, b.y);
   t->SetWrapMode(WrapMode::Clamp);
   if (!sameSize(*t, b)) return t;  // a 0-pixel image: the runtime's smallest texture, left black
-  std::uint8_t* p = t->data();
-  for (int r = 0; r < b.y; ++r) {
-    const std::uint64_t* row = b.Row(r);
-    for (int c = 0; c < b.x; ++c, p += 4) {
-      const std::uint8_t v = ((row[c >> 6] >> (c & 63)) & 1u) ? 255 : 0;
-      p[0] = v;
-      p[1] = v;
-      p[2] = v;
-      p[3] = 255;
-    }
-  }
+  // A diagnostic view: the one extra copy costs nothing that matters.
+  const PixelsRGBA8 px = BinaryImageToPixels(b);
+  std::copy(px.rgba.begin(), px.rgba.end(), t->data());
   t->MarkDirty(0, 0, b.x, b.y);
   t->Apply();
   return t;
