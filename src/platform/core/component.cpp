@@ -7,12 +7,7 @@
 
 namespace hf {
 
-Component::~Component() {
-  for (auto& s : routines_) {
-    s->stopped = true;
-    if (!s->running) s->Destroy();
-  }
-}
+Component::~Component() { StopAllRoutines(); }
 
 Transform* Component::transform() const { return &owner_->transform(); }
 Runtime& Component::runtime() const { return owner_->runtime(); }
