@@ -76,6 +76,9 @@ int RunApp(int argc, char** argv) {
   if (!opt.headless && headless)
     std::fprintf(stderr, "hillfire: no display found; running headless\n");
 
+  // The summary listens to the runtime's event log, so it must outlive the runtime: objects
+  // removed while the runtime closes may still write lines.
+  RunSummary summary;
   Runtime rt;
   rt.random().Seed(opt.seed);
   if (!rt.logs().OpenDebugFile(opt.logPath)) {
@@ -87,7 +90,6 @@ int RunApp(int argc, char** argv) {
     std::fprintf(stderr, "hillfire: cannot write the event log '%s'\n", opt.eventsPath.c_str());
     return 2;
   }
-  RunSummary summary;
   summary.Attach(rt.logs());
 
   if (!opt.dataDir.empty())

@@ -12,7 +12,8 @@ class LogSinks;
 
 class RunSummary {
  public:
-  // Watches the event log for rounds, results and battles.
+  // Watches the event log for rounds, results and battles. The listener stays with the logs, so
+  // the summary must outlive them (the runtime that owns them).
   void Attach(LogSinks& logs);
   void AddFrameTime(double ms) { frameMs_.push_back(ms); }
   // Adds the fields of a finished run.
