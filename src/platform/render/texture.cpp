@@ -96,23 +96,22 @@ void Texture::SetPixel32(int x, int y, Color32 c) {
 
 void Texture::SetPixel(int x, int y, Color c) { SetPixel32(x, y, ToColor32(c)); }
 
+bool Texture::FitsWhole(size_t count, const char* operation) const {
+  if (!pixels_.empty() && count * 4 == pixels_.size()) return true;
+  Debug::Log(std::string("Texture::") + operation + ": " + std::to_string(count) + " pixels given for a " +
+             std::to_string(width_) + "x" + std::to_string(height_) + " texture; nothing changed");
+  return false;
+}
+
 void Texture::SetPixels32(std::span<const Color32> px) {
-  if (pixels_.empty() || px.size() * 4 != pixels_.size()) {
-    Debug::Log("Texture::SetPixels32: " + std::to_string(px.size()) + " pixels given for a " +
-               std::to_string(width_) + "x" + std::to_string(height_) + " texture; nothing changed");
-    return;
-  }
+  if (!FitsWhole(px.size(), "SetPixels32")) return;
   static_assert(sizeof(Color32) == 4);
   std::memcpy(pixels_.data(), px.data(), pixels_.size());
   Grow(pending_, {0, 0, width_, height_});
 }
 
 void Texture::SetPixels(std::span<const Color> px) {
-  if (pixels_.empty() || px.size() * 4 != pixels_.size()) {
-    Debug::Log("Texture::SetPixels: " + std::to_string(px.size()) + " pixels given for a " +
-               std::to_string(width_) + "x" + std::to_string(height_) + " texture; nothing changed");
-    return;
-  }
+  if (!FitsWhole(px.size(), "SetPixels")) return;
   for (size_t i = 0; i < px.size(); ++i) {
     Color32 c = ToColor32(px[i]);
     pixels_[i * 4] = c.r;

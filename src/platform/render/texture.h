@@ -90,6 +90,8 @@ class Texture {
     std::optional<PixelRect> stale;  // applied but not yet uploaded
   };
   static void Grow(std::optional<PixelRect>& r, PixelRect add);
+  // A whole-image write must give exactly one value per pixel; otherwise one log line, no change.
+  bool FitsWhole(size_t count, const char* operation) const;
   void Upload(GpuCopy& copy, PixelRect r) const;
   void DropGpuCopies() const;
 
