@@ -30,7 +30,7 @@
 #include "reference/destructible_reference.h"
 #include "terrain/destructible_sprite.h"
 #include "terrain/destructible_textures.h"
-#include "terrain/morphology.h"
+#include "terrain_core/morphology.h"
 
 namespace {
 

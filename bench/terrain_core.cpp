@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "reference/terrain_reference.h"
-#include "terrain/binary_image.h"
-#include "terrain/morphology.h"
-#include "terrain/tracer.h"
+#include "terrain_core/binary_image.h"
+#include "terrain_core/morphology.h"
+#include "terrain_core/tracer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "scenes/gallery_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/results_scene.h"
-#include "terrain/sandbox_scene.h"
+#include "scenes/sandbox_scene.h"
 
 namespace hf {
 

@@ -14,8 +14,8 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "terrain/destructible_textures.h"
-#include "terrain/islands.h"
-#include "terrain/morphology.h"
+#include "terrain_core/islands.h"
+#include "terrain_core/morphology.h"
 
 namespace hf {
 

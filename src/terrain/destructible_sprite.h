@@ -12,8 +12,8 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/render/texture.h"
-#include "terrain/binary_image.h"
-#include "terrain/tracer.h"
+#include "terrain_core/binary_image.h"
+#include "terrain_core/tracer.h"
 
 namespace hf {
 

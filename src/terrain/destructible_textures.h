@@ -5,8 +5,8 @@
 // cost one pass over the pixels they touch and no per-pixel allocation.
 
 #include "platform/render/texture.h"
-#include "terrain/binary_image.h"
-#include "terrain/tracer.h"
+#include "terrain_core/binary_image.h"
+#include "terrain_core/tracer.h"
 
 namespace hf {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "terrain/binary_image.h"
-#include "terrain/islands.h"
-#include "terrain/pixels_rgba8.h"
-#include "terrain/tracer.h"
+#include "terrain_core/binary_image.h"
+#include "terrain_core/islands.h"
+#include "terrain_core/pixels_rgba8.h"
+#include "terrain_core/tracer.h"
 
 namespace hf::ref {
 

@@ -7,7 +7,7 @@
 
 #include "reference/destructible_reference.h"
 #include "terrain/destructible_textures.h"
-#include "terrain_fixture.h"
+#include "support/terrain_fixture.h"
 
 namespace hf::test {
 namespace {

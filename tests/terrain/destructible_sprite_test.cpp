@@ -9,8 +9,8 @@
 
 #include "platform/physics/rigidbody2d.h"
 #include "terrain/destructible_textures.h"
-#include "terrain/morphology.h"
-#include "terrain_fixture.h"
+#include "terrain_core/morphology.h"
+#include "support/terrain_fixture.h"
 
 namespace hf::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "terrain/destructible_textures.h"
-#include "terrain_fixture.h"
+#include "support/terrain_fixture.h"
 
 namespace hf::test {
 namespace {

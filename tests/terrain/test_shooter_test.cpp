@@ -12,7 +12,7 @@
 #include "platform/render/camera.h"
 #include "terrain/projectile.h"
 #include "terrain/shoot_projectile.h"
-#include "terrain_fixture.h"
+#include "support/terrain_fixture.h"
 
 namespace hf::test {
 namespace {

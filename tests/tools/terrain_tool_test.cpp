@@ -22,10 +22,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "terrain/binary_image.h"
-#include "terrain/islands.h"
-#include "terrain/morphology.h"
-#include "terrain/tracer.h"
+#include "terrain_core/binary_image.h"
+#include "terrain_core/islands.h"
+#include "terrain_core/morphology.h"
+#include "terrain_core/tracer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terrain/morphology.h"
+#include "terrain_core/morphology.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "terrain/pixels_rgba8.h"
+#include "terrain_core/pixels_rgba8.h"
 
 namespace hf {
 

@@ -6,8 +6,8 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
-#include "terrain/sandbox_scene.h"
-#include "terrain_fixture.h"
+#include "scenes/sandbox_scene.h"
+#include "support/terrain_fixture.h"
 
 namespace hf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "terrain/sandbox_scene.h"
+#include "scenes/sandbox_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +18,12 @@
 #include "platform/render/sprite_renderer.h"
 #include "terrain/destructible_sprite.h"
 #include "terrain/destructible_textures.h"
-#include "terrain/morphology.h"
+#include "terrain_core/morphology.h"
 #include "terrain/projectile.h"
-#include "terrain/sandbox_fuse.h"
-#include "terrain/sandbox_keys.h"
+#include "scenes/sandbox_fuse.h"
+#include "scenes/sandbox_keys.h"
 #include "terrain/shoot_projectile.h"
-#include "terrain/tracer.h"
+#include "terrain_core/tracer.h"
 
 namespace hf {
 

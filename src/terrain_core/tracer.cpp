@@ -1,11 +1,11 @@
-#include "terrain/tracer.h"
+#include "terrain_core/tracer.h"
 
 #include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "terrain/morphology.h"
+#include "terrain_core/morphology.h"
 
 namespace hf {
 

@@ -9,7 +9,7 @@
 #include <numeric>
 #include <vector>
 
-#include "terrain/binary_image.h"
+#include "terrain_core/binary_image.h"
 
 namespace hf {
 

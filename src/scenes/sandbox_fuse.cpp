@@ -1,4 +1,4 @@
-#include "terrain/sandbox_fuse.h"
+#include "scenes/sandbox_fuse.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"

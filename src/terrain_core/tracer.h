@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "terrain/binary_image.h"
-#include "terrain/pixels_rgba8.h"
+#include "terrain_core/binary_image.h"
+#include "terrain_core/pixels_rgba8.h"
 
 namespace hf {
 

@@ -1,4 +1,4 @@
-#include "terrain/binary_image.h"
+#include "terrain_core/binary_image.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "terrain/binary_image.h"
+#include "terrain_core/binary_image.h"
 
 namespace hf {
 

@@ -1,4 +1,4 @@
-#include "terrain/sandbox_keys.h"
+#include "scenes/sandbox_keys.h"
 
 #include <utility>
 
