@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${HF_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build=build-sanitize
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" \
   -DHF_SANITIZE=ON -DHF_WERROR=ON -DHF_TESTS=ON -DHF_BENCH=OFF
