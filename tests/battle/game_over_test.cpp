@@ -2,7 +2,6 @@
 // only the battle's controller, with the run's sound manager and match settings.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "platform/storage/settings_store.h"
 #include "platform/ui/text.h"
 #include "scenes/results_scene.h"
+#include "support/temp_dir.h"
 
 using namespace hf;
 namespace fs = std::filesystem;
@@ -39,9 +39,6 @@ Sound Cue(const std::string& name, bool loop = false) {
 class GameOverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "hf-results-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     SettingsStore::Configure(dir);
     Ads::SetProvider(nullptr);
     Ads::ClearRequests();
@@ -61,7 +58,6 @@ class GameOverTest : public ::testing::Test {
   }
   void TearDown() override {
     SettingsStore::ConfigureInMemory();
-    fs::remove_all(dir);
   }
 
   // What the next run of the program would read.
@@ -97,7 +93,8 @@ class GameOverTest : public ::testing::Test {
     rt.Frame(kDt);  // its opening steps
   }
 
-  fs::path dir;
+  test::TempDir tmp{"hf-results"};
+  fs::path dir = tmp.path();
   Runtime rt;
   AudioManager* audio = nullptr;
   Game* battle = nullptr;

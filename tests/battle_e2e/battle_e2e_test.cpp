@@ -29,6 +29,7 @@
 #include "platform/ui/widget.h"
 #include "scenes/scenes.h"
 #include "shells/physics_util.h"
+#include "support/temp_dir.h"
 
 namespace hf {
 namespace {
@@ -253,9 +254,8 @@ TEST(AutoplayBattle, RunsToAnEndTheSameWayTwiceAndKeepsTheRules) {
   // A seed whose battle ends. Some seeds stall: a tank destroyed shortly before its turn still
   // gets the turn, and is removed before it can fire, so no next round is ever asked for.
   constexpr int kSeed = 3;
-  const auto dir = std::filesystem::temp_directory_path() / ("hf_battle_e2e_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TempDir tmp("hf-battle-e2e");
+  const std::filesystem::path& dir = tmp.path();
   const json first = RunAutoplay(dir, "a.jsonl", kSeed);
   const json second = RunAutoplay(dir, "b.jsonl", kSeed);
   ASSERT_TRUE(first.is_object());
@@ -269,7 +269,6 @@ TEST(AutoplayBattle, RunsToAnEndTheSameWayTwiceAndKeepsTheRules) {
   EXPECT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "same seed, same battle";
   CheckRules(ReadLines(dir / "a.jsonl"), result);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/runtime.h"
+#include "support/vec_near.h"
 
 using namespace hf;
 
-namespace {
-void ExpectVec(Vec3 a, Vec3 b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
+using hf::test::ExpectNear;
 
 TEST(Transform, WorldAndLocalThroughParents) {
   Runtime rt;
@@ -20,11 +15,11 @@ TEST(Transform, WorldAndLocalThroughParents) {
   parent->transform().SetLocalScale({2, 2, 1});
   GameObject* child = rt.CreateObject("child", &parent->transform());
   child->transform().SetLocalPosition({1, 0, 0});
-  ExpectVec(child->transform().position(), {1, 4, 0});
-  ExpectVec(child->transform().right(), {0, 1, 0});
-  ExpectVec(child->transform().lossyScale(), {2, 2, 1});
+  ExpectNear(child->transform().position(), {1, 4, 0});
+  ExpectNear(child->transform().right(), {0, 1, 0});
+  ExpectNear(child->transform().lossyScale(), {2, 2, 1});
   child->transform().SetPosition({0, 0, 0});
-  ExpectVec(child->transform().position(), {0, 0, 0});
+  ExpectNear(child->transform().position(), {0, 0, 0});
   EXPECT_EQ(parent->transform().GetChild(0), &child->transform());
 }
 
@@ -37,10 +32,10 @@ TEST(Transform, DetachKeepsTheWorldPoseAndTranslateIsWorldSpace) {
   child->transform().SetLocalPosition({1, 1, 0});
   Vec3 before = child->transform().position();
   child->transform().SetParent(nullptr);
-  ExpectVec(child->transform().position(), before);
+  ExpectNear(child->transform().position(), before);
   EXPECT_EQ(parent->transform().childCount(), 0);
   parent->transform().Translate({1, 0, 0});  // world x, even though the parent faces left
-  ExpectVec(parent->transform().position(), {6, 0, 0});
+  ExpectNear(parent->transform().position(), {6, 0, 0});
 }
 
 TEST(Transform, RotateAboutAWorldPoint) {
@@ -48,6 +43,6 @@ TEST(Transform, RotateAboutAWorldPoint) {
   GameObject* gun = rt.CreateObject("gun");
   gun->transform().SetPosition({2, 0, 0});
   gun->transform().RotateAround({1, 0, 0}, {0, 0, 1}, 90);
-  ExpectVec(gun->transform().position(), {1, 1, 0});
+  ExpectNear(gun->transform().position(), {1, 1, 0});
   EXPECT_NEAR(gun->transform().rotation().EulerZSigned(), 90, 1e-4);
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "platform/core/runtime.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/settings_store.h"
+#include "support/temp_dir.h"
 
 using namespace hf;
 namespace fs = std::filesystem;
@@ -19,14 +19,10 @@ namespace {
 class DataManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "hf-data-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     SettingsStore::Configure(dir_);
   }
   void TearDown() override {
     SettingsStore::ConfigureInMemory();
-    fs::remove_all(dir_);
   }
   DataManager* Make(const char* name = "DataManager") {
     return rt.CreateObject(name)->AddComponent<DataManager>();
@@ -38,7 +34,8 @@ class DataManagerTest : public ::testing::Test {
     return fresh.GetInt("score");
   }
 
-  fs::path dir_;
+  test::TempDir tmp_{"hf-data"};
+  fs::path dir_ = tmp_.path();
   Runtime rt;
 };
 

@@ -30,6 +30,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget.h"
 #include "scenes/scenes.h"
+#include "support/temp_dir.h"
 
 namespace hf {
 namespace {
@@ -70,17 +71,9 @@ json SummaryOf(const std::string& out) {
 
 class MenuEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "hf-menu-e2e-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    data = dir / "data";
-  }
-  void TearDown() override {
-    SettingsStore::ConfigureInMemory();
-    fs::remove_all(dir);
-  }
-  fs::path dir, data;
+  void TearDown() override { SettingsStore::ConfigureInMemory(); }
+  test::TempDir tmp{"hf-menu-e2e"};
+  fs::path dir = tmp.path(), data = dir / "data";
 };
 
 // The next run: the program's services and scenes in this process, over the same data folder.

@@ -6,18 +6,11 @@
 #include "platform/core/runtime.h"
 #include "shells/bullet.h"
 #include "shells/physics_util.h"
+#include "support/vec_near.h"
 
 using namespace hf;
 
-namespace {
-
-void ExpectNear(Vec3 got, Vec3 want, float tol = 1e-5f) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
-
-}  // namespace
+using hf::test::ExpectNear;
 
 TEST(ParabolaNextPosition, OnlyHeightIsAccelerated) {
   struct Case {

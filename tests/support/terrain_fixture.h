@@ -15,6 +15,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "support/vec_near.h"
 #include "terrain/destructible_sprite.h"
 
 namespace hf::test {
@@ -94,7 +95,3 @@ inline std::vector<Vec2> localPath(std::initializer_list<std::pair<int, int>> pi
 }
 
 }  // namespace hf::test
-
-namespace hf {
-inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
-}  // namespace hf

@@ -26,6 +26,7 @@
 #include "terrain_core/islands.h"
 #include "terrain_core/morphology.h"
 #include "terrain_core/tracer.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -40,15 +41,8 @@ struct ToolRun {
 
 class TerrainTool : public ::testing::Test {
  protected:
-  fs::path dir;
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("hf_terrain_tool_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  hf::test::TempDir tmp{"hf-terrain-tool"};
+  fs::path dir = tmp.path();
 
   // A PNG whose row 0 (the bottom row as the game counts) is the file's last row.
   std::string writePng(const std::string& name, int w, int h, const Solid& solid) {
