@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+# The include arrows first: a wrong one fails in a second, before any build.
+./scripts/check-layers.sh
 jobs=${HF_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build=build-sanitize
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" \

@@ -1,5 +1,6 @@
 #include "scenes/battle_templates.h"
 
+#include "battle/game.h"
 #include "battle/player.h"
 #include "battle/robot.h"
 #include "battle/tank.h"
@@ -299,7 +300,11 @@ BattleTemplates BattleTemplates::Make() {
     rb->SetLinearDamping(1.5f);  // it floats down a little, as if on a small chute
     o->AddComponent<BoxCollider2D>()->SetSize(Vec2{0.48f, 0.48f});
     Draw(o, BattleArt::Crate(), kOrderCrate);
-    o->AddComponent<Gift>()->type = Gift::GiftType::Buff;
+    auto* gift = o->AddComponent<Gift>();
+    gift->type = Gift::GiftType::Buff;
+    gift->replenishBuff.AddListener([] {
+      if (Game::instance) Game::instance->ReplenishBuff();
+    });
     return o;
   });
   const TemplateRef crate = t.crate;

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/game.h"
 #include "frontend/audio_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -22,7 +21,7 @@ void Gift::OnContact(const Contact& contact) {
 }
 
 void Gift::OnProp(GameObject* /*player*/) {
-  if (type == GiftType::Buff) Game::instance->ReplenishBuff();
+  if (type == GiftType::Buff) replenishBuff.Invoke();
   // "kind", not "type": every event line already carries its own "type".
   Events::Emit("pickup", {{"kind", type == GiftType::Buff ? "Buff" : "Weapon"}});
   Destroy(gameObject());

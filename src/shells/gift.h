@@ -1,6 +1,7 @@
 #pragma once
 // An air-dropped crate: falls, rests, and is picked up only by the human's tank.
 #include "platform/core/component.h"
+#include "platform/ui/event.h"
 
 namespace hf {
 
@@ -11,6 +12,9 @@ class Gift : public Component {
  public:
   enum class GiftType { Buff = 0, Weapon = 1 };
   GiftType type = GiftType::Buff;  // scene data
+  // What a buff crate refills, bound by the scene (the battle binds Game::ReplenishBuff): the
+  // crate knows nothing of the battle that dropped it.
+  Event replenishBuff;
 
   void OnContact(const Contact& contact) override;
 

@@ -6,6 +6,7 @@
 #include "battle/game.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "scenes/battle_templates.h"
 #include "shell_world.h"
 #include "shells/gift.h"
 #include "shells/plane.h"
@@ -22,7 +23,9 @@ class AirDropTest : public test::ShellWorld {
       GameObject* o = r.CreateObject("Crate");
       o->AddComponent<Rigidbody2D>();
       o->AddComponent<BoxCollider2D>()->SetSize({0.4f, 0.4f});
-      o->AddComponent<Gift>()->type = crateType;
+      auto* gift = o->AddComponent<Gift>();
+      gift->type = crateType;
+      gift->replenishBuff.AddListener([] { Game::instance->ReplenishBuff(); });
       crates.push_back(Ref<GameObject>(o));
       return o;
     });
@@ -183,4 +186,15 @@ TEST_F(AirDropTest, ACrateLandingOnTwoPartsOfTheTankCountsOnce) {
   EXPECT_EQ(Count(game, 0), "1");
   EXPECT_EQ(Count(game, 1), "3");
   EXPECT_EQ(rt.logs().CapturedOfType("pickup").size(), 1u);
+}
+
+TEST_F(AirDropTest, TheBattlesCrateRefillsTheGamesBuffButtons) {
+  Game* game = MakeGame({"0", "2"});
+  MakeBox("Player", {0, 0, 0}, {2, 0.5f}, "Tank", "Player");
+  const BattleTemplates battle = BattleTemplates::Make();
+  Ref<GameObject> crate(rt.Instantiate(battle.crate, {0, 1.5f, 0}));
+  rt.RunFrames(90);
+  EXPECT_FALSE(crate);
+  EXPECT_EQ(Count(game, 0), "1");
+  EXPECT_EQ(Count(game, 1), "3");
 }
