@@ -1,6 +1,7 @@
 // The runtime's own cost of one frame: 1,000 active components that each do a little work.
 #include <benchmark/benchmark.h>
 
+#include "bench_once.h"
 #include "platform/core/runtime.h"
 
 namespace {
@@ -21,6 +22,6 @@ void BM_FrameWith1000Components(benchmark::State& state) {
   for (auto _ : state) rt.Frame(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_FrameWith1000Components)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameWith1000Components)->Unit(benchmark::kMicrosecond)->Repetitions(hf::bench::Count(5))->ReportAggregatesOnly(true);
 
 }  // namespace

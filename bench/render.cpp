@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_once.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
@@ -96,7 +97,7 @@ void BM_DrawBattleFrame(benchmark::State& state) {
   }
   state.counters["drawn"] = display->lastDrawCount();
 }
-BENCHMARK(BM_DrawBattleFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawBattleFrame)->Unit(benchmark::kMillisecond)->Repetitions(hf::bench::Count(5))->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace hf

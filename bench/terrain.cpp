@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_once.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/physics_world.h"
@@ -152,10 +153,10 @@ void runCraters(benchmark::State& state, bool literal) {
 void BM_ApplyDamageFast(benchmark::State& state) { runCraters(state, false); }
 void BM_ApplyDamageReference(benchmark::State& state) { runCraters(state, true); }
 
-BENCHMARK(BM_ApplyDamageFast)->Args({2048, 512})->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ApplyDamageReference)->Args({2048, 512})->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyDamageFast)->Args({4096, 1024})->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ApplyDamageReference)->Args({4096, 1024})->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyDamageFast)->Args({2048, 512})->Iterations(hf::bench::Count(1000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyDamageReference)->Args({2048, 512})->Iterations(hf::bench::Count(30))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyDamageFast)->Args({4096, 1024})->Iterations(hf::bench::Count(1000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyDamageReference)->Args({4096, 1024})->Iterations(hf::bench::Count(12))->Unit(benchmark::kMillisecond);
 
 long residentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -185,11 +186,12 @@ void reportMemory(int groundLife) {
     ground->Hit({px / 100.0f - w / 200.0f, py / 100.0f - h / 200.0f});
     rt.Frame(1.0f / 60.0f);
   };
-  for (int n = 0; n < 50; ++n) hitSurface();  // settle the allocator's working set
+  for (int n = 0; n < hf::bench::Count(50); ++n) hitSurface();  // settle the allocator's working set
   const long before = residentBytes();
-  for (int n = 0; n < 1000; ++n) hitSurface();
+  const int craters = hf::bench::Count(1000);
+  for (int n = 0; n < craters; ++n) hitSurface();
   const long after = residentBytes();
-  std::printf("resident memory over 1000 craters on %dx%d, %s: %+.2f MB (%.1f MB -> %.1f MB)\n", w, h,
+  std::printf("resident memory over %d craters on %dx%d, %s: %+.2f MB (%.1f MB -> %.1f MB)\n", craters, w, h,
               groundLife >= 1000 ? "one ground" : "a fresh ground every 100", double(after - before) / 1048576.0,
               double(before) / 1048576.0, double(after) / 1048576.0);
 }

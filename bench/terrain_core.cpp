@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench_once.h"
 #include "reference/terrain_reference.h"
 #include "terrain_core/binary_image.h"
 #include "terrain_core/morphology.h"
@@ -137,10 +138,10 @@ void BM_CraterReference(benchmark::State& state) {
   state.counters["median_us"] = median(times);
 }
 
-BENCHMARK(BM_CraterFast)->Args({2048, 512})->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CraterReference)->Args({2048, 512})->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CraterFast)->Args({4096, 1024})->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CraterReference)->Args({4096, 1024})->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CraterFast)->Args({2048, 512})->Iterations(hf::bench::Count(1000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CraterReference)->Args({2048, 512})->Iterations(hf::bench::Count(30))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CraterFast)->Args({4096, 1024})->Iterations(hf::bench::Count(1000))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CraterReference)->Args({4096, 1024})->Iterations(hf::bench::Count(15))->Unit(benchmark::kMillisecond);
 
 // Share of outline pixels on no traced path, over 200 craters on the 4096 x 1024 ground.
 void reportLostOutline() {
