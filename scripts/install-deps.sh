@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tests and its benchmarks need.
+# Installs every Debian package the game, its tests, its benchmarks and the format and tidy checks need.
 # As root it runs apt-get; otherwise it prints the exact command and stops.
 set -euo pipefail
 
@@ -10,6 +10,7 @@ packages=(
   libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format clang-tidy
 )
 
 missing=()
