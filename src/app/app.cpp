@@ -12,6 +12,8 @@
 #include "app/options.h"
 #include "app/run_summary.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/host_page.h"
+#include "platform/core/main_loop.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/input/input_injector.h"
@@ -32,6 +34,7 @@ using WallClock = std::chrono::steady_clock;
 constexpr int kTapPointer = 0;
 
 bool HaveDisplayServer() {
+  if (HostPage::present()) return true;  // the page's canvas
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
@@ -91,11 +94,15 @@ int RunApp(int argc, char** argv) {
     return 2;
   }
   summary.Attach(rt.logs());
+  // The page follows the game through its event lines (its test waits for a battle's first turn).
+  if (HostPage::present()) rt.logs().AddListener([](const nlohmann::json& e) { HostPage::Post(e); });
 
   if (!opt.dataDir.empty())
     SettingsStore::Configure(opt.dataDir);
   else
     SettingsStore::Configure(SettingsStore::DefaultFolder());
+  // The page learns the stored best score at once (its test checks that a reload keeps it).
+  if (HostPage::present()) HostPage::Post({{"type", "ready"}, {"best_score", Settings::GetInt("score")}});
 
   // Input first: the interface reads it in the same frame hook.
   InputSystem& input = rt.Service<InputSystem>();
@@ -167,8 +174,10 @@ int RunApp(int argc, char** argv) {
     if (!display->SaveScreenshot(path, &err)) std::fprintf(stderr, "hillfire: screenshot: %s\n", err.c_str());
   };
 
-  while (!quit) {
-    if (maxFrames >= 0 && frames >= maxFrames) break;
+  // One frame; false once the run is over. The desktop loops on it, the browser calls it from
+  // the page's animation frames.
+  auto frame = [&]() -> bool {
+    if (quit || (maxFrames >= 0 && frames >= maxFrames)) return false;
     float dt = fixedDt;
     if (!headless) {
       auto now = WallClock::now();
@@ -200,27 +209,36 @@ int RunApp(int argc, char** argv) {
       if (Input::GetKeyDown(Key::F11)) display->ToggleFullscreen();
       display->DrawFrame(rt);
       display->Present();
+      HostPage::FrameShown();
       // Pace to the target frame rate when the renderer does not wait for the screen.
-      int fps = std::max(1, rt.clock().targetFrameRate);
-      auto frameEnd = t0 + std::chrono::microseconds(1000000 / fps);
-      std::this_thread::sleep_until(frameEnd);
+      if (!MainLoop::pacedByHost()) {
+        int fps = std::max(1, rt.clock().targetFrameRate);
+        auto frameEnd = t0 + std::chrono::microseconds(1000000 / fps);
+        std::this_thread::sleep_until(frameEnd);
+      }
     }
     if (input.quitRequested()) quit = true;
     if (pilot && pilot->finished()) quit = true;
-  }
-  if (wantShots)
-    for (long f : opt.screenshotFrames)
-      if (f == -1 && !lastShotTaken) {
-        takeShot(frames);
-        lastShotTaken = true;
-      }
+    return true;
+  };
 
-  double wall = std::chrono::duration<double>(WallClock::now() - wallStart).count();
-  rt.logs().Flush();
-  nlohmann::json line = summary.Build(frames, wall, Settings::GetInt("score"));
-  if (pilot) pilot->AddToSummary(line);
-  std::cout << line.dump() << std::endl;
-  return 0;
+  auto finish = [&]() -> int {
+    if (wantShots)
+      for (long f : opt.screenshotFrames)
+        if (f == -1 && !lastShotTaken) {
+          takeShot(frames);
+          lastShotTaken = true;
+        }
+
+    double wall = std::chrono::duration<double>(WallClock::now() - wallStart).count();
+    rt.logs().Flush();
+    nlohmann::json line = summary.Build(frames, wall, Settings::GetInt("score"));
+    if (pilot) pilot->AddToSummary(line);
+    std::cout << line.dump() << std::endl;
+    return 0;
+  };
+
+  return MainLoop::Run(frame, finish);
 }
 
 }  // namespace hf

@@ -2,47 +2,16 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "platform/core/log.h"
+#include "platform/render/font_source.h"
 
 namespace hf {
 
 namespace {
-
-bool SameFamily(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// The file fontconfig matches for `family`; with `exact`, only when the match is that family
-// (fontconfig always answers with something, often a font without our glyphs).
-std::string Match(const char* family, bool exact, int* index) {
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-  if (!pat) return {};
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  FcPatternDestroy(pat);
-  if (!match) return {};
-  std::string file;
-  FcChar8* fam = nullptr;
-  FcChar8* path = nullptr;
-  const bool familyOk = !exact || (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
-                                   SameFamily(reinterpret_cast<const char*>(fam), family));
-  if (familyOk && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-    file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
-  }
-  FcPatternDestroy(match);
-  return file;
-}
 
 int g_faceIndex = 0;  // face within a collection file (.ttc) of the file FindFontFile chose
 
@@ -56,18 +25,11 @@ size_t Font::KeyHash::operator()(const Key& k) const {
 }
 
 std::string Font::FindFontFile() {
-  // Matching takes fontconfig a while; the answer does not change during a run.
+  // Finding the file can take a while (fontconfig); the answer does not change during a run.
   static const std::string found = [] {
-    if (!FcInit()) return std::string();
-    int index = 0;
-    // CJK glyphs first: the interface shows Chinese labels.
-    std::string file = Match("WenQuanYi Micro Hei", true, &index);
-    if (file.empty()) file = Match("DejaVu Sans", true, &index);
-    g_faceIndex = index;
-    // Only the file name is needed from here on; letting fontconfig go frees its configuration,
-    // which it would otherwise hold (and leak checkers report) until exit.
-    FcFini();
-    return file;
+    const FontSource::Found f = FontSource::Find();
+    g_faceIndex = f.faceIndex;
+    return f.file;
   }();
   return found;
 }
@@ -90,7 +52,7 @@ void Font::Open() {
   }
   file_ = FindFontFile();
   if (file_.empty()) {
-    Debug::Log("Text disabled: no font found through fontconfig (install fonts-wqy-microhei or fonts-dejavu-core)");
+    Debug::Log(std::string("Text disabled: ") + FontSource::MissingHint());
     return;
   }
   if (!SizedFont(28)) {

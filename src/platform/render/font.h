@@ -1,5 +1,6 @@
 #pragma once
-// Text on SDL2_ttf. The font file is found through fontconfig, preferring one with CJK glyphs.
+// Text on SDL2_ttf. The font file comes from FontSource (fontconfig on the desktop, the page's
+// data file in the browser), preferring one with CJK glyphs.
 // Rendered strings are cached as textures keyed by (text, size, colour). Without a usable font
 // one log line says so and text is skipped.
 #include <cstdint>
@@ -26,7 +27,7 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The file fontconfig picks: "WenQuanYi Micro Hei" first, then "DejaVu Sans"; empty if neither.
+  // The file FontSource finds: "WenQuanYi Micro Hei" first, then "DejaVu Sans"; empty if neither.
   static std::string FindFontFile();
 
   bool available();  // a font file was found and opened

@@ -19,6 +19,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/storage/browser_storage.h"
 
 namespace hf {
 
@@ -50,12 +51,15 @@ std::string UtcStamp() {
   return buf;
 }
 
-// Makes a finished rename durable: the folder's entry list is what the rename changed.
+// Makes a finished rename durable: the folder's entry list is what the rename changed. In the
+// browser, durable means copied to the browser's storage.
 void SyncFolder(const fs::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  BrowserStorage::Persist();
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -279,6 +283,7 @@ bool SettingsStore::WriteFile(std::string& error) {
 }
 
 fs::path SettingsStore::DefaultFolder() {
+  if (BrowserStorage::present()) return BrowserStorage::Folder();
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
     return fs::path(xdg) / "hillfire";
   const char* home = std::getenv("HOME");

@@ -1,0 +1,61 @@
+# The browser build: the same targets as the desktop build, over libraries built for the browser.
+#
+# scripts/web.sh configures this with emcmake, its library prefix on CMAKE_PREFIX_PATH and
+# PKG_CONFIG_LIBDIR, and HF_WEB_FONT naming the font file the page carries.
+
+set(HF_WEB_FONT "" CACHE FILEPATH "Font file packed into the page's data file")
+set(HF_TESTS OFF CACHE BOOL "" FORCE)
+set(HF_BENCH OFF CACHE BOOL "" FORCE)
+
+# Every library is built into one program; C++ exceptions are caught as on the desktop (the
+# settings parser and the command line rely on it).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# The toolchain's C++ library has no <coroutine> yet; ours sits in front of it.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
+
+# The static libraries' own CMake packages (they carry their dependencies, FreeType for the
+# text), under the names the desktop build gives its pkg-config targets.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+# SDL2_image reads and writes PNG with its built-in code here; its package file still asks for
+# libpng, which it does not use.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2_image CONFIG REQUIRED)
+foreach(pair "SDL2;SDL2::SDL2-static" "SDL2_TTF;SDL2_ttf::SDL2_ttf-static" "SDL2_IMAGE;SDL2_image::SDL2_image-static")
+  list(GET pair 0 name)
+  list(GET pair 1 lib)
+  add_library(PkgConfig::${name} INTERFACE IMPORTED)
+  target_link_libraries(PkgConfig::${name} INTERFACE ${lib})
+endforeach()
+# The game includes <SDL2/SDL.h> as well as <SDL.h>.
+get_target_property(sdl_includes SDL2::SDL2-static INTERFACE_INCLUDE_DIRECTORIES)
+foreach(dir ${sdl_includes})
+  get_filename_component(parent ${dir} DIRECTORY)
+  target_include_directories(PkgConfig::SDL2 INTERFACE ${parent})
+endforeach()
+
+# OpenAL comes with the toolchain, over Web Audio; there is no fontconfig (FontSource reads the
+# font from the page's data file).
+add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::OPENAL INTERFACE -lopenal)
+add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
+
+# Turns the program into a page: hillfire.html with its .js, .wasm and .data (the font).
+function(hf_web_page target)
+  if(NOT EXISTS "${HF_WEB_FONT}")
+    message(FATAL_ERROR "HF_WEB_FONT must name the font file for the page's data file")
+  endif()
+  set(web ${CMAKE_SOURCE_DIR}/src/platform/web)
+  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sMINIFY_HTML=0  # the packaged toolchain's HTML minifier step fails
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=134217728
+    -lidbfs.js
+    --shell-file ${web}/shell.html
+    --pre-js ${web}/storage.js
+    "SHELL:--preload-file ${HF_WEB_FONT}@/fonts/wqy-microhei.ttc")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/storage.js)
+endfunction()

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds Hillfire for the browser: build-web/hillfire.html with its .js, .wasm and .data (the font).
+#
+#   scripts/web.sh            install what is missing, build the libraries (cached) and the page
+#   scripts/web.sh --serve    ... then serve build-web on http://127.0.0.1:PORT (HF_WEB_PORT, 8080)
+#   scripts/web.sh --test     ... then play it by touch in headless Chromium (scripts/web/page_test.mjs)
+#
+# The libraries are built from Debian's source packages into ~/.cache/hillfire-web (HF_WEB_CACHE),
+# outside the clone, once; a second run only rebuilds the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=build
+case "${1:-}" in
+  "") ;;
+  --serve) mode=serve ;;
+  --test) mode=test ;;
+  -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "web.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
+esac
+
+cache=${HF_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hillfire-web}
+jobs=${HF_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# --- what the build needs from Debian ------------------------------------------------------------
+./scripts/install-deps.sh
+packages=(emscripten dpkg-dev nodejs)
+[ "$mode" = test ] && packages+=(chromium)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# Source packages need deb-src lines for the mirrors apt already uses.
+srclist=/etc/apt/sources.list.d/hillfire-deb-src.sources
+need_src=
+apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:' || need_src=1
+if [ ${#missing[@]} -gt 0 ] || [ -n "$need_src" ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "web.sh needs, as root:" >&2
+    [ -n "$need_src" ] && echo "  deb-src entries for apt (e.g. $srclist) and apt-get update" >&2
+    [ ${#missing[@]} -gt 0 ] && echo "  apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if [ -n "$need_src" ]; then
+    if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
+      cat /etc/apt/sources.list.d/*.sources | grep -v '^#' | sed 's/^Types: deb$/Types: deb-src/' >"$srclist.tmp"
+      mv "$srclist.tmp" "$srclist"
+    fi
+    if [ -f /etc/apt/sources.list ]; then
+      sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >/etc/apt/sources.list.d/hillfire-deb-src.list
+    fi
+  fi
+  apt-get update -qq
+  [ ${#missing[@]} -gt 0 ] && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# Debian's emscripten runs its JavaScript tools on node with modules from Debian's node folders;
+# a node from elsewhere does not look there by itself.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs:/usr/lib/nodejs
+
+# --- the libraries, for the browser, from Debian's sources (cached) --------------------------------
+prefix=$(HF_JOBS=$jobs scripts/web/deps.sh "$cache")
+
+# --- the game ----------------------------------------------------------------------------------
+font=$(fc-match 'WenQuanYi Micro Hei' -f '%{file}' 2>/dev/null || true)
+[ -f "$font" ] || { echo "web.sh: the WenQuanYi Micro Hei font is missing (fonts-wqy-microhei)" >&2; exit 1; }
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+mkdir -p build-web
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DHF_WEB_FONT="$font" "${launcher[@]}" >build-web/configure.log 2>&1 ||
+  { tail -30 build-web/configure.log >&2; exit 1; }
+cmake --build build-web -j"$jobs" --target hillfire >build-web/build.log 2>&1 || { grep -B2 -A12 "error" build-web/build.log | head -60 >&2; exit 1; }
+echo "web.sh: built $PWD/build-web/hillfire.html"
+
+case "$mode" in
+  serve)
+    port=${HF_WEB_PORT:-8080}
+    echo "web.sh: serving on http://127.0.0.1:$port/hillfire.html (Ctrl-C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+    ;;
+  test)
+    exec node scripts/web/page_test.mjs build-web
+    ;;
+esac

@@ -1,0 +1,309 @@
+// The browser test of the web build: headless Chromium plays the page by touch, at a phone's
+// landscape size, and checks what a player would see.
+//
+//   node scripts/web/page_test.mjs BUILD_DIR
+//
+// 1. Loads hillfire.html from a local server on a fresh profile, waits for the first frame, and
+//    taps through the "tap to start" cover, the start control and the first map.
+// 2. Waits for the battle's first turn (the human's), checks a screenshot is the battle (not
+//    blank, not the menu), and fires with two fingers down (joystick held, fire button pressed
+//    and released): the shot must come.
+// 3. Lets the autoplay pilot play one battle to its results screen, then reloads the page and
+//    checks the best score the game reads back from the browser's storage is the stored one.
+//
+// Screenshots of the menu, the battle and the results go to BUILD_DIR/shots/. The last line on
+// stdout is a JSON summary: download size (gzip), first-frame time and frame rate.
+// Chromium is driven over the DevTools protocol on a pipe, so nothing beyond node is needed.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+
+const buildDir = path.resolve(process.argv[2] || "build-web");
+const shots = path.join(buildDir, "shots");
+const W = 844, H = 390;  // a phone held sideways, in CSS pixels
+const dpr = Number(process.env.HF_WEB_DPR || 1);
+const browser = process.env.HF_CHROMIUM || "chromium";
+
+function fail(message) {
+  console.error("web test: FAILED: " + message);
+  process.exitCode = 1;
+  throw new Error(message);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// ------------------------------------------------------------------ a local server for the page
+
+function serve(dir) {
+  const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+                  ".data": "application/octet-stream", ".png": "image/png" };
+  const server = http.createServer((req, res) => {
+    const name = path.basename(decodeURIComponent(new URL(req.url, "http://x").pathname)) || "hillfire.html";
+    const file = path.join(dir, name);
+    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream",
+                         "Cache-Control": "no-store" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// ------------------------------------------------------------------ Chromium over a pipe
+
+class Browser {
+  constructor() {
+    this.profile = fs.mkdtempSync(path.join(os.tmpdir(), "hillfire-web-"));
+    const args = ["--headless=new", "--remote-debugging-pipe", `--user-data-dir=${this.profile}`,
+      "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
+      "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+      "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+      `--window-size=${W},${H}`];
+    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root cannot sandbox
+    this.proc = spawn(browser, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    this.proc.on("error", (e) => fail(`cannot start ${browser}: ${e.message}`));
+    this.stderr = "";
+    this.proc.stderr.on("data", (d) => { this.stderr = (this.stderr + d).slice(-4000); });
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    let buffer = "";
+    this.proc.stdio[4].on("data", (chunk) => {
+      buffer += chunk.toString("utf8");
+      let end;
+      while ((end = buffer.indexOf("\0")) >= 0) {
+        const msg = JSON.parse(buffer.slice(0, end));
+        buffer = buffer.slice(end + 1);
+        if (msg.id && this.pending.has(msg.id)) {
+          const { resolve, reject, method } = this.pending.get(msg.id);
+          this.pending.delete(msg.id);
+          if (msg.error) reject(new Error(`${method}: ${msg.error.message}`)); else resolve(msg.result);
+        } else if (msg.method) {
+          for (const l of this.listeners) l(msg);
+        }
+      }
+    });
+  }
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    const msg = { id, method, params };
+    if (sessionId) msg.sessionId = sessionId;
+    this.proc.stdio[3].write(JSON.stringify(msg) + "\0");
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
+  }
+  close() {
+    this.proc.kill();
+    fs.rmSync(this.profile, { recursive: true, force: true });
+  }
+}
+
+// One tab at a phone's landscape size with touch.
+class Page {
+  constructor(b, sessionId) {
+    this.b = b;
+    this.s = sessionId;
+    this.console = [];
+    this.errors = [];
+    b.listeners.push((m) => {
+      if (m.sessionId !== sessionId) return;
+      if (m.method === "Runtime.consoleAPICalled")
+        this.console.push(m.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
+      if (m.method === "Runtime.exceptionThrown")
+        this.errors.push(m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text);
+    });
+  }
+  static async open(b) {
+    const { targetId } = await b.send("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await b.send("Target.attachToTarget", { targetId, flatten: true });
+    const p = new Page(b, sessionId);
+    await p.send("Runtime.enable");
+    await p.send("Page.enable");
+    await p.send("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: dpr, mobile: true,
+      screenOrientation: { type: "landscapePrimary", angle: 90 } });
+    await p.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    return p;
+  }
+  send(method, params) { return this.b.send(method, params, this.s); }
+  async eval(expr) {
+    const r = await this.send("Runtime.evaluate", { expression: expr, returnByValue: true });
+    if (r.exceptionDetails) fail(`page script failed: ${expr}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+  async waitFor(expr, what, seconds) {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+      const v = await this.eval(expr);
+      if (v) return v;
+      if (this.errors.length) fail(`the page threw while waiting for ${what}: ${this.errors[0]}`);
+      if (Date.now() > until) fail(`no ${what} within ${seconds} s; console:\n  ${this.console.slice(-15).join("\n  ")}`);
+      await sleep(100);
+    }
+  }
+  // Touch points in CSS pixels from the top-left, each {x, y, id}.
+  touch(type, points) { return this.send("Input.dispatchTouchEvent", { type, touchPoints: points }); }
+  async tap(x, y) {
+    await this.touch("touchStart", [{ x, y, id: 0 }]);
+    await sleep(80);
+    await this.touch("touchEnd", []);
+    await sleep(80);
+  }
+  async screenshot(name) {
+    const { data } = await this.send("Page.captureScreenshot", { format: "png" });
+    const file = path.join(shots, name);
+    fs.writeFileSync(file, Buffer.from(data, "base64"));
+    return decodePng(Buffer.from(data, "base64"));
+  }
+}
+
+// ------------------------------------------------------------------ reading the screenshots
+
+// RGBA pixels of an 8-bit RGB or RGBA PNG (what Chromium writes).
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString("ascii", pos + 4, pos + 8);
+    const body = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) fail("unexpected PNG format");
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") idat.push(body);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(width * height * 4), prev = Buffer.alloc(stride);
+  let line = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = src[i];
+      if (f === 1) v += a; else if (f === 2) v += b; else if (f === 3) v += (a + b) >> 1;
+      else if (f === 4) { const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
+      line[i] = v & 255;
+    }
+    for (let x = 0; x < width; x++)
+      for (let k = 0; k < 4; k++) out[(y * width + x) * 4 + k] = k < channels ? line[x * channels + k] : 255;
+    line.copy(prev);
+  }
+  return { width, height, rgba: out };
+}
+
+// Distinct colours (to 4 bits a channel) and, against another picture, the share of pixels that
+// differ clearly.
+function colours(img) {
+  const seen = new Set();
+  for (let i = 0; i < img.rgba.length; i += 4)
+    seen.add((img.rgba[i] >> 4) << 8 | (img.rgba[i + 1] >> 4) << 4 | img.rgba[i + 2] >> 4);
+  return seen.size;
+}
+function differing(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  let n = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    const d = Math.abs(a.rgba[i] - b.rgba[i]) + Math.abs(a.rgba[i + 1] - b.rgba[i + 1]) + Math.abs(a.rgba[i + 2] - b.rgba[i + 2]);
+    if (d > 48) n++;
+  }
+  return n / (a.width * a.height);
+}
+
+// ------------------------------------------------------------------ the test
+
+// Control positions on the 844 x 390 screen (the interface is laid out at 1280 x 720 and scaled).
+const at = { cover: [422, 195], start: [422, 150], map0: [241, 193], joystick: [88, 305], fire: [771, 321] };
+const events = (type) => `hillfire.events.filter(e => e.type === ${JSON.stringify(type)})`;
+
+async function main() {
+  for (const f of ["hillfire.html", "hillfire.js", "hillfire.wasm", "hillfire.data"])
+    if (!fs.existsSync(path.join(buildDir, f))) fail(`${f} is missing in ${buildDir}`);
+  fs.mkdirSync(shots, { recursive: true });
+  const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(buildDir, f)), { level: 9 }).length;
+  const size = { wasm: gz("hillfire.wasm"), data: gz("hillfire.data"), js: gz("hillfire.js"), html: gz("hillfire.html") };
+
+  const server = await serve(buildDir);
+  const url = `http://127.0.0.1:${server.address().port}/hillfire.html`;
+  const b = new Browser();
+  const summary = { size_gzip_bytes: { ...size, total: size.wasm + size.data + size.js + size.html } };
+  try {
+    const page = await Page.open(b);
+
+    // 1. Load, cover, menu.
+    await page.send("Page.navigate", { url });
+    await page.waitFor("window.hillfire && hillfire.frames > 0", "first frame", 60);
+    summary.first_frame_ms = Math.round(await page.eval("hillfire.firstFrameMs"));
+    if (!(await page.eval("hillfire.ready && hillfire.bestScore === 0")))
+      fail("a fresh profile should start with no best score");
+    await sleep(700);
+    const coverShot = await page.screenshot("cover.png");
+    await page.tap(...at.cover);
+    if (!(await page.eval("hillfire.started && document.getElementById('start').classList.contains('hidden')")))
+      fail("the tap did not lift the cover");
+    summary.audio = await page.eval("audioContexts.map(c => c.state).join(',') || 'none'");
+    await sleep(400);
+    const menu = await page.screenshot("menu.png");
+    if (colours(menu) < 40) fail("the menu looks blank");
+    if (differing(menu, coverShot) < 0.2) fail("the cover did not go away");
+    if ((await page.eval("hillfire.scene")) !== 0) fail("the first scene is not the menu");
+
+    // 2. Start control, first map, the battle's first turn.
+    await page.tap(...at.start);
+    await sleep(500);
+    await page.tap(...at.map0);
+    await page.waitFor(`${events("round")}.length > 0 && hillfire.scene === 1`, "battle turn", 60);
+    const first = (await page.eval(`${events("round")}[0]`));
+    if (first.tank !== 0) fail(`the first turn should be the human's, got ${JSON.stringify(first)}`);
+    await sleep(1500);  // the camera settles on the tank
+    const battle = await page.screenshot("battle.png");
+    if (colours(battle) < 40) fail("the battle looks blank");
+    if (differing(battle, menu) < 0.25) fail("the battle looks like the menu");
+
+    // Frame rate during the turn (the page counts frames shown).
+    const f0 = await page.eval("hillfire.frames"), t0 = Date.now();
+    await sleep(3000);
+    summary.fps = Math.round(((await page.eval("hillfire.frames")) - f0) / ((Date.now() - t0) / 1000) * 10) / 10;
+
+    // Two fingers: the joystick held to the right while the fire button is held and released.
+    const [jx, jy] = at.joystick, [fx, fy] = at.fire;
+    await page.touch("touchStart", [{ x: jx, y: jy, id: 1 }]);
+    await page.touch("touchMove", [{ x: jx + 45, y: jy, id: 1 }]);
+    await sleep(300);
+    await page.touch("touchStart", [{ x: jx + 45, y: jy, id: 1 }, { x: fx, y: fy, id: 2 }]);
+    await sleep(700);
+    await page.touch("touchEnd", [{ x: jx + 45, y: jy, id: 1 }]);
+    await sleep(200);
+    await page.touch("touchEnd", []);
+    await page.waitFor(`${events("shot")}.some(e => e.tank === 0)`, "shot from the human's tank", 10);
+
+    // 3. One battle by the autoplay pilot to its results screen; the best score survives a reload.
+    await page.send("Page.navigate", { url: url + "?autoplay=1&battles=1&tanks=2" });
+    await page.waitFor("window.hillfire && hillfire.frames > 0", "first frame (autoplay)", 60);
+    await page.tap(...at.cover);
+    await page.waitFor("hillfire.scene === 2", "results screen", 240);
+    await sleep(1200);
+    const results = await page.screenshot("results.png");
+    if (colours(results) < 20) fail("the results screen looks blank");
+    const over = await page.eval(`${events("gameover")}[0]`);
+    summary.autoplay_battle = { won: over.won, score: over.score };
+    await page.waitFor("hillfire.scene === 0", "menu after the results", 60);
+    await sleep(1000);  // the storage write finishes after the call that started it
+    await page.send("Page.navigate", { url });
+    await page.waitFor("window.hillfire && hillfire.ready", "reloaded page", 60);
+    const best = await page.eval("hillfire.bestScore");
+    summary.best_score_after_reload = best;
+    if (best !== Math.max(0, over.score)) fail(`stored best score ${best} after the reload, expected ${over.score}`);
+    if (page.errors.length) fail(`the page threw: ${page.errors[0]}`);
+    console.error("web test: passed; screenshots in " + shots);
+    console.log(JSON.stringify(summary));
+  } finally {
+    b.close();
+    server.close();
+  }
+}
+
+main().catch((e) => {
+  if (!process.exitCode) console.error("web test: FAILED: " + e.message);
+  process.exitCode = 1;
+});

@@ -1,0 +1,21 @@
+#pragma once
+// Stored settings in the browser. The page keeps one folder of the program's file system in the
+// browser's own storage (IndexedDB): it loads the folder before the program starts, and each call
+// of Persist copies the folder's files back, whole, so every key of the settings file survives a
+// reload. Outside a browser there is no such folder and Persist does nothing.
+#include <filesystem>
+
+namespace hf {
+
+class BrowserStorage {
+ public:
+  // Running in a browser, where the settings live in the kept folder.
+  static bool present();
+  // The kept folder (the page's storage script mounts the same path).
+  static std::filesystem::path Folder();
+  // Copies the kept folder to the browser's storage. It finishes after the call returns; a failure
+  // is written to the page's console (the file itself stays whole in memory for the run).
+  static void Persist();
+};
+
+}  // namespace hf
