@@ -92,8 +92,11 @@ class Browser {
     this.proc.stdio[3].write(JSON.stringify(msg) + "\0");
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
   }
-  close() {
+  // Stops Chromium and, once it has exited (it writes to its profile until then), removes the profile.
+  async close() {
+    const exited = new Promise((resolve) => this.proc.once("exit", resolve));
     this.proc.kill();
+    await Promise.race([exited, sleep(5000)]);
     fs.rmSync(this.profile, { recursive: true, force: true });
   }
 }
@@ -260,6 +263,18 @@ async function main() {
     if (colours(battle) < 40) fail("the battle looks blank");
     if (differing(battle, menu) < 0.25) fail("the battle looks like the menu");
 
+    // Turning the phone or resizing the window: the canvas follows the page.
+    await page.send("Emulation.setDeviceMetricsOverride", { width: 740, height: 360, deviceScaleFactor: dpr,
+      mobile: true, screenOrientation: { type: "landscapePrimary", angle: 90 } });
+    await page.waitFor(`canvas.width === ${740 * dpr} && canvas.height === ${360 * dpr}`, "canvas resized to 740 x 360", 5);
+    await sleep(500);
+    const resized = await page.screenshot("battle-740x360.png");
+    if (resized.width !== 740 * dpr || colours(resized) < 40)
+      fail("the resized battle looks wrong");
+    await page.send("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: dpr, mobile: true,
+      screenOrientation: { type: "landscapePrimary", angle: 90 } });
+    await page.waitFor(`canvas.width === ${W * dpr} && canvas.height === ${H * dpr}`, "canvas back at 844 x 390", 5);
+
     // Frame rate during the turn (the page counts frames shown).
     const f0 = await page.eval("hillfire.frames"), t0 = Date.now();
     await sleep(3000);
@@ -298,7 +313,7 @@ async function main() {
     console.error("web test: passed; screenshots in " + shots);
     console.log(JSON.stringify(summary));
   } finally {
-    b.close();
+    await b.close();
     server.close();
   }
 }

@@ -36,7 +36,7 @@ class SettingsStore {
   static constexpr const char* kFileName = "settings.json";
 
   // $XDG_DATA_HOME/hillfire when that is an absolute path, else ~/.local/share/hillfire; empty when
-  // no home folder can be found.
+  // no home folder can be found. In the browser, the folder the page keeps (BrowserStorage).
   static std::filesystem::path DefaultFolder();
 
   // --- the process-wide store behind the Settings facade ---
