@@ -15,9 +15,10 @@ std::filesystem::path BrowserStorage::Folder() { return "/persistent/hillfire"; 
 
 void BrowserStorage::Persist() {
   EM_ASM({
-    FS.syncfs(false, function(err) {
-      if (err) console.warn("hillfire: the settings could not be kept in the browser's storage: " + err);
-    });
+    FS.syncfs(
+        false, function(err) {
+          if (err) console.warn("hillfire: the settings could not be kept in the browser's storage: " + err);
+        });
   });
 }
 
