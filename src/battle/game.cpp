@@ -20,13 +20,6 @@ namespace hf {
 
 namespace {
 
-void PlayCue(const std::string& name) {
-  if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-void StopCue(const std::string& name) {
-  if (AudioManager::instance) AudioManager::instance->Stop(name);
-}
-
 // A button's count lives in the text label among its children.
 Text* CountLabel(Button* button) {
   return button ? button->gameObject()->GetComponentInChildren<Text>(true) : nullptr;

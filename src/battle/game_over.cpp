@@ -14,17 +14,6 @@
 
 namespace hf {
 
-namespace {
-
-void PlayCue(const std::string& name) {
-  if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-void StopCue(const std::string& name) {
-  if (AudioManager::instance) AudioManager::instance->Stop(name);
-}
-
-}  // namespace
-
 void GameOver::OnStart() {
   // The screen is meant to follow a battle. Opened on its own (from the command line) there is no
   // outcome to read: it says so in the log and shows a lost battle with no score rather than

@@ -109,7 +109,7 @@ void PlayerManager::BeginRound() {
   round_ = round_ + 1;
   if (round_ % 5 == 0) {
     CreatePlane();
-    if (AudioManager::instance) AudioManager::instance->Play("plane");
+    PlayCue("plane");
   }
 }
 

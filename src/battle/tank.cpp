@@ -30,10 +30,6 @@ namespace hf {
 
 namespace {
 
-void PlayCue(const std::string& name) {
-  if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 // Bars and icons are scene data; one that is missing is simply not drawn.
 void ShowObject(const Ref<Image>& img, bool on) {
   if (img) img->gameObject()->SetActive(on);

@@ -41,6 +41,14 @@ void AudioManager::SetVolume() {
   for (Sound& s : sounds) s.SetVolume(v);
 }
 
+void PlayCue(const std::string& name) {
+  if (AudioManager::instance) AudioManager::instance->Play(name);
+}
+
+void StopCue(const std::string& name) {
+  if (AudioManager::instance) AudioManager::instance->Stop(name);
+}
+
 void AudioManager::ChangeSounds() {
   const bool old = haveSound;
   haveSound = !old;

@@ -38,4 +38,9 @@ class AudioManager : public Component {
   void LoadSound();
 };
 
+// The named cue through the sound manager, if there is one: scenes without it (the tool scenes,
+// tests of one part) play nothing and go on.
+void PlayCue(const std::string& name);
+void StopCue(const std::string& name);
+
 }  // namespace hf

@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kBattleScene = 1;
 
-// The menu scene carries the sound manager, so it is there whenever the menu runs.
-void PlayCue(const std::string& name) {
-  if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 void Show(const Ref<GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
