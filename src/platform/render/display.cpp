@@ -14,6 +14,7 @@
 #include "platform/render/font.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_shape_renderer.h"
 
 namespace hf {
 
@@ -26,6 +27,7 @@ struct WorldItem {
   size_t seq;
   SpriteRenderer* sprite;
   MeshRenderer* mesh;
+  SpriteShapeRenderer* shape;
 };
 
 // Projects local points through the object's transform and the camera into screen pixels.
@@ -90,16 +92,15 @@ bool DrawSpriteRenderer(DrawContext& ctx, const Projector& pr, const SpriteRende
   return true;
 }
 
-bool DrawMeshRenderer(DrawContext& ctx, const Projector& pr, const MeshRenderer& r) {
-  const Mesh* m = r.mesh.get();
+bool DrawMesh(DrawContext& ctx, const Projector& pr, const Mesh* m, const Material& material, const GameObject& owner) {
   if (!m || m->vertices.empty() || m->triangles.size() < 3) return false;
-  const Texture* tex = r.material.texture.get();
+  const Texture* tex = material.texture.get();
   if (tex && tex->released()) return false;
   if (m->triangles.size() % 3 != 0 || (!m->uv.empty() && m->uv.size() != m->vertices.size()) ||
       (!m->colors.empty() && m->colors.size() != m->vertices.size())) {
     static std::unordered_set<const Mesh*> told;
     if (told.insert(m).second)
-      Debug::Log("Mesh on " + r.gameObject()->name +
+      Debug::Log("Mesh on " + owner.name +
                  ": triangle or per-vertex list lengths do not match the vertices; drawing what fits");
   }
   static thread_local std::vector<DrawContext::Vertex> v;
@@ -107,12 +108,22 @@ bool DrawMeshRenderer(DrawContext& ctx, const Projector& pr, const MeshRenderer&
   for (size_t i = 0; i < m->vertices.size(); ++i) {
     if (!pr.Project(m->vertices[i], v[i].position)) return false;
     v[i].uv = i < m->uv.size() ? m->uv[i] : Vec2{};
-    v[i].color = (i < m->colors.size() ? m->colors[i] : Color{}) * r.material.color;
+    v[i].color = (i < m->colors.size() ? m->colors[i] : Color{}) * material.color;
   }
   if (OffScreen(v, pr.w, pr.h)) return false;
   const size_t whole = m->triangles.size() - m->triangles.size() % 3;
   ctx.DrawTriangles(v, std::span<const int>(m->triangles.data(), whole), tex);
   return true;
+}
+
+bool DrawMeshRenderer(DrawContext& ctx, const Projector& pr, const MeshRenderer& r) {
+  return DrawMesh(ctx, pr, r.drawnMesh(), r.material, *r.gameObject());
+}
+
+bool DrawShapeRenderer(DrawContext& ctx, const Projector& pr, SpriteShapeRenderer& r) {
+  bool drawn = false;
+  for (const SpriteShapeRenderer::Layer& l : r.layers()) drawn |= DrawMesh(ctx, pr, l.mesh, l.material, *r.gameObject());
+  return drawn;
 }
 
 }  // namespace
@@ -254,14 +265,16 @@ void Display::DrawFrame(Runtime& rt) {
       for (const auto& c : obj->components()) {
         auto* sr = dynamic_cast<SpriteRenderer*>(c.get());
         auto* mr = sr ? nullptr : dynamic_cast<MeshRenderer*>(c.get());
-        if ((!sr && !mr) || !c->enabled) continue;
+        auto* shr = sr || mr ? nullptr : dynamic_cast<SpriteShapeRenderer*>(c.get());
+        if ((!sr && !mr && !shr) || !c->enabled) continue;
         if (!checked) {
           active = obj->activeInHierarchy();
           checked = true;
         }
         if (!active) break;
         const float depth = (inv * (obj->transform().position() - eye)).z;
-        items.push_back({sr ? sr->sortingOrder : mr->sortingOrder, depth, seq++, sr, mr});
+        const int order = sr ? sr->sortingOrder : mr ? mr->sortingOrder : shr->sortingOrder;
+        items.push_back({order, depth, seq++, sr, mr, shr});
       }
     }
     // Drawing order, then further first; ties keep creation order.
@@ -271,9 +284,13 @@ void Display::DrawFrame(Runtime& rt) {
       return a.seq < b.seq;
     });
     for (const WorldItem& it : items) {
-      Component* c = it.sprite ? static_cast<Component*>(it.sprite) : it.mesh;
+      Component* c = it.sprite ? static_cast<Component*>(it.sprite)
+                     : it.mesh ? static_cast<Component*>(it.mesh)
+                               : static_cast<Component*>(it.shape);
       Projector pr{cam, &c->gameObject()->transform(), width_, height_, cam->nearClip};
-      const bool drawn = it.sprite ? DrawSpriteRenderer(ctx, pr, *it.sprite) : DrawMeshRenderer(ctx, pr, *it.mesh);
+      const bool drawn = it.sprite ? DrawSpriteRenderer(ctx, pr, *it.sprite)
+                         : it.mesh ? DrawMeshRenderer(ctx, pr, *it.mesh)
+                                   : DrawShapeRenderer(ctx, pr, *it.shape);
       lastDrawCount_ += drawn ? 1 : 0;
     }
   }

@@ -46,8 +46,8 @@ class Display {
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
 
-  // Clears with the main camera's background, draws every active SpriteRenderer and MeshRenderer
-  // (sortingOrder, then further first), then the overlays in the order they were added.
+  // Clears with the main camera's background, draws every active SpriteRenderer, MeshRenderer and
+  // SpriteShapeRenderer (sortingOrder, then further first), then the overlays in the order added.
   void DrawFrame(Runtime& rt);
   // Shows the frame on the window (nothing offscreen). Screenshots read the frame before this.
   void Present();

@@ -1,5 +1,6 @@
 #pragma once
-// Draws a mesh with its object's transform and a material (texture and colour).
+// Draws a mesh with its object's transform and a material (texture and colour): its own `mesh`
+// when one is set, otherwise the mesh of the MeshFilter on the same object.
 #include <memory>
 
 #include "platform/core/component.h"
@@ -19,6 +20,9 @@ class MeshRenderer : public Component {
   std::shared_ptr<Mesh> mesh;
   Material material;
   int sortingOrder = 0;
+
+  // What is drawn: `mesh`, or the filter's mesh, or nothing.
+  const Mesh* drawnMesh() const;
 };
 
 }  // namespace hf

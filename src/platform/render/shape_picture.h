@@ -1,0 +1,19 @@
+#pragma once
+// A baked shape painted into a texture on the CPU: its box at `pixelsPerUnit`, the inside filled
+// with the tiled fill texture and the edge strips laid over it. The picture is what a destructible
+// shape's bit image is read from, so it shows exactly what collides.
+#include "platform/render/sprite_shape_bake.h"
+#include "platform/render/texture.h"
+
+namespace hf {
+
+// Pixel (i, j) of the result covers the local square from min + (i, j) / pixelsPerUnit. An empty
+// shape gives a 1 x 1 transparent texture. Without `withEdges` only the inside is painted.
+TexturePtr PaintShapePicture(const BakedShape& shape, const SpriteShapeProfile& profile, float pixelsPerUnit = 100,
+                             bool withEdges = true);
+
+// The picture's size in pixels for the shape's box.
+int PictureWidth(const BakedShape& shape, float pixelsPerUnit = 100);
+int PictureHeight(const BakedShape& shape, float pixelsPerUnit = 100);
+
+}  // namespace hf
