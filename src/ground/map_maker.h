@@ -1,0 +1,42 @@
+#pragma once
+// Gives a spline-shaped ground a new hilly top every time it is first enabled: five control points
+// with random whole-number positions go in after the template's point 1, each smoothed so the
+// outline passes through it without a corner. The template's point 1 is the left end of the top
+// edge (x below -20) and its point 2 the right end (x above 19).
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace hf {
+
+class SpriteShapeController;
+class Spline;
+
+class MapMaker : public Component {
+ public:
+  void OnCreate() override;
+  void OnStart() override;
+
+  // Edits the outline by a list of points given from right to left (at least three): inserts each
+  // into the first gap of the outline that takes it and removes the old points between the first
+  // and the third given point. Nothing in the game calls it.
+  void DestructibleGround(const std::vector<Vec2>& DesPoints);
+
+  // Index arithmetic on a closed list of points.
+  static int Mod(int x, int m);
+  static int NextIndex(int index, int pointCount);
+  static int PreviousIndex(int index, int pointCount);
+
+ private:
+  void CreateGround();
+  void Smoothen(SpriteShapeController* sc, int pointIndex);
+  void ViewA();
+  // Inserts, logging a refusal instead of letting a bad template stop the battle.
+  bool Insert(int index, Vec3 position);
+
+  SpriteShapeController* ssc = nullptr;
+  Spline* s = nullptr;
+};
+
+}  // namespace hf
