@@ -39,20 +39,24 @@ void DestructibleSprite::OnCreate() {
 
 SpriteRenderer* DestructibleSprite::renderer() const { return gameObject()->GetComponent<SpriteRenderer>(); }
 
-void DestructibleSprite::OnStart() {
-  poly = gameObject()->GetComponent<PolygonCollider2D>();
+bool DestructibleSprite::takeFirstPicture() {
   SpriteRenderer* sr = renderer();
   if (!sr || !sr->sprite || !sr->sprite->texture()) {
     Debug::Log("DestructibleSprite on \"" + gameObject()->name +
                "\": no sprite to work on; the object stays as it is");
-    return;
+    return false;
   }
   // A private copy: the texture may be shared with other objects and is never written.
   tex = sr->sprite->texture()->Copy();
   const Bounds bounds = sr->sprite->bounds();
   xBounds = bounds.extents.x;
   yBounds = bounds.extents.y;
-  if (!doInit) return;
+  return true;
+}
+
+void DestructibleSprite::OnStart() {
+  poly = gameObject()->GetComponent<PolygonCollider2D>();
+  if (!takeFirstPicture() || !doInit) return;
   resetBinaryImage(tidyBinaryImage(BinaryImageFromTex(*tex)));
   // A fresh piece takes its outline at once, so that it lands on the ground instead of falling
   // through it until its first crater.
@@ -90,8 +94,8 @@ void DestructibleSprite::ApplyDamage(Vec2 point, int radius) {
   const float dy = point.y - P.y;
   const float lx = (dx * std::cos(a) + dy * std::sin(a)) / S.x;
   const float ly = (dy * std::cos(a) - dx * std::sin(a)) / S.y;
-  const float cx = (xBounds + lx) / (2 * xBounds) * static_cast<float>(W);
-  const float cy = (yBounds + ly) / (2 * yBounds) * static_cast<float>(H);
+  const float cx = (xBounds + lx - boxCentre.x) / (2 * xBounds) * static_cast<float>(W);
+  const float cy = (yBounds + ly - boxCentre.y) / (2 * yBounds) * static_cast<float>(H);
   if (W >= 1) changed_ = joined(changed_, clearDisc(bi, cx, cy, radius));
   updateCollider();
 }
@@ -125,8 +129,8 @@ void DestructibleSprite::setCollider(Paths paths) {
   for (int p = 0; p < n; ++p) {
     local.clear();
     for (Point& q : paths[static_cast<std::size_t>(p)]) {
-      q.x = (q.x + pixelOffset) / pixelsToUnits - xBounds;
-      q.y = (q.y + pixelOffset) / pixelsToUnits - yBounds;
+      q.x = (q.x + pixelOffset) / pixelsToUnits - xBounds + boxCentre.x;
+      q.y = (q.y + pixelOffset) / pixelsToUnits - yBounds + boxCentre.y;
       local.push_back(Vec2{q.x, q.y});
     }
     if (pc) pc->SetPath(p, local);
@@ -169,9 +173,9 @@ void DestructibleSprite::split(const BinaryImage& b) {
     }
     const int cx = (island.minX + island.maxX) / 2;
     const int cy = (island.minY + island.maxY) / 2;
-    piece->transform().SetPosition(Vec3{P.x + (pixelOffset + static_cast<float>(cx)) / pixelsToUnits - xBounds,
-                                        P.y + (pixelOffset + static_cast<float>(cy)) / pixelsToUnits - yBounds,
-                                        P.z});
+    piece->transform().SetPosition(
+        Vec3{P.x + (pixelOffset + static_cast<float>(cx)) / pixelsToUnits - xBounds + boxCentre.x,
+             P.y + (pixelOffset + static_cast<float>(cy)) / pixelsToUnits - yBounds + boxCentre.y, P.z});
     piece->layer = gameObject()->layer;
   }
   runtime().Destroy(gameObject());

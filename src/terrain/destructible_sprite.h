@@ -57,22 +57,31 @@ class DestructibleSprite : public Component {
   const BinaryImage& binaryImageView() const { return *binaryImage; }
   PolygonCollider2D* collider() const { return poly.get(); }
 
- private:
+ protected:
+  // Where the first picture comes from: the sprite renderer's texture (copied) and its sprite's
+  // half size. False, with a log line, when there is nothing to work on.
+  virtual bool takeFirstPicture();
+  // Shows `t` on the renderer through a new sprite with the current sprite's rectangle.
+  virtual void show(const TexturePtr& t);
+  // The centre of the box the bits stand for, in local units: the crater mapping and the outline
+  // points are placed around it (the sprite's pivot, so 0 for a sprite).
+  Vec2 boxCentre{0, 0};
+
   void updateCollider();
   void setCollider(Paths paths);
+  // The bit image was rebuilt wholesale: the next rebuild starts from scratch.
+  void resetBinaryImage(BinaryImage b);
+
+  std::optional<BinaryImage> binaryImage;
+  Ref<PolygonCollider2D> poly;
+
+ private:
   // Islands come from findIslands (islands.h): the same islands, first pixels and boxes as
   // repeated first-pixel searches with floodFill, found from runs of pixels instead.
   void split(const BinaryImage& b);
 
   SpriteRenderer* renderer() const;
-  // Shows `t` on the renderer through a new sprite with the current sprite's rectangle.
-  void show(const TexturePtr& t);
-  // The bit image was rebuilt wholesale: the next rebuild starts from scratch.
-  void resetBinaryImage(BinaryImage b);
   void traceWholeOutline();
-
-  std::optional<BinaryImage> binaryImage;
-  Ref<PolygonCollider2D> poly;
 
   // Between rebuilds: the outline of binaryImage, kept up to date crater by crater.
   OutlineTracer tracer_;

@@ -1,0 +1,74 @@
+#include "terrain/destructible_sprite_shape.h"
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/sprite_shape_controller.h"
+#include "platform/render/sprite_shape_renderer.h"
+
+namespace hf {
+
+SpriteShapeController* DestructibleSpriteShape::controller() const {
+  return gameObject()->GetComponent<SpriteShapeController>();
+}
+
+SpriteShapeRenderer* DestructibleSpriteShape::shapeRenderer() const {
+  return gameObject()->GetComponent<SpriteShapeRenderer>();
+}
+
+void DestructibleSpriteShape::OnCreate() {
+  DestructibleSprite::OnCreate();
+  SpriteShapeController* c = controller();
+  if (!c || !c->profile) return;
+  spriteShape = c->profile.get();
+  for (const SpriteShapeAngleRange& r : spriteShape->angleRanges)
+    if (!r.sprites.empty()) {
+      sprite = r.sprites.front();
+      break;
+    }
+}
+
+bool DestructibleSpriteShape::takeFirstPicture() {
+  SpriteShapeController* c = controller();
+  SpriteShapeRenderer* r = shapeRenderer();
+  if (!c || !r) {
+    Debug::Log("DestructibleSpriteShape on \"" + gameObject()->name +
+               "\": no spline-shaped sprite to work on; the object stays as it is");
+    return false;
+  }
+  c->BakeMesh();
+  // After the bake the controller's profile is the one the shape is drawn with.
+  spriteShape = &c->spriteShape();
+  if (!spriteShape->fillTexture) {
+    Debug::Log("DestructibleSpriteShape on \"" + gameObject()->name + "\": the profile has no fill texture");
+    return false;
+  }
+  // Our own copy: the profile's fill texture is never written.
+  tex = spriteShape->fillTexture->Copy();
+  for (const SpritePtr& s : c->spriteArray())
+    if (s && s->texture()) Debug::Log(std::to_string(s->texture()->width()));
+  const Bounds box = r->bounds();
+  xBounds = box.extents.x;
+  yBounds = box.extents.y;
+  // The box need not be centred on the object: the bits are placed around its centre.
+  boxCentre = (box.center - transform()->position()).xy();
+  if (!sprite) sprite = Sprite::Create(tex);
+  return true;
+}
+
+void DestructibleSpriteShape::OnStart() {
+  DestructibleSprite::OnStart();
+  // Unlike a sprite, the shape's collider is the traced fill from the first frame on.
+  if (hasBinaryImage()) updateCollider();
+}
+
+void DestructibleSpriteShape::show(const TexturePtr& t) {
+  const Rect rect = sprite ? sprite->rect() : Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+  sprite = Sprite::Create(t, rect, Vec2{0.5f, 0.5f}, 100);
+  // The working picture is what the ground looks like now; diagnostic views stay off screen.
+  if (t == tex)
+    if (SpriteShapeRenderer* r = shapeRenderer()) r->SetPicture(tex);
+}
+
+}  // namespace hf

@@ -1,0 +1,41 @@
+#pragma once
+
+// The destructible sprite for a ground drawn as a spline-shaped sprite. It works exactly as a
+// DestructibleSprite (the same bit image, tracer, craters, collider and pieces); only the first
+// picture and the way a new picture is shown differ. The first picture is the profile's fill
+// texture after a bake, which the platform paints from the baked shape at 100 pixels per unit over
+// the shape's box, so the bits, the traced collider and what is drawn all agree. The collider is
+// traced at the first frame. Each crater's picture goes into `sprite` and is handed to the shape's
+// renderer, so craters show. Pieces that split off are plain destructible sprites: they carry
+// their own picture and have no spline.
+
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_shape_profile.h"
+#include "terrain/destructible_sprite.h"
+
+namespace hf {
+
+class SpriteShapeController;
+class SpriteShapeRenderer;
+
+class DestructibleSpriteShape : public DestructibleSprite {
+ public:
+  void OnCreate() override;
+  void OnStart() override;
+
+  const SpriteShapeProfile* profileView() const { return spriteShape; }
+  const SpritePtr& spriteView() const { return sprite; }
+
+ protected:
+  bool takeFirstPicture() override;
+  void show(const TexturePtr& t) override;
+
+ private:
+  SpriteShapeController* controller() const;
+  SpriteShapeRenderer* shapeRenderer() const;
+
+  const SpriteShapeProfile* spriteShape = nullptr;  // the controller's profile
+  SpritePtr sprite;  // first edge sprite at creation, then the latest picture (never drawn itself)
+};
+
+}  // namespace hf
