@@ -111,8 +111,17 @@ bool DrawMesh(DrawContext& ctx, const Projector& pr, const Mesh* m, const Materi
     v[i].color = (i < m->colors.size() ? m->colors[i] : Color{}) * material.color;
   }
   if (OffScreen(v, pr.w, pr.h)) return false;
-  const size_t whole = m->triangles.size() - m->triangles.size() % 3;
-  ctx.DrawTriangles(v, std::span<const int>(m->triangles.data(), whole), tex);
+  // SDL's software renderer takes two neighbouring triangles that share an edge for a rectangle
+  // and copies their bounding box: the columns of a strip would come out with flat tops. Even
+  // triangles first, then odd ones, keeps the two halves of a quad apart.
+  const size_t count = m->triangles.size() / 3;
+  static thread_local std::vector<int> order;
+  order.clear();
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t t = static_cast<size_t>(pass); t < count; t += 2)
+      order.insert(order.end(), m->triangles.begin() + static_cast<long>(3 * t),
+                   m->triangles.begin() + static_cast<long>(3 * t + 3));
+  ctx.DrawTriangles(v, order, tex);
   return true;
 }
 
