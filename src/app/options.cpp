@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "art/ground_art.h"
+
 namespace hf {
 
 namespace {
@@ -53,7 +55,8 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   app.add_option("--size", size, "Size of offscreen frames, WxH");
   app.add_flag("--autoplay", o.autoplay, "A pilot plays the human's side through injected input");
   app.add_option("--tap", taps, "Tap the screen at X,Y (pixels from the top-left) at FRAME: X,Y@FRAME (repeatable)");
-  app.add_option("--map", map, "Ground of the battle")->check(CLI::NonNegativeNumber);
+  app.add_option("--map", map, "Ground of the battle: 0 grassland, 1 desert, 2 snow, 3 autumn, 4 volcano")
+      ->check(CLI::Range(0, GroundArt::LookCount() - 1));
   app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (2 to 7)")
       ->check(CLI::Range(2, 7));
   app.add_option("--battles", o.battles, "Battles the autoplay pilot plays before it goes home")

@@ -14,7 +14,7 @@ namespace hf {
 
 namespace {
 
-constexpr int kLooks = 3;
+constexpr int kLooks = 5;
 
 // One look's shape and colours. Heights are world units above the strip's centre line; the
 // strip's top edge is at +5, so a hill top of 4.9 nearly touches it.
@@ -51,6 +51,18 @@ const std::array<Recipe, kLooks>& Recipes() {
        {0.58f, 0.62f, 0.72f, 1}, {0.34f, 0.36f, 0.46f, 1}, {0.46f, 0.49f, 0.58f, 1}, 90,
        {0.78f, 0.86f, 0.97f, 1}, {0.40f, 0.52f, 0.80f, 1}, {0.86f, 0.91f, 0.98f, 1},
        {0.74f, 0.80f, 0.92f, 1}, {0.62f, 0.68f, 0.80f, 1}, {0.48f, 0.52f, 0.64f, 1}},
+      // The two spline-shaped grounds: the strip painted here is only their landscape's stand-in
+      // on the menu and results screens; in battle their ground is baked from the spline.
+      {"autumn", 3.2f, 1.6f, {0.6f, 0.3f, 0.1f}, {0.25f, 0.58f, 1.1f}, {0.3f, 1.7f, 2.2f},
+       {0.36f, 0.15f, 0.07f, 1}, {0.99f, 0.62f, 0.20f, 1}, {0.86f, 0.36f, 0.12f, 1}, 18,
+       {0.62f, 0.41f, 0.27f, 1}, {0.36f, 0.22f, 0.16f, 1}, {0.58f, 0.52f, 0.48f, 1}, 110,
+       {0.98f, 0.80f, 0.62f, 1}, {0.52f, 0.54f, 0.84f, 1}, {1.0f, 0.84f, 0.64f, 1},
+       {0.82f, 0.62f, 0.62f, 1}, {0.86f, 0.52f, 0.30f, 1}, {0.68f, 0.36f, 0.22f, 1}},
+      {"volcano", 3.1f, 1.6f, {0.55f, 0.35f, 0.1f}, {0.3f, 0.52f, 1.3f}, {2.0f, 0.9f, 0.3f},
+       {0.09f, 0.07f, 0.09f, 1}, {0.60f, 0.57f, 0.58f, 1}, {0.40f, 0.37f, 0.41f, 1}, 14,
+       {0.36f, 0.29f, 0.31f, 1}, {0.17f, 0.13f, 0.15f, 1}, {0.86f, 0.34f, 0.14f, 1}, 90,
+       {0.47f, 0.31f, 0.40f, 1}, {0.22f, 0.14f, 0.27f, 1}, {0.94f, 0.54f, 0.38f, 1},
+       {0.46f, 0.30f, 0.38f, 1}, {0.33f, 0.24f, 0.30f, 1}, {0.22f, 0.16f, 0.22f, 1}},
   }};
   return r;
 }
@@ -225,6 +237,13 @@ const GroundArt::Look& GroundArt::Get(int look) {
   });
   return c.looks[i];
 }
+
+GroundArt::Palette GroundArt::Colors(int look) {
+  const Recipe& r = Recipes()[static_cast<size_t>(Clamped(look))];
+  return Palette{r.edge, r.top, r.topLow, r.soilHigh, r.soilLow, r.stone, r.sky};
+}
+
+std::string GroundArt::Name(int look) { return Recipes()[static_cast<size_t>(Clamped(look))].name; }
 
 float GroundArt::SurfaceY(int look, float localX) { return Height(Recipes()[static_cast<size_t>(Clamped(look))], localX); }
 

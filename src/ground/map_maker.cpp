@@ -64,6 +64,10 @@ void MapMaker::CreateGround() {
     lo += 8;
   }
   for (int k : made) Smoothen(ssc, k);
+  // Every control point in order, so a run's ground can be checked and rebuilt from the log.
+  nlohmann::json points = nlohmann::json::array();
+  for (Vec2 p : s->CopyPositions()) points.push_back({p.x, p.y});
+  Events::Emit("ground", {{"map", map}, {"points", std::move(points)}});
 }
 
 void MapMaker::Smoothen(SpriteShapeController* sc, int pointIndex) {

@@ -15,6 +15,9 @@ class Spline;
 
 class MapMaker : public Component {
  public:
+  // Which ground of the battle this is, for the event log's ground line (scene data).
+  int map = -1;
+
   void OnCreate() override;
   void OnStart() override;
 

@@ -25,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "scenes/battle_templates.h"
 #include "scenes/sound_cues.h"
+#include "scenes/spline_grounds.h"
 #include "terrain/destructible_sprite.h"
 
 namespace hf {
@@ -68,10 +69,8 @@ GameObject* Backdrop(Runtime& rt, Transform* parent, const char* name, SpritePtr
   return o;
 }
 
-// One ground look: the destructible strip (layer and tag "Ground") with the sky and hills behind
-// it as its children, so that showing a ground shows its whole landscape. Hidden until the
-// controller shows the chosen one.
-GameObject* BuildGround(Runtime& rt, int look) {
+// A painted ground: the destructible strip (layer and tag "Ground").
+GameObject* BuildBitmapGround(Runtime& rt, int look) {
   const GroundArt::Look& g = GroundArt::Get(look);
   GameObject* o = rt.CreateObject("Ground_" + g.name);
   o->tag = "Ground";
@@ -86,7 +85,13 @@ GameObject* BuildGround(Runtime& rt, int look) {
   poly->SetPath(0, g.outline);
   poly->SetMaterial(PhysicsMaterial{0.9f, 0});
   o->AddComponent<DestructibleSprite>();
+  return o;
+}
 
+// One ground look, painted or spline-shaped, with the sky and hills behind it as its children, so
+// that showing a ground shows its whole landscape. Hidden until the controller shows the chosen one.
+GameObject* BuildGround(Runtime& rt, int look) {
+  GameObject* o = SplineGrounds::IsSplineMap(look) ? SplineGrounds::Build(rt, look) : BuildBitmapGround(rt, look);
   Transform* t = &o->transform();
   // Far things first; z is depth behind the battlefield (parallax), orders keep them behind.
   Backdrop(rt, t, "Sky", GroundArt::Sky(look), -100, Vec3{0, 10, 60}, Vec3{260, 2.4f, 1});
@@ -284,7 +289,7 @@ void BuildBattleScene(Runtime& rt) {
   camObj->transform().SetPosition(Vec3{V::kHumanX, 2.0f, -10});
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = MyCamera::kNormalFieldOfView;
-  cam->background = GroundArt::Get(look).sky;
+  cam->background = GroundArt::Colors(look).sky;
   auto* follow = camObj->AddComponent<MyCamera>();
   follow->minX = V::kCameraMinX;
   follow->maxX = V::kCameraMaxX;

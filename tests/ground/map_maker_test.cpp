@@ -55,7 +55,9 @@ TEST_F(MapMakerWorld, FivePointsInTheirRangesWithRisingXOverManySeeds) {
       ASSERT_GE(p.y, -2);
       ASSERT_LE(p.y, 2);
       ASSERT_EQ(p.z, 0);
-      if (k > 2) ASSERT_GT(p.x, s.GetPosition(k - 1).x) << seed;
+      if (k > 2) {
+        ASSERT_GT(p.x, s.GetPosition(k - 1).x) << seed;
+      }
       minX[k] = std::min(minX[k], static_cast<int>(p.x));
       maxX[k] = std::max(maxX[k], static_cast<int>(p.x));
       minY = std::min(minY, static_cast<int>(p.y));

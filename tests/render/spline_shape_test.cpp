@@ -117,7 +117,9 @@ TEST(Bake, SmoothCurvesStraightLinesAndAPixelBox) {
   EXPECT_NEAR(top, 2, 1e-4f);
   // Neighbouring points at most a few pixels apart on the curve.
   for (size_t i = 2; i + 1 < bump.outline.size(); ++i)
-    if (bump.outline[i].y > 1.01f) EXPECT_LT((bump.outline[i + 1] - bump.outline[i]).Length(), 0.08f);
+    if (bump.outline[i].y > 1.01f) {
+      EXPECT_LT((bump.outline[i + 1] - bump.outline[i]).Length(), 0.08f);
+    }
   EXPECT_NEAR(TriangleArea(bump.outline, bump.fill.triangles), std::fabs(SignedDoubleArea(bump.outline)) * 0.5f, 1e-3f);
 }
 

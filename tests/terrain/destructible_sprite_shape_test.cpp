@@ -99,7 +99,9 @@ TEST_F(ShapeWorld, ACraterChangesTheColliderAndThePictureButNotTheProfilesFill) 
   EXPECT_EQ(d->spriteView()->texture(), d->tex);
   // The dent is in the collider where the crater is: no outline point above the crater's floor.
   for (Vec2 p : d->collider()->GetPath(0))
-    if (std::fabs(p.x - 3) < 0.05f) EXPECT_LT(p.y, 0.75f);
+    if (std::fabs(p.x - 3) < 0.05f) {
+      EXPECT_LT(p.y, 0.75f);
+    }
 }
 
 TEST_F(ShapeWorld, ASplitGivesFallingSpritePiecesWithTheirOwnPictures) {

@@ -1,0 +1,66 @@
+#include "scenes/spline_grounds.h"
+
+#include <string>
+
+#include "art/ground_art.h"
+#include "art/spline_ground_art.h"
+#include "ground/map_maker.h"
+#include "ground/mesh_mount.h"
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/polygon_collider2d.h"
+#include "platform/render/sprite_shape_controller.h"
+#include "platform/render/sprite_shape_renderer.h"
+#include "terrain/destructible_sprite_shape.h"
+
+namespace hf {
+
+namespace {
+
+using G = SplineGrounds;
+
+// Buried at both ends (1 unit over the ridge's foot, under the lowest hills), a steep crest in the
+// middle standing about 2.5 units over the field: shells must clear it and tanks cannot drive
+// through it, while each side keeps its own half of the field to move in.
+HeightCurve RidgeCurve() {
+  return HeightCurve{{0.0f, 1.0f, 0, 0},      {0.18f, 1.0f, 0, 0},      {0.34f, 4.4f, 22, 22}, {0.45f, 6.9f, 9, 9},
+                     {0.55f, 7.1f, -7, -7}, {0.66f, 4.6f, -22, -22}, {0.82f, 1.0f, 0, 0},   {1.0f, 1.0f, 0, 0}};
+}
+
+void AddRidge(Runtime& rt, GameObject* ground, int look) {
+  GameObject* r = rt.CreateObject("Ridge", &ground->transform());
+  r->transform().SetLocalPosition(Vec3{G::kRidgeX, G::kRidgeY, 0});
+  // On "Ground": shells strike it (no crater: it is not destructible) and tanks' rays see it.
+  r->layer = ground->layer;
+  auto* m = r->AddComponent<MeshMount>();
+  m->mat.texture = SplineGroundArt::RidgeRock(look);
+  m->anim = RidgeCurve();
+  m->sortingOrder = -1;  // behind the ground, which hides its buried foot
+}
+
+}  // namespace
+
+GameObject* SplineGrounds::Build(Runtime& rt, int map) {
+  GameObject* o = rt.CreateObject("Ground_" + GroundArt::Name(map));
+  o->tag = "Ground";
+  o->layer = Layers::NameToLayer("Ground");
+  auto* shape = o->AddComponent<SpriteShapeController>();
+  shape->profile = SplineGroundArt::Profile(map);
+  shape->paintPicture = true;
+  Spline& s = shape->spline();
+  for (Vec3 p : {Vec3{-G::kHalfWidth, G::kBottom}, Vec3{-G::kHalfWidth, G::kTop}, Vec3{G::kHalfWidth, G::kTop},
+                 Vec3{G::kHalfWidth, G::kBottom}})
+    s.InsertPointAt(s.GetPointCount(), p);
+  o->AddComponent<SpriteShapeRenderer>();
+  // The map maker first: its new outline is what the destructible shape bakes and reads.
+  auto* maker = o->AddComponent<MapMaker>();
+  maker->map = map;
+  auto* poly = o->AddComponent<PolygonCollider2D>();
+  poly->SetMaterial(PhysicsMaterial{0.9f, 0});
+  o->AddComponent<DestructibleSpriteShape>();
+  if (map == kRidgeMap) AddRidge(rt, o, map);
+  return o;
+}
+
+}  // namespace hf
