@@ -4,8 +4,12 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
+#include "ground/destructible_ground.h"
+#include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "terrain/destructible_sprite.h"
+#include "terrain/shoot_projectile.h"
 
 namespace hf {
 
@@ -16,12 +20,29 @@ void SandboxKeys::OnFrame() {
       {Key::S, &DestructibleSprite::doSub},     {Key::W, &DestructibleSprite::doSub2},
       {Key::V, &DestructibleSprite::doVert},    {Key::O, &DestructibleSprite::doVertLong},
       {Key::C, &DestructibleSprite::doComplete}};
+  if (Input::GetKeyDown(Key::Tab)) {
+    tapsErase = !tapsErase;
+    if (launcher) launcher->enabled = !tapsErase;
+    Debug::Log(tapsErase ? "Sandbox: taps erase the ledge" : "Sandbox: taps fire the launcher");
+  }
+  if (tapsErase && Input::GetMouseButtonDown(0)) Erase();
   for (const auto& [key, toggle] : kSwitches) {
     if (!Input::GetKeyDown(key)) continue;
     for (const auto& obj : runtime().objects()) {
       if (obj->destroyRequested()) continue;
       for (DestructibleSprite* sprite : obj->GetComponents<DestructibleSprite>()) sprite->*toggle = true;
     }
+  }
+}
+
+void SandboxKeys::Erase() {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  // The tapped point on the ground's plane (z 0).
+  const Vec3 at = camera->ScreenToWorldPoint(Input::mousePosition(), 0);
+  for (const auto& obj : runtime().objects()) {
+    if (obj->destroyRequested()) continue;
+    for (DestructibleGround* g : obj->GetComponents<DestructibleGround>()) g->ApplyDamage(at.xy());
   }
 }
 

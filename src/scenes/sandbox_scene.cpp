@@ -20,6 +20,11 @@
 #include "terrain/destructible_textures.h"
 #include "terrain_core/morphology.h"
 #include "terrain/projectile.h"
+#include "art/spline_ground_art.h"
+#include "ground/destructible_ground.h"
+#include "ground/mesh_mount.h"
+#include "platform/render/sprite_shape_controller.h"
+#include "platform/render/sprite_shape_renderer.h"
 #include "scenes/sandbox_fuse.h"
 #include "scenes/sandbox_keys.h"
 #include "terrain/shoot_projectile.h"
@@ -104,6 +109,44 @@ void traceSceneShape(PolygonCollider2D& poly, const Texture& tex) {
   }
 }
 
+// A floating ledge drawn as a spline-shaped sprite in the autumn look, carrying the ground-texture
+// eraser. It stays solid as drawn: its collider is the baked outline (the eraser only paints).
+void addLedge(Runtime& rt) {
+  GameObject* o = rt.CreateObject("Ledge");
+  o->transform().SetPosition(Vec3{4.2f, 1.5f, 0});
+  auto* shape = o->AddComponent<SpriteShapeController>();
+  shape->profile = SplineGroundArt::Profile(3);
+  Spline& s = shape->spline();
+  const Vec3 pts[] = {{-2.6f, 0.2f}, {-1.2f, 0.7f}, {0.4f, 0.5f}, {2.4f, 0.8f}, {2.8f, 0.1f}, {1.2f, -1.0f}, {-1.4f, -0.6f}};
+  for (Vec3 p : pts) s.InsertPointAt(s.GetPointCount(), p);
+  for (int i = 0; i < s.GetPointCount(); ++i) {
+    const Vec3 prev = s.GetPosition(i - 1), next = s.GetPosition(i + 1), here = s.GetPosition(i);
+    const float scale = 0.33f * std::min((next - here).Length(), (prev - here).Length());
+    const SplineTangents t = SplineUtility::CalculateTangents(here, prev, next, Vec3{0, 0, 1}, scale);
+    s.SetTangentMode(i, ShapeTangentMode::Continuous);
+    s.SetLeftTangent(i, t.left);
+    s.SetRightTangent(i, t.right);
+  }
+  shape->BakeMesh();
+  o->AddComponent<SpriteShapeRenderer>();
+  auto* poly = o->AddComponent<PolygonCollider2D>();
+  poly->SetPathCount(1);
+  poly->SetPath(0, shape->bakedShape().outline);
+  o->AddComponent<DestructibleGround>();
+}
+
+// A rocky bank right of the mushroom rock, its foot buried in the hills: what the cap lands on
+// when its stem is cut through.
+void addRidge(Runtime& rt) {
+  GameObject* o = rt.CreateObject("Ridge");
+  o->transform().SetPosition(Vec3{0.35f, -3.3f, 0});
+  auto* m = o->AddComponent<MeshMount>();
+  m->mat.texture = SplineGroundArt::RidgeRock(4);
+  m->anim = HeightCurve{{0, 2.3f, 0, 0}, {0.12f, 3.4f, 4, 4}, {0.3f, 3.1f, -1, -1}, {0.5f, 3.5f, 0, 0},
+                        {0.7f, 2.5f, -3, -3}, {1, 1.7f, 0, 0}};
+  m->sortingOrder = -1;
+}
+
 void addLevelTrigger(Runtime& rt, const char* name, Vec2 centre, Vec2 size) {
   GameObject* o = rt.CreateObject(name);
   o->layer = Layers::NameToLayer("Level");
@@ -170,6 +213,10 @@ void BuildSandboxScene(Runtime& rt) {
   shooter->spawnPosition = &spawn->transform();
   shooter->projectilePrefab = projectile;
   shooter->force = 10;
+  cam->GetComponent<SandboxKeys>()->launcher = shooter;
+
+  addLedge(rt);
+  addRidge(rt);
 }
 
 }  // namespace hf
