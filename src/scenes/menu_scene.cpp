@@ -72,6 +72,8 @@ std::string GroundLabel(const std::string& lookName) {
   if (lookName == "grassland") return "草原";
   if (lookName == "desert") return "沙漠";
   if (lookName == "snow") return "雪原";
+  if (lookName == "autumn") return "秋林";
+  if (lookName == "volcano") return "火山";
   return lookName;
 }
 
@@ -103,7 +105,8 @@ Panel MakePanel(Runtime& rt, Transform* canvas, const std::string& name, const s
 
 void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   const int n = GroundArt::LookCount();
-  const float bw = 300, gap = 34;
+  // Five grounds fit one row at the reference width.
+  const float bw = n > 3 ? 210 : 300, gap = n > 3 ? 20 : 34;
   const float rowWidth = static_cast<float>(n) * bw + static_cast<float>(n - 1) * gap;
   const Vec2 size{std::max(620.0f, rowWidth + 100), 400};
   Panel p = MakePanel(rt, canvas, "MapPanel", "选择地图", W::kBlue, size, begin, "CloseMapButton");
@@ -115,7 +118,7 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
     preview->anchoredPosition = {x, 4};
     W::MakeButton(preview, [begin, m] { begin->StartGame(m); });
     W::AddText(rt, "MapLabel" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, 4 - bh * 0.5f - 34}, {bw, 48},
-               GroundLabel(GroundArt::Get(m).name), 34, kInk);
+               GroundLabel(GroundArt::Name(m)), 34, kInk);
   }
   begin->map_panel = p.root;
 }
