@@ -12,6 +12,7 @@ void MeshMount::OnStart() {
   mc = gameObject()->AddComponent<MeshCollider2D>();
   auto* renderer = gameObject()->AddComponent<MeshRenderer>();
   renderer->material = mat;
+  renderer->sortingOrder = sortingOrder;
   DrawSquare();
 }
 

@@ -16,6 +16,7 @@ class MeshMount : public Component {
 
   Material mat;
   HeightCurve anim;
+  int sortingOrder = 0;  // drawing order of the renderer it adds (scene data)
 
   void OnStart() override;
 
