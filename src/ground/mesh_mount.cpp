@@ -38,7 +38,7 @@ void MeshMount::DrawSquare() {
   mesh->triangles = std::move(triangles);
   mesh->uv = std::move(uv);
   mesh->RecalculateNormals();
-  mc->SetMesh(mesh);
+  mc->SetMesh(mesh->vertices, mesh->triangles);
 }
 
 }  // namespace hf

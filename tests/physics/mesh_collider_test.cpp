@@ -9,13 +9,12 @@ namespace {
 
 TEST(MeshCollider, TrianglesOfEitherWindingStopBodiesAndSliversAreSkipped) {
   Runtime rt;
-  auto mesh = std::make_shared<Mesh>();
   // A 4 x 1 block as two triangles wound opposite ways, a degenerate one and one with a bad index.
-  mesh->vertices = {{-2, -1, 0}, {2, -1, 0}, {2, 0, 0}, {-2, 0, 0}, {5, 5, 0}};
-  mesh->triangles = {0, 1, 2, 0, 3, 2, 0, 1, 1, 0, 1, 9};
+  const std::vector<Vec3> vertices{{-2, -1, 0}, {2, -1, 0}, {2, 0, 0}, {-2, 0, 0}, {5, 5, 0}};
+  const std::vector<int> triangles{0, 1, 2, 0, 3, 2, 0, 1, 1, 0, 1, 9};
   GameObject* ground = rt.CreateObject("Ridge");
   auto* mc = ground->AddComponent<MeshCollider2D>();
-  mc->SetMesh(mesh);
+  mc->SetMesh(vertices, triangles);
   GameObject* ball = rt.CreateObject("Ball");
   ball->transform().SetPosition({1, 2, 0});
   ball->AddComponent<Rigidbody2D>();

@@ -14,16 +14,17 @@ constexpr float kMinArea = 1e-6f;
 
 }  // namespace
 
-void MeshCollider2D::SetMesh(std::shared_ptr<const Mesh> mesh) {
-  mesh_ = std::move(mesh);
+void MeshCollider2D::SetMesh(std::span<const Vec3> vertices, std::span<const int> triangles) {
+  vertices_.clear();
+  for (Vec3 v : vertices) vertices_.push_back(v.xy());
+  triangles_.assign(triangles.begin(), triangles.end());
   MarkDirty();
 }
 
 void MeshCollider2D::CreateShapes(b2Body* body, const ShapeFrame& frame, b2FixtureDef& def) {
   ReleasePrevious();
-  if (!mesh_) return;
-  const std::vector<Vec3>& v = mesh_->vertices;
-  const std::vector<int>& tri = mesh_->triangles;
+  const std::vector<Vec2>& v = vertices_;
+  const std::vector<int>& tri = triangles_;
   const int n = static_cast<int>(v.size());
   for (size_t t = 0; t + 2 < tri.size(); t += 3) {
     Vec2 corner[3];
@@ -34,7 +35,7 @@ void MeshCollider2D::CreateShapes(b2Body* body, const ShapeFrame& frame, b2Fixtu
         inside = false;
         break;
       }
-      corner[k] = frame.Map(v[static_cast<size_t>(i)].xy() + offset());
+      corner[k] = frame.Map(v[static_cast<size_t>(i)] + offset());
     }
     if (!inside) continue;
     // Box2D's own hull puts the corners counter-clockwise whatever the winding; a sliver gives none.

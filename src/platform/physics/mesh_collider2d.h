@@ -3,24 +3,26 @@
 // solid scenery such as a rocky ridge. Each triangle becomes a Box2D polygon on the object's body;
 // a triangle of either winding is taken, and one with no area (or an index outside the vertices)
 // is left out. Meant for static objects: on a moving body the triangles all add mass.
-#include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/physics/collider.h"
-#include "platform/render/mesh.h"
 
 namespace hf {
 
 class MeshCollider2D : public Collider {
  public:
-  // The shape follows the mesh as it is now; call again after changing the mesh.
-  void SetMesh(std::shared_ptr<const Mesh> mesh);
-  const std::shared_ptr<const Mesh>& sharedMesh() const { return mesh_; }
+  // A mesh's vertices and triangle indices (three per triangle), copied: call again after
+  // changing the mesh.
+  void SetMesh(std::span<const Vec3> vertices, std::span<const int> triangles);
+  int triangleCount() const { return static_cast<int>(triangles_.size() / 3); }
 
  protected:
   void CreateShapes(b2Body* body, const ShapeFrame& frame, b2FixtureDef& def) override;
 
  private:
-  std::shared_ptr<const Mesh> mesh_;
+  std::vector<Vec2> vertices_;
+  std::vector<int> triangles_;
 };
 
 }  // namespace hf
