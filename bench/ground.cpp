@@ -1,0 +1,157 @@
+// Spline-shaped battle grounds. First, building a new ground at a battle's start, whole: the map
+// maker's five points, the bake (outline, inside, edges), the painted picture, the bit image and
+// its tidying, the first trace and the collider handed to the physics. Then craters on such a
+// ground against craters on a bitmap ground of the same size (a destructible sprite over the very
+// same picture), radius 45 at random points of the surface; the physics rebuild that follows at the
+// next step is timed apart. After the table: medians and the ratio of the two craters.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "art/spline_ground_art.h"
+#include "bench_once.h"
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/polygon_collider2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_shape_controller.h"
+#include "platform/render/sprite_shape_renderer.h"
+#include "scenes/spline_grounds.h"
+#include "terrain/destructible_sprite_shape.h"
+
+namespace {
+
+using namespace hf;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRadius = 45;
+constexpr int kMap = 3;
+
+std::map<std::string, std::vector<double>> gMs;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The battle's map-3 ground, as the scene builds it, started.
+DestructibleSpriteShape* newSplineGround(Runtime& rt, uint64_t seed) {
+  rt.random().Seed(seed);
+  GameObject* o = nullptr;
+  {
+    Runtime::BuildScope scope(rt);
+    o = SplineGrounds::Build(rt, kMap);
+  }
+  rt.Frame(1.0f / 60);                   // map maker, bake, picture, bits, first trace
+  rt.Service<PhysicsWorld>().Sync();    // the collider's chains
+  return o->GetComponent<DestructibleSpriteShape>();
+}
+
+void BM_NewSplineGround(benchmark::State& state) {
+  Runtime rt;
+  SplineGroundArt::Profile(kMap);  // the look is made once per process, before any battle
+  uint64_t seed = 1;
+  std::vector<double>& ms = gMs["new ground"];
+  GameObject* last = nullptr;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    DestructibleSpriteShape* g = newSplineGround(rt, seed++);
+    ms.push_back(since(t0));
+    state.PauseTiming();
+    if (last) rt.Destroy(last);
+    last = g->gameObject();
+    state.counters["picture_px"] = double(g->tex->width()) * g->tex->height();
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = median(ms);
+}
+
+// A point on the surface of a destructible ground: the top solid pixel of a random column.
+Vec2 surfacePoint(const DestructibleSprite& d, Vec2 boxCentre, std::mt19937& rng) {
+  const BinaryImage& b = d.binaryImageView();
+  std::uniform_int_distribution<int> col(60, b.x - 60);
+  for (;;) {
+    const int c = col(rng);
+    for (int r = b.y - 1; r >= 0; --r)
+      if (b.Get(c, r))
+        return Vec2{boxCentre.x + (static_cast<float>(c) + 0.5f) / 100 - d.xBounds,
+                    boxCentre.y + (static_cast<float>(r) + 0.5f) / 100 - d.yBounds};
+  }
+}
+
+void runCraters(benchmark::State& state, bool spline) {
+  Runtime rt;
+  std::mt19937 rng(99);
+  uint64_t seed = 7;
+  auto fresh = [&]() -> std::pair<DestructibleSprite*, Vec2> {
+    DestructibleSpriteShape* shape = newSplineGround(rt, seed++);
+    const Vec2 box = shape->gameObject()->GetComponent<SpriteShapeRenderer>()->bounds().center.xy();
+    if (spline) return {shape, box};
+    // The same picture as a plain sprite, placed over the same box.
+    GameObject* o = rt.CreateObject("BitmapGround");
+    o->transform().SetPosition(Vec3{box, 0});
+    o->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(shape->tex->Copy());
+    auto* d = o->AddComponent<DestructibleSprite>();
+    rt.Destroy(shape->gameObject());
+    rt.Frame(1.0f / 60);
+    d->ApplyDamage(Vec2{1e4f, 1e4f}, 1);  // its first collider: the whole outline, as the shape has
+    rt.Service<PhysicsWorld>().Sync();
+    return {d, box};
+  };
+  auto [ground, box] = fresh();
+  const std::string kind = spline ? "spline ground" : "bitmap ground";
+  std::vector<double>& ms = gMs["crater, " + kind];
+  std::vector<double>& physics = gMs["physics rebuild, " + kind];
+  int k = 0;
+  for (auto _ : state) {
+    if (++k % 100 == 0) {
+      state.PauseTiming();
+      rt.Destroy(ground->gameObject());
+      std::tie(ground, box) = fresh();
+      state.ResumeTiming();
+    }
+    state.PauseTiming();
+    const Vec2 at = surfacePoint(*ground, box, rng);
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    ground->ApplyDamage(at, kRadius);
+    ms.push_back(since(t0));
+    state.PauseTiming();
+    const auto p0 = Clock::now();
+    rt.Service<PhysicsWorld>().Sync();  // the chains the crater changed, at the next step
+    physics.push_back(since(p0));
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = median(ms);
+}
+
+void BM_CraterSplineGround(benchmark::State& state) { runCraters(state, true); }
+void BM_CraterBitmapGround(benchmark::State& state) { runCraters(state, false); }
+
+BENCHMARK(BM_NewSplineGround)->Iterations(hf::bench::Count(15))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CraterSplineGround)->Iterations(hf::bench::Count(300))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CraterBitmapGround)->Iterations(hf::bench::Count(300))->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [name, v] : gMs) std::printf("%-24s median %8.3f ms over %zu\n", name.c_str(), median(v), v.size());
+  const double s = median(gMs["crater, spline ground"]), b = median(gMs["crater, bitmap ground"]);
+  if (b > 0) std::printf("crater on a spline ground / on a bitmap ground of the same size: %.2f\n", s / b);
+  return 0;
+}
