@@ -135,15 +135,15 @@ void addLedge(Runtime& rt) {
   o->AddComponent<DestructibleGround>();
 }
 
-// A rocky bank right of the mushroom rock, its foot buried in the hills: what the cap lands on
-// when its stem is cut through.
+// A rocky shelf right of the mushroom rock, clear of the hills below it and of the ledge above:
+// what the cap lands on when its stem is cut, and never in the way of the ground's own pieces.
 void addRidge(Runtime& rt) {
   GameObject* o = rt.CreateObject("Ridge");
-  o->transform().SetPosition(Vec3{0.35f, -3.3f, 0});
+  o->transform().SetPosition(Vec3{0.35f, -1.25f, 0});
   auto* m = o->AddComponent<MeshMount>();
   m->mat.texture = SplineGroundArt::RidgeRock(4);
-  m->anim = HeightCurve{{0, 2.3f, 0, 0}, {0.12f, 3.4f, 4, 4}, {0.3f, 3.1f, -1, -1}, {0.5f, 3.5f, 0, 0},
-                        {0.7f, 2.5f, -3, -3}, {1, 1.7f, 0, 0}};
+  m->anim = HeightCurve{{0, 1.0f, 0, 0},   {0.15f, 1.4f, 2, 2}, {0.35f, 1.1f, -1, -1},
+                        {0.55f, 1.5f, 0, 0}, {0.75f, 1.0f, -2, -2}, {1, 0.7f, 0, 0}};
   m->sortingOrder = -1;
 }
 
