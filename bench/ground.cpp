@@ -2,8 +2,9 @@
 // maker's five points, the bake (outline, inside, edges), the painted picture, the bit image and
 // its tidying, the first trace and the collider handed to the physics. Then craters on such a
 // ground against craters on a bitmap ground of the same size (a destructible sprite over the very
-// same picture), radius 45 at random points of the surface; the physics rebuild that follows at the
-// next step is timed apart. After the table: medians and the ratio of the two craters.
+// same picture), radius 45 at the same random points of the surface, one after the other; the
+// physics rebuild that follows at the next step is timed apart. After the table: medians and the
+// median of the crater-by-crater ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -90,58 +91,72 @@ Vec2 surfacePoint(const DestructibleSprite& d, Vec2 boxCentre, std::mt19937& rng
   }
 }
 
-void runCraters(benchmark::State& state, bool spline) {
+// Both grounds side by side, one crater on each in turn at the same pixel, so a drift in the
+// machine's speed touches both alike; the ratio is taken crater by crater.
+struct Pair {
+  DestructibleSprite* spline = nullptr;
+  DestructibleSprite* bitmap = nullptr;
+  Vec2 splineBox, bitmapBox;
+};
+
+Pair freshPair(Runtime& rt, uint64_t seed) {
+  Pair p;
+  DestructibleSpriteShape* shape = newSplineGround(rt, seed);
+  p.spline = shape;
+  p.splineBox = shape->gameObject()->GetComponent<SpriteShapeRenderer>()->bounds().center.xy();
+  // The same picture as a plain sprite, 100 units to the right.
+  p.bitmapBox = p.splineBox + Vec2{100, 0};
+  GameObject* o = rt.CreateObject("BitmapGround");
+  o->transform().SetPosition(Vec3{p.bitmapBox, 0});
+  o->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(shape->tex->Copy());
+  auto* d = o->AddComponent<DestructibleSprite>();
+  rt.Frame(1.0f / 60);
+  d->ApplyDamage(Vec2{1e4f, 1e4f}, 1);  // its first collider: the whole outline, as the shape has
+  rt.Service<PhysicsWorld>().Sync();
+  p.bitmap = d;
+  return p;
+}
+
+void BM_CratersSplineAgainstBitmap(benchmark::State& state) {
   Runtime rt;
   std::mt19937 rng(99);
   uint64_t seed = 7;
-  auto fresh = [&]() -> std::pair<DestructibleSprite*, Vec2> {
-    DestructibleSpriteShape* shape = newSplineGround(rt, seed++);
-    const Vec2 box = shape->gameObject()->GetComponent<SpriteShapeRenderer>()->bounds().center.xy();
-    if (spline) return {shape, box};
-    // The same picture as a plain sprite, placed over the same box.
-    GameObject* o = rt.CreateObject("BitmapGround");
-    o->transform().SetPosition(Vec3{box, 0});
-    o->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(shape->tex->Copy());
-    auto* d = o->AddComponent<DestructibleSprite>();
-    rt.Destroy(shape->gameObject());
-    rt.Frame(1.0f / 60);
-    d->ApplyDamage(Vec2{1e4f, 1e4f}, 1);  // its first collider: the whole outline, as the shape has
-    rt.Service<PhysicsWorld>().Sync();
-    return {d, box};
-  };
-  auto [ground, box] = fresh();
-  const std::string kind = spline ? "spline ground" : "bitmap ground";
-  std::vector<double>& ms = gMs["crater, " + kind];
-  std::vector<double>& physics = gMs["physics rebuild, " + kind];
+  Pair p = freshPair(rt, seed++);
+  std::vector<double>& spline = gMs["crater, spline ground"];
+  std::vector<double>& bitmap = gMs["crater, bitmap ground"];
+  std::vector<double>& ratio = gMs["ratio"];
+  std::vector<double>& physics = gMs["physics rebuild, spline ground"];
   int k = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     if (++k % 100 == 0) {
-      state.PauseTiming();
-      rt.Destroy(ground->gameObject());
-      std::tie(ground, box) = fresh();
-      state.ResumeTiming();
+      rt.Destroy(p.spline->gameObject());
+      rt.Destroy(p.bitmap->gameObject());
+      rt.Frame(1.0f / 60);
+      p = freshPair(rt, seed++);
     }
-    state.PauseTiming();
-    const Vec2 at = surfacePoint(*ground, box, rng);
+    const Vec2 at = surfacePoint(*p.spline, p.splineBox, rng);
     state.ResumeTiming();
-    const auto t0 = Clock::now();
-    ground->ApplyDamage(at, kRadius);
-    ms.push_back(since(t0));
+    auto t0 = Clock::now();
+    p.spline->ApplyDamage(at, kRadius);
+    const double a = since(t0);
+    t0 = Clock::now();
+    p.bitmap->ApplyDamage(at - p.splineBox + p.bitmapBox, kRadius);
+    const double b = since(t0);
     state.PauseTiming();
+    spline.push_back(a);
+    bitmap.push_back(b);
+    ratio.push_back(a / b);
     const auto p0 = Clock::now();
-    rt.Service<PhysicsWorld>().Sync();  // the chains the crater changed, at the next step
-    physics.push_back(since(p0));
+    rt.Service<PhysicsWorld>().Sync();  // the chains both craters changed, at the next step
+    physics.push_back(since(p0) / 2);
     state.ResumeTiming();
   }
-  state.counters["median_ms"] = median(ms);
+  state.counters["ratio_median"] = median(ratio);
 }
 
-void BM_CraterSplineGround(benchmark::State& state) { runCraters(state, true); }
-void BM_CraterBitmapGround(benchmark::State& state) { runCraters(state, false); }
-
 BENCHMARK(BM_NewSplineGround)->Iterations(hf::bench::Count(15))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CraterSplineGround)->Iterations(hf::bench::Count(300))->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CraterBitmapGround)->Iterations(hf::bench::Count(300))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CratersSplineAgainstBitmap)->Iterations(hf::bench::Count(300))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -151,7 +166,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (const auto& [name, v] : gMs) std::printf("%-24s median %8.3f ms over %zu\n", name.c_str(), median(v), v.size());
-  const double s = median(gMs["crater, spline ground"]), b = median(gMs["crater, bitmap ground"]);
-  if (b > 0) std::printf("crater on a spline ground / on a bitmap ground of the same size: %.2f\n", s / b);
+  std::printf("crater on a spline ground / on a bitmap ground of the same size, median of the pairs: %.2f\n",
+              median(gMs["ratio"]));
   return 0;
 }
