@@ -54,8 +54,8 @@ DestructibleSpriteShape* newSplineGround(Runtime& rt, uint64_t seed) {
     Runtime::BuildScope scope(rt);
     o = SplineGrounds::Build(rt, kMap);
   }
-  rt.Frame(1.0f / 60);                   // map maker, bake, picture, bits, first trace
-  rt.Service<PhysicsWorld>().Sync();    // the collider's chains
+  rt.Frame(1.0f / 60);                // map maker, bake, picture, bits, first trace
+  rt.Service<PhysicsWorld>().Sync();  // the collider's chains
   return o->GetComponent<DestructibleSpriteShape>();
 }
 
@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const auto& [name, v] : gMs) std::printf("%-24s median %8.3f ms over %zu\n", name.c_str(), median(v), v.size());
+  for (const auto& [name, v] : gMs)
+    std::printf("%-24s median %8.3f ms over %zu\n", name.c_str(), median(v), v.size());
   std::printf("crater on a spline ground / on a bitmap ground of the same size, median of the pairs: %.2f\n",
               median(gMs["ratio"]));
   return 0;

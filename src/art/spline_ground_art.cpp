@@ -34,8 +34,8 @@ struct Waves {
     for (size_t i = 0; i < w.size(); ++i) {
       int fx = f(rng), fy = f(rng);
       if (fx == 0 && fy == 0) fx = 1;
-      w[i] = {static_cast<float>(fx) * static_cast<float>(i / 2 + 1), static_cast<float>(fy) * static_cast<float>(i / 2 + 1),
-              ph(rng), 1.0f / static_cast<float>(i + 1)};
+      w[i] = {static_cast<float>(fx) * static_cast<float>(i / 2 + 1),
+              static_cast<float>(fy) * static_cast<float>(i / 2 + 1), ph(rng), 1.0f / static_cast<float>(i + 1)};
     }
   }
   // About -1..1.
@@ -58,7 +58,8 @@ TexturePtr FillTile(const GroundArt::Palette& c, uint32_t seed) {
       const float fx = static_cast<float>(x), fy = static_cast<float>(y);
       const float m = mottle.At(fx, fy, static_cast<float>(N));
       // Gently waving layers, one darker seam every so often.
-      const float layer = std::sin(kTau * 3 * fy / static_cast<float>(N) + 1.4f * strata.At(fx, fy, static_cast<float>(N)));
+      const float layer =
+          std::sin(kTau * 3 * fy / static_cast<float>(N) + 1.4f * strata.At(fx, fy, static_cast<float>(N)));
       Color col = Mix(c.soilHigh, c.soilLow, 0.5f + 0.35f * m);
       col = Shade(col, 1.0f + 0.08f * m + (layer > 0.85f ? -0.08f : 0.0f));
       col.a = 1;
@@ -131,7 +132,9 @@ TexturePtr SideEdge(const GroundArt::Palette& c, uint32_t seed) {
     for (int y = 0; y < H; ++y) {
       const float d = static_cast<float>(H) * 0.5f - (static_cast<float>(y) + 0.5f);  // below the line
       if (d < -2) continue;
-      Color col = d < 1.5f ? c.edge : Shade(Mix(c.stone, c.soilLow, 0.5f), 0.8f + 0.2f * n.At(static_cast<float>(x), static_cast<float>(y), 64));
+      Color col = d < 1.5f ? c.edge
+                           : Shade(Mix(c.stone, c.soilLow, 0.5f),
+                                   0.8f + 0.2f * n.At(static_cast<float>(x), static_cast<float>(y), 64));
       if (d > 7) col.a = std::clamp(1.0f - (d - 7) / 3.0f, 0.0f, 1.0f);
       p.Set(x, y, ToColor32(col));
     }
@@ -164,7 +167,8 @@ SpriteShapeProfilePtr SplineGroundArt::Profile(int look) {
   TexturePtr top = TopEdge(c, seed + 1);
   TexturePtr side = SideEdge(c, seed + 2);
   const SpritePtr topSprite =
-      Sprite::Create(top, Rect{0, 0, static_cast<float>(kTopWidth), static_cast<float>(kTopHeight)}, Vec2{0.5f, kTopPivotY});
+      Sprite::Create(top, Rect{0, 0, static_cast<float>(kTopWidth), static_cast<float>(kTopHeight)},
+                     Vec2{0.5f, kTopPivotY});
   const SpritePtr sideSprite = Sprite::Create(side, Rect{0, 0, 64, 20}, Vec2{0.5f, 0.5f});
   // Facing up: the crust. Facing sideways: rock. Facing down (the buried bottom): nothing.
   p->angleRanges.push_back({35, 145, {topSprite}});
@@ -190,8 +194,10 @@ TexturePtr SplineGroundArt::RidgeRock(int look) {
       const float fx = static_cast<float>(x), v = static_cast<float>(y) / static_cast<float>(H);
       const float streak = n.At(fx, 0, 256);
       Color col = Shade(base, 0.9f + 0.14f * streak);
-      if (v > 0.985f) col = c.edge;
-      else if (v > 0.95f) col = Mix(col, Color::White(), 0.18f);
+      if (v > 0.985f)
+        col = c.edge;
+      else if (v > 0.95f)
+        col = Mix(col, Color::White(), 0.18f);
       col.a = 1;
       p.Set(x, y, ToColor32(col));
     }

@@ -9,8 +9,8 @@ namespace hf {
 
 class SplineGroundArt {
  public:
-  static constexpr int kTileSize = 512;    // fill tile, pixels (5.12 units at 100 per unit)
-  static constexpr int kTopWidth = 128;    // top edge tile, pixels
+  static constexpr int kTileSize = 512;  // fill tile, pixels (5.12 units at 100 per unit)
+  static constexpr int kTopWidth = 128;  // top edge tile, pixels
   static constexpr int kTopHeight = 44;
   static constexpr float kTopPivotY = 0.66f;  // the outline runs two thirds up the top tile
 

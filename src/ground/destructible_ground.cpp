@@ -37,7 +37,8 @@ Vec2 DestructibleGround::PatchCentre(const Texture& t, Vec2 hit) const {
   const float ppu = SpriteShapeController::kPixelsPerUnit;
   if (&t == ssc->picture().get()) return (local - ssc->bakedShape().min) * ppu;
   const float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
-  return Vec2{local.x * ppu - std::floor(local.x * ppu / w) * w, local.y * ppu - std::floor(local.y * ppu / h) * h};
+  return Vec2{local.x * ppu - std::floor(local.x * ppu / w) * w,
+              local.y * ppu - std::floor(local.y * ppu / h) * h};
 }
 
 void DestructibleGround::ErasePoint(Texture& t, Vec2 hit) {

@@ -50,7 +50,8 @@ bool MapMaker::Insert(int index, Vec3 position) {
 
 void MapMaker::CreateGround() {
   if (s->GetPointCount() < 2) {
-    Debug::Log("MapMaker on \"" + gameObject()->name + "\": the template needs at least two points; ground left as it is");
+    Debug::Log("MapMaker on \"" + gameObject()->name +
+               "\": the template needs at least two points; ground left as it is");
     return;
   }
   int lo = -20;

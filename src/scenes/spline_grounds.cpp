@@ -24,7 +24,7 @@ using G = SplineGrounds;
 // middle standing about 2.5 units over the field: shells must clear it and tanks cannot drive
 // through it, while each side keeps its own half of the field to move in.
 HeightCurve RidgeCurve() {
-  return HeightCurve{{0.0f, 1.0f, 0, 0},      {0.18f, 1.0f, 0, 0},      {0.34f, 4.4f, 22, 22}, {0.45f, 6.9f, 9, 9},
+  return HeightCurve{{0.0f, 1.0f, 0, 0},    {0.18f, 1.0f, 0, 0},     {0.34f, 4.4f, 22, 22}, {0.45f, 6.9f, 9, 9},
                      {0.55f, 7.1f, -7, -7}, {0.66f, 4.6f, -22, -22}, {0.82f, 1.0f, 0, 0},   {1.0f, 1.0f, 0, 0}};
 }
 

@@ -64,7 +64,8 @@ void DestructibleSpriteShape::OnStart() {
 }
 
 void DestructibleSpriteShape::show(const TexturePtr& t) {
-  const Rect rect = sprite ? sprite->rect() : Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+  const Rect rect =
+      sprite ? sprite->rect() : Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
   sprite = Sprite::Create(t, rect, Vec2{0.5f, 0.5f}, 100);
   // The working picture is what the ground looks like now; diagnostic views stay off screen.
   if (t == tex)

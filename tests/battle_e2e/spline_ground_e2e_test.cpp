@@ -136,10 +136,21 @@ TEST(SplineGroundBattle, ACraterChangesTheColliderAndShowsWhereItStruck) {
 
 // The program's own run: a headless autoplay battle on a map; returns its summary line.
 json RunAutoplay(const std::filesystem::path& dir, int map, int seed) {
-  std::vector<std::string> args = {"hillfire", "--headless", "--scene", "1", "--autoplay", "--battles", "1",
-                                   "--seed", std::to_string(seed), "--map", std::to_string(map),
-                                   "--events", (dir / ("map" + std::to_string(map) + ".jsonl")).string(),
-                                   "--data-dir", (dir / "data").string()};
+  std::vector<std::string> args = {"hillfire",
+                                   "--headless",
+                                   "--scene",
+                                   "1",
+                                   "--autoplay",
+                                   "--battles",
+                                   "1",
+                                   "--seed",
+                                   std::to_string(seed),
+                                   "--map",
+                                   std::to_string(map),
+                                   "--events",
+                                   (dir / ("map" + std::to_string(map) + ".jsonl")).string(),
+                                   "--data-dir",
+                                   (dir / "data").string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   testing::internal::CaptureStdout();

@@ -30,7 +30,8 @@ TEST(MapMakerIndex, ModNextPrevious) {
   struct Case {
     int x, m, mod;
   };
-  for (const Case& c : {Case{0, 5, 0}, Case{-1, 5, 4}, Case{7, 5, 2}, Case{-6, 5, 4}, Case{-5, 5, 0}, Case{4, 5, 4}})
+  for (const Case& c :
+       {Case{0, 5, 0}, Case{-1, 5, 4}, Case{7, 5, 2}, Case{-6, 5, 4}, Case{-5, 5, 0}, Case{4, 5, 4}})
     EXPECT_EQ(MapMaker::Mod(c.x, c.m), c.mod) << c.x << " mod " << c.m;
   EXPECT_EQ(MapMaker::NextIndex(4, 5), 0);
   EXPECT_EQ(MapMaker::NextIndex(1, 5), 2);

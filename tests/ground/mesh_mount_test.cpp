@@ -44,7 +44,8 @@ TEST_F(MountWorld, TheStripsLayoutTextureAndMaterial) {
   EXPECT_EQ(mesh.uv[1], (Vec2{0, 1}));
   EXPECT_EQ(mesh.uv[2], (Vec2{0, 0}));
   EXPECT_NEAR(mesh.uv[101].x, 0.98f, 1e-6f);
-  EXPECT_EQ(std::vector<int>(mesh.triangles.begin(), mesh.triangles.begin() + 6), (std::vector<int>{0, 1, 2, 3, 2, 1}));
+  EXPECT_EQ(std::vector<int>(mesh.triangles.begin(), mesh.triangles.begin() + 6),
+            (std::vector<int>{0, 1, 2, 3, 2, 1}));
   auto* r = m->gameObject()->GetComponent<MeshRenderer>();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->material.color, (Color{0.5f, 0.4f, 0.3f, 1}));

@@ -15,7 +15,8 @@ namespace {
 
 Spline Box(float hw, float hh) {
   Spline s;
-  for (Vec3 p : {Vec3{-hw, -hh}, Vec3{-hw, hh}, Vec3{hw, hh}, Vec3{hw, -hh}}) EXPECT_TRUE(s.InsertPointAt(s.GetPointCount(), p));
+  for (Vec3 p : {Vec3{-hw, -hh}, Vec3{-hw, hh}, Vec3{hw, hh}, Vec3{hw, -hh}})
+    EXPECT_TRUE(s.InsertPointAt(s.GetPointCount(), p));
   return s;
 }
 
@@ -120,7 +121,8 @@ TEST(Bake, SmoothCurvesStraightLinesAndAPixelBox) {
     if (bump.outline[i].y > 1.01f) {
       EXPECT_LT((bump.outline[i + 1] - bump.outline[i]).Length(), 0.08f);
     }
-  EXPECT_NEAR(TriangleArea(bump.outline, bump.fill.triangles), std::fabs(SignedDoubleArea(bump.outline)) * 0.5f, 1e-3f);
+  EXPECT_NEAR(TriangleArea(bump.outline, bump.fill.triangles), std::fabs(SignedDoubleArea(bump.outline)) * 0.5f,
+              1e-3f);
 }
 
 TEST(Bake, EdgeSpritesFollowTheOutwardNormalAndWidenTheBox) {

@@ -19,7 +19,8 @@ class ShapeDrawing : public RenderTest {
     c->paintPicture = picture;
     c->profile = std::make_shared<SpriteShapeProfile>();
     c->profile->fillTexture = Solid(4, 4, {20, 220, 40, 255});
-    for (Vec3 p : {Vec3{-2, -1}, Vec3{-2, 1}, Vec3{2, 1}, Vec3{2, -1}}) c->spline().InsertPointAt(c->spline().GetPointCount(), p);
+    for (Vec3 p : {Vec3{-2, -1}, Vec3{-2, 1}, Vec3{2, 1}, Vec3{2, -1}})
+      c->spline().InsertPointAt(c->spline().GetPointCount(), p);
     o->AddComponent<SpriteShapeRenderer>();
     return c;
   }

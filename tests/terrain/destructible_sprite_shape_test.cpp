@@ -16,7 +16,8 @@ namespace {
 
 struct ShapeWorld : TerrainWorld {
   // A spline box from `lo` to `hi` (local units) with a fill texture; drawn as one picture or not.
-  DestructibleSpriteShape* shape(Vec2 lo, Vec2 hi, TexturePtr fill, bool picture, std::vector<SpritePtr> edges = {}) {
+  DestructibleSpriteShape* shape(Vec2 lo, Vec2 hi, TexturePtr fill, bool picture,
+                                 std::vector<SpritePtr> edges = {}) {
     GameObject* o = rt.CreateObject("Ground");
     o->layer = Layers::NameToLayer("Ground");
     auto* c = o->AddComponent<SpriteShapeController>();

@@ -7,7 +7,8 @@ namespace hf {
 HeightCurve::HeightCurve(std::initializer_list<CurveKey> keys) : HeightCurve(std::vector<CurveKey>(keys)) {}
 
 HeightCurve::HeightCurve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+  std::stable_sort(keys_.begin(), keys_.end(),
+                   [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
 HeightCurve HeightCurve::Constant(float value) { return HeightCurve{CurveKey{0, value, 0, 0}}; }

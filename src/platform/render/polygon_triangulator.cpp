@@ -34,7 +34,8 @@ std::vector<int> TriangulateOutline(std::span<const Vec2> outline) {
   for (int i = 0; i < n; ++i) ring[static_cast<size_t>(i)] = ccw ? i : n - 1 - i;
   auto at = [&](int k) { return outline[static_cast<size_t>(ring[static_cast<size_t>(k)])]; };
   auto emit = [&](int a, int b, int c) {
-    const int ia = ring[static_cast<size_t>(a)], ib = ring[static_cast<size_t>(b)], ic = ring[static_cast<size_t>(c)];
+    const int ia = ring[static_cast<size_t>(a)], ib = ring[static_cast<size_t>(b)],
+              ic = ring[static_cast<size_t>(c)];
     if (ccw) {
       out.insert(out.end(), {ia, ib, ic});
     } else {

@@ -39,7 +39,8 @@ class Walker {
  public:
   explicit Walker(const Run& r) : r_(r) {
     s_.push_back(0);
-    for (size_t i = 1; i < r.points.size(); ++i) s_.push_back(s_.back() + (r.points[i] - r.points[i - 1]).Length());
+    for (size_t i = 1; i < r.points.size(); ++i)
+      s_.push_back(s_.back() + (r.points[i] - r.points[i - 1]).Length());
   }
   float length() const { return s_.back(); }
   void At(float s, Vec2& pos, Vec2& normal) {
@@ -86,7 +87,8 @@ std::vector<Run> SplitIntoRuns(const std::vector<Vec2>& o, const SpriteShapeProf
   std::vector<Run> runs;
   for (size_t k = 0; k < n; ++k) {
     const size_t j = (first + k) % n;
-    if (k == 0 || segRange[j] != segRange[(j + n - 1) % n]) runs.push_back(Run{segRange[j], {o[j]}, {segNormal[j]}});
+    if (k == 0 || segRange[j] != segRange[(j + n - 1) % n])
+      runs.push_back(Run{segRange[j], {o[j]}, {segNormal[j]}});
     Run& r = runs.back();
     const size_t next = (j + 1) % n;
     const bool continues = k + 1 < n && segRange[next] == segRange[j];
@@ -114,7 +116,8 @@ void LayTiles(Run& run, const SpriteShapeAngleRange& range, std::map<const Sprit
     if (fresh) edges.push_back(BakedEdge{sprite, {}});
     Mesh& m = edges[it->second].mesh;
     const Rect rc = sprite->rect();
-    const float tw = static_cast<float>(sprite->texture()->width()), th = static_cast<float>(sprite->texture()->height());
+    const float tw = static_cast<float>(sprite->texture()->width()),
+                th = static_cast<float>(sprite->texture()->height());
     const float h = rc.height / sprite->pixelsPerUnit();
     const float below = sprite->pivot().y * h, above = h - below;
     const float v0 = rc.y / th, v1 = (rc.y + rc.height) / th;
@@ -151,7 +154,8 @@ std::vector<Vec2> FlattenSpline(const Spline& spline, float pixelsPerUnit) {
     int steps = 1;
     if (r != Vec2{} || l != Vec2{}) {
       const float polygon = r.Length() + ((p1 + l) - (p0 + r)).Length() + l.Length();
-      steps = std::clamp(static_cast<int>(std::ceil(polygon * pixelsPerUnit / kPixelsPerStep)), 2, kMaxStepsPerSegment);
+      steps = std::clamp(static_cast<int>(std::ceil(polygon * pixelsPerUnit / kPixelsPerStep)), 2,
+                         kMaxStepsPerSegment);
     }
     for (int k = 0; k < steps; ++k) {
       const Vec2 q = Cubic(p0, p0 + r, p1 + l, p1, static_cast<float>(k) / static_cast<float>(steps));

@@ -28,9 +28,10 @@ void SpriteShapeController::BakeMesh() {
   pictureSprite_.reset();
   picture_ = PaintShapePicture(shape_, look, kPixelsPerUnit, paintPicture);
   if (!paintPicture) return;
-  pictureSprite_ = Sprite::Create(picture_, Rect{0, 0, static_cast<float>(picture_->width()),
-                                                 static_cast<float>(picture_->height())},
-                                  Vec2{0.5f, 0.5f}, kPixelsPerUnit);
+  pictureSprite_ =
+      Sprite::Create(picture_,
+                     Rect{0, 0, static_cast<float>(picture_->width()), static_cast<float>(picture_->height())},
+                     Vec2{0.5f, 0.5f}, kPixelsPerUnit);
   drawn_ = look;
   drawn_.fillTexture = picture_;
   drawn_.fillPixelsPerUnit = kPixelsPerUnit;

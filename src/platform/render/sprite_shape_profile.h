@@ -26,8 +26,8 @@ struct SpriteShapeAngleRange {
 };
 
 struct SpriteShapeProfile {
-  TexturePtr fillTexture;          // none: the inside is left empty
-  float fillPixelsPerUnit = 100;   // texels of the fill per unit of the shape
+  TexturePtr fillTexture;         // none: the inside is left empty
+  float fillPixelsPerUnit = 100;  // texels of the fill per unit of the shape
   std::vector<SpriteShapeAngleRange> angleRanges;
 };
 

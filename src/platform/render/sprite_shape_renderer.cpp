@@ -7,7 +7,9 @@
 
 namespace hf {
 
-SpriteShapeController* SpriteShapeRenderer::controller() { return gameObject()->GetComponent<SpriteShapeController>(); }
+SpriteShapeController* SpriteShapeRenderer::controller() {
+  return gameObject()->GetComponent<SpriteShapeController>();
+}
 
 void SpriteShapeRenderer::SetPicture(TexturePtr picture) { picture_ = std::move(picture); }
 
