@@ -297,7 +297,7 @@ void BuildBattleScene(Runtime& rt) {
   follow->maxY = V::kCameraMaxY;
 
   // The human's tank, facing right.
-  Tank* tank = BuildTank(rt, TankSpec{"Player", "Player", HumanColors(), true}, t);
+  Tank* tank = BuildTank(rt, TankIdentity{"Player", "Player", HumanColors(), true}, t);
   auto* human = static_cast<Player*>(tank);
   human->transform()->SetPosition(Vec3{V::kHumanX, V::kHumanY, 0});
   human->Guidelines = BuildGuide(rt);

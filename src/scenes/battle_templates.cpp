@@ -108,9 +108,9 @@ void SetShell(Bullet* b, const TemplateRef& explosion, ShellValues v) {
   b->damage = v.damage;
 }
 
-TemplateRef TankTemplate(const TankSpec& spec, const BattleTemplates& t) {
-  return MakeTemplate(spec.name, [spec, t](Runtime& rt) {
-    Tank* tank = BuildTank(rt, spec, t);
+TemplateRef TankTemplate(const TankIdentity& who, const BattleTemplates& t) {
+  return MakeTemplate(who.name, [who, t](Runtime& rt) {
+    Tank* tank = BuildTank(rt, who, t);
     return tank->gameObject();
   });
 }
@@ -133,20 +133,20 @@ BattleArt::TankColors EnemyColors(int i) {
   return c[i % 3];
 }
 
-Tank* BuildTank(Runtime& rt, const TankSpec& spec, const BattleTemplates& t) {
+Tank* BuildTank(Runtime& rt, const TankIdentity& who, const BattleTemplates& t) {
   const int debris = BattleTemplates::kDebrisLayer;
   const int ui = Layers::NameToLayer("UI");
-  GameObject* root = rt.CreateObject(spec.name);
+  GameObject* root = rt.CreateObject(who.name);
   root->tag = "Tank";
-  root->layer = Layers::NameToLayer(spec.layer);
+  root->layer = Layers::NameToLayer(who.layer);
   Transform* r = &root->transform();
 
   // 0: the hull with its track.
-  Part(rt, r, "Body", BattleArt::TankBody(spec.colors), kOrderBody, Vec3{0, 0, 0},
+  Part(rt, r, "Body", BattleArt::TankBody(who.colors), kOrderBody, Vec3{0, 0, 0},
        Vec3{BattleArt::kBodyWidth, BattleArt::kBodyHeight, 1}, debris);
   // 1: the gun, turning about the turret's centre; it starts raised a little.
   const Vec3 pivotAt{-0.04f, 0.07f, 0};
-  GameObject* gun = Part(rt, r, "Gun", BattleArt::TankGun(spec.colors), kOrderGun,
+  GameObject* gun = Part(rt, r, "Gun", BattleArt::TankGun(who.colors), kOrderGun,
                          Vec3{pivotAt.x + BattleArt::kGunLength * 0.5f, pivotAt.y, 0},
                          Vec3{BattleArt::kGunLength, BattleArt::kGunThickness, 1}, debris);
   // Pivot and muzzle sit at the barrel's two ends (gun units); small, since they fly off too.
@@ -172,8 +172,8 @@ Tank* BuildTank(Runtime& rt, const TankSpec& spec, const BattleTemplates& t) {
   canvas->worldScale = 0.01f;
   bars->AddComponent<KeepUpright>();
   Transform* b = &bars->transform();
-  const bool human = spec.human;
-  const Color health = spec.layer == "Enemy" ? Color{1.0f, 0.32f, 0.26f, 1} : Color{0.38f, 0.92f, 0.30f, 1};
+  const bool human = who.human;
+  const Color health = who.layer == "Enemy" ? Color{1.0f, 0.32f, 0.26f, 1} : Color{0.38f, 0.92f, 0.30f, 1};
   Image *h = nullptr, *e = nullptr, *m = nullptr;
   // The human's health bar is always shown; a computer tank's shows for a while after each hit.
   Image* hb = Bar(rt, b, "Health", 25, 14, health, human, h);

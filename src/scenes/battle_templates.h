@@ -46,8 +46,8 @@ struct BattleTemplates {
   static BattleTemplates Make();
 };
 
-// What a tank looks like and which side it is on.
-struct TankSpec {
+// Who a tank is: its name, its side (the layer), its colours and whether the human drives it.
+struct TankIdentity {
   std::string name;
   std::string layer;       // "Player" or "Enemy"
   BattleArt::TankColors colors;
@@ -61,6 +61,6 @@ BattleArt::TankColors EnemyColors(int i);
 
 // Builds the whole tree of a tank at the origin with its Player or Robot wired to its bars and
 // the shell templates. Call inside a build scope (templates are); the caller positions it.
-Tank* BuildTank(Runtime& rt, const TankSpec& spec, const BattleTemplates& t);
+Tank* BuildTank(Runtime& rt, const TankIdentity& who, const BattleTemplates& t);
 
 }  // namespace hf
