@@ -11,6 +11,7 @@
 #include "app/launch_settings.h"
 #include "app/options.h"
 #include "app/run_summary.h"
+#include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/host_page.h"
 #include "platform/core/main_loop.h"
@@ -64,7 +65,7 @@ void PaintSceneArt() {
   Runtime scratch;
   scratch.logs().SetCapture(false);
   RegisterScenes(scratch);
-  for (int scene : {0, 1, 2})
+  for (int scene : {kMenuScene, kBattleScene, kResultsScene})
     if (scratch.HasScene(scene)) scratch.LoadSceneNow(scene);
 }
 
@@ -147,7 +148,7 @@ int RunApp(int argc, char** argv) {
   RegisterScenes(rt);
   PaintSceneArt();
   int first = ResolveScene(rt, opt.scene);
-  if (first < 0 && opt.scene == "0" && rt.HasScene(1)) first = 1;  // no menu built in: straight to battle
+  if (first < 0 && opt.scene == "0" && rt.HasScene(kBattleScene)) first = kBattleScene;  // no menu built in: straight to battle
   if (first < 0) {
     std::fprintf(stderr, "hillfire: no scene '%s'\n", opt.scene.c_str());
     return 2;

@@ -10,6 +10,7 @@
 #include "battle/game.h"
 #include "battle/player.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -169,12 +170,12 @@ void AutoplayPilot::State::Frame() {
   if (AllPlayed()) {
     // The run ends at the menu: from the results screen the pilot taps home first. Without a
     // results screen or a menu to go to, it ends where the last battle left it.
-    if (scene == 0 || !rt->HasScene(2) || !rt->HasScene(0)) {
+    if (scene == kMenuScene || !rt->HasScene(kResultsScene) || !rt->HasScene(kMenuScene)) {
       ended = true;
       return;
     }
   }
-  if (scene == 1)
+  if (scene == kBattleScene)
     Battle();
   else
     Screens(scene);
@@ -209,19 +210,19 @@ void AutoplayPilot::State::Screens(int scene) {
     return;
   }
   std::string name;
-  if (scene == 2) {
+  if (scene == kResultsScene) {
     // A new battle while battles remain, then home.
-    name = AllPlayed() ? "HomeButton" : "RestartButton";
-  } else if (scene == 0) {
+    name = AllPlayed() ? control::kHomeButton : control::kRestartButton;
+  } else if (scene == kMenuScene) {
     // The start control opens the map panel; then the ground the match settings hold (--map), or
     // the first one.
     const int m = DataManager::instance ? DataManager::instance->mapNum : 0;
-    const std::string map = Control("MapButton" + std::to_string(m)) ? "MapButton" + std::to_string(m) : "MapButton0";
-    name = Control(map) ? map : "StartButton";
+    const std::string map = Control(control::MapButton(m)) ? control::MapButton(m) : control::MapButton(0);
+    name = Control(map) ? map : control::kStartButton;
   }
   if (name.empty() || (!tapDown && !Control(name))) {
     // A results screen with no way home: the run ends there.
-    if (scene == 2 && AllPlayed()) ended = true;
+    if (scene == kResultsScene && AllPlayed()) ended = true;
     return;
   }
   if (TapStep(name)) screenCooldown = 60;
@@ -333,7 +334,7 @@ void AutoplayPilot::State::Battle() {
       break;
     }
     case Phase::Drive: {
-      Widget* joy = Control("Joystick");
+      Widget* joy = Control(control::kJoystick);
       if (!joy) {
         driveFrames = 0;
         Enter(Phase::Buff);
@@ -364,7 +365,7 @@ void AutoplayPilot::State::Battle() {
         Enter(Phase::Aim);
         break;
       }
-      const std::string name = "BuffButton" + std::to_string(buffQueue.front());
+      const std::string name = control::BuffButton(buffQueue.front());
       if (!tapDown) {
         Widget* w = Control(name);
         auto* b = w ? w->gameObject()->GetComponent<Button>() : nullptr;
@@ -415,7 +416,7 @@ void AutoplayPilot::State::Battle() {
       break;
     }
     case Phase::Charge: {
-      Widget* fire = Control("FireButton");
+      Widget* fire = Control(control::kFireButton);
       if (!fire) break;
       if (!fireDown) {
         if (phaseFrames < 3) break;  // the drag's finger is up first

@@ -8,6 +8,7 @@
 #include "battle/player.h"
 #include "frontend/audio_manager.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -96,14 +97,14 @@ void Game::GameOver(bool result) {
   isWin = result;
   StopCue("bgm1");
   Events::Emit("gameover", {{"won", result}, {"score", score}});
-  LoadScene(2);
+  LoadScene(kResultsScene);
 }
 
 void Game::BackHome() {
   StopCue("bgm1");
   PlayCue("click1");
   if (instance) Destroy(instance->gameObject());
-  LoadScene(0);
+  LoadScene(kMenuScene);
   Ads::ShowInterstitial();
 }
 

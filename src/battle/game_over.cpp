@@ -5,6 +5,7 @@
 #include "battle/game.h"
 #include "frontend/audio_manager.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -61,8 +62,8 @@ void GameOver::Leave(int scene) {
   Ads::ShowInterstitial();
 }
 
-void GameOver::BackHome() { Leave(0); }
+void GameOver::BackHome() { Leave(kMenuScene); }
 
-void GameOver::ReStart() { Leave(1); }
+void GameOver::ReStart() { Leave(kBattleScene); }
 
 }  // namespace hf

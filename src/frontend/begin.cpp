@@ -4,6 +4,7 @@
 
 #include "frontend/audio_manager.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -13,8 +14,6 @@
 namespace hf {
 
 namespace {
-
-constexpr int kBattleScene = 1;
 
 void Show(const Ref<GameObject>& o, bool on) {
   if (o) o->SetActive(on);

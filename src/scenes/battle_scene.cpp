@@ -11,6 +11,7 @@
 #include "frontend/audio_manager.h"
 #include "frontend/button_extension.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider2d.h"
@@ -166,12 +167,12 @@ Controls BuildControls(Runtime& rt, Player* human) {
   Transform* ui = &root->transform();
 
   // Top left: home and overview.
-  Button* home = RoundButton(rt, "HomeButton", ui, Color{1.0f, 0.62f, 0.2f, 1}, BattleArt::IconHome(), Vec2{0, 1},
+  Button* home = RoundButton(rt, control::kHomeButton, ui, Color{1.0f, 0.62f, 0.2f, 1}, BattleArt::IconHome(), Vec2{0, 1},
                              Vec2{24, -20}, 84);
   home->onClick.AddListener([] {
     if (Game::instance) Game::instance->BackHome();
   });
-  Button* overview = RoundButton(rt, "OverviewButton", ui, Color{0.2f, 0.72f, 0.82f, 1}, BattleArt::IconOverview(),
+  Button* overview = RoundButton(rt, control::kOverviewButton, ui, Color{0.2f, 0.72f, 0.82f, 1}, BattleArt::IconOverview(),
                                  Vec2{0, 1}, Vec2{124, -20}, 84);
   overview->onClick.AddListener([] {
     if (Camera* cam = Camera::main())
@@ -182,7 +183,7 @@ Controls BuildControls(Runtime& rt, Player* human) {
   Image* panel = Picture(rt, "ScorePanel", ui, BattleArt::Panel());
   panel->Place(Vec2{0.5f, 1}, Vec2{0, -18}, Vec2{300, 70});
   panel->raycastTarget = false;
-  auto* score = UiObject(rt, "ScoreText", &panel->gameObject()->transform())->AddComponent<Text>();
+  auto* score = UiObject(rt, control::kScoreText, &panel->gameObject()->transform())->AddComponent<Text>();
   score->Stretch(0);
   score->text = "SCORE:0";
   score->fontSize = 38;
@@ -191,7 +192,7 @@ Controls BuildControls(Runtime& rt, Player* human) {
   c.score = score;
 
   // Bottom left: the joystick.
-  auto* joy = UiObject(rt, "Joystick", ui)->AddComponent<Joystick>();
+  auto* joy = UiObject(rt, control::kJoystick, ui)->AddComponent<Joystick>();
   joy->Place(Vec2{0, 0}, Vec2{46, 40}, Vec2{230, 230});
   joy->snapX = true;
   joy->deadZone = 0.2f;
@@ -202,7 +203,7 @@ Controls BuildControls(Runtime& rt, Player* human) {
   c.joystick = joy;
 
   // Bottom right: the fire button, held to charge and released to fire, with the power bar over it.
-  Image* fire = Picture(rt, "FireButton", ui, BattleArt::RoundButton(Color{0.95f, 0.25f, 0.2f, 1}));
+  Image* fire = Picture(rt, control::kFireButton, ui, BattleArt::RoundButton(Color{0.95f, 0.25f, 0.2f, 1}));
   fire->Place(Vec2{1, 0}, Vec2{-44, 36}, Vec2{180, 180});
   Image* flame = Picture(rt, "Icon", &fire->gameObject()->transform(), BattleArt::IconFire());
   flame->Stretch(40);
@@ -231,7 +232,7 @@ Controls BuildControls(Runtime& rt, Player* human) {
   // Top right, over the sky: the four buff buttons, each with its count on a badge.
   const Color buffColor{0.58f, 0.42f, 0.95f, 1};
   for (int i = 1; i <= 4; ++i) {
-    Button* b = RoundButton(rt, "BuffButton" + std::to_string(i), ui, buffColor, BattleArt::IconBuff(i), Vec2{1, 1},
+    Button* b = RoundButton(rt, control::BuffButton(i), ui, buffColor, BattleArt::IconBuff(i), Vec2{1, 1},
                             Vec2{-30.0f - 104.0f * static_cast<float>(4 - i), -24}, 88);
     b->interactable = false;  // opened at the start of the human's turn
     Image* badge = Picture(rt, "Badge", &b->gameObject()->transform(), BattleArt::Badge());

@@ -10,6 +10,7 @@
 #include "frontend/audio_manager.h"
 #include "frontend/begin.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -113,7 +114,7 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   const float bh = bw * MenuArt::kPreviewHeight / MenuArt::kPreviewWidth;
   for (int m = 0; m < n; ++m) {
     const float x = -rowWidth * 0.5f + bw * 0.5f + static_cast<float>(m) * (bw + gap);
-    Image* preview = W::AddImage(rt, "MapButton" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, 0}, {bw, bh},
+    Image* preview = W::AddImage(rt, control::MapButton(m), p.card, {0.5f, 0.5f}, {x, 0}, {bw, bh},
                                  MenuArt::MapPreview(m));
     preview->anchoredPosition = {x, 4};
     W::MakeButton(preview, [begin, m] { begin->StartGame(m); });
@@ -160,7 +161,7 @@ void BuildUserPanel(Runtime& rt, Transform* canvas, Begin* begin) {
                               BattleArt::RoundButton(W::kPurple));
   W::AddImage(rt, "AvatarIcon", &avatar->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {118, 118},
               MenuArt::IconUser());
-  Text* best = W::AddText(rt, "MaxScoreText", p.card, {0.5f, 0.5f}, {80, -30}, {380, 80}, "最高分：0", 48, kInk);
+  Text* best = W::AddText(rt, control::kMaxScoreText, p.card, {0.5f, 0.5f}, {80, -30}, {380, 80}, "最高分：0", 48, kInk);
   best->alignment = Text::Align::Left;
   begin->user_panel = p.root;
   begin->maxScore_text = best;
@@ -216,7 +217,7 @@ void BuildMenuScene(Runtime& rt) {
              Color{1.0f, 0.95f, 0.7f, 1});
 
   // The main column: start, quick match, multiplayer.
-  W::AddPillButton(rt, "StartButton", ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen, "开始游戏", 50,
+  W::AddPillButton(rt, control::kStartButton, ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen, "开始游戏", 50,
                    [begin] { begin->ChooseMap(); });
   W::AddPillButton(rt, "QuickMatchButton", ui, {0.5f, 0.5f}, {-132, -40}, {244, 86}, W::kOrange, "快速匹配", 34,
                    [begin] { begin->StartRoutine(begin->WaitingForPlayer()); });

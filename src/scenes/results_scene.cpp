@@ -5,6 +5,7 @@
 #include "art/menu_art.h"
 #include "battle/game_over.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -49,7 +50,7 @@ void BuildResultsScene(Runtime& rt) {
   Image* plate = W::AddImage(rt, "TitlePlate", c, {0.5f, 1}, {0, -108}, {460, 140}, MenuArt::Plate(460, 140));
   Text* title = W::AddText(rt, "Title", &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {420, 130}, "", 104,
                            Color::White());
-  Text* score = W::AddText(rt, "ScoreText", c, {0.5f, 1}, {0, -266}, {600, 64}, "score:0", 52, W::kInk);
+  Text* score = W::AddText(rt, control::kScoreText, c, {0.5f, 1}, {0, -266}, {600, 64}, "score:0", 52, W::kInk);
   Text* killnum = W::AddText(rt, "KillnumText", c, {0.5f, 1}, {0, -326}, {600, 40}, "本局战斗结束", 28,
                              Color{0.42f, 0.40f, 0.48f, 1});
 
@@ -59,9 +60,9 @@ void BuildResultsScene(Runtime& rt) {
   over->score = score;
   over->killnum = killnum;
 
-  LabelledRoundButton(rt, "HomeButton", c, {-120, 72}, W::kOrange, BattleArt::IconHome(), "主页",
+  LabelledRoundButton(rt, control::kHomeButton, c, {-120, 72}, W::kOrange, BattleArt::IconHome(), "主页",
                       [over] { over->BackHome(); });
-  LabelledRoundButton(rt, "RestartButton", c, {120, 72}, W::kGreen, MenuArt::IconRestart(), "再来一局",
+  LabelledRoundButton(rt, control::kRestartButton, c, {120, 72}, W::kGreen, MenuArt::IconRestart(), "再来一局",
                       [over] { over->ReStart(); });
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/scenes.h"
 
+#include "frontend/scene_names.h"
 #include "platform/core/runtime.h"
 #include "scenes/battle_scene.h"
 #include "scenes/gallery_scene.h"
@@ -9,14 +10,10 @@
 
 namespace hf {
 
-// Tool scenes sit far from the game's numbers.
-constexpr int kGalleryScene = 100;
-constexpr int kSandboxScene = 101;
-
 void RegisterScenes(Runtime& rt) {
-  rt.RegisterScene(0, "menu", BuildMenuScene);
-  rt.RegisterScene(1, "battle", BuildBattleScene);
-  rt.RegisterScene(2, "results", BuildResultsScene);
+  rt.RegisterScene(kMenuScene, "menu", BuildMenuScene);
+  rt.RegisterScene(kBattleScene, "battle", BuildBattleScene);
+  rt.RegisterScene(kResultsScene, "results", BuildResultsScene);
   rt.RegisterScene(kGalleryScene, "gallery", BuildGalleryScene);
   rt.RegisterScene(kSandboxScene, "sandbox", BuildSandboxScene);
 }

@@ -1,6 +1,7 @@
 // The gallery scene, drawn offscreen as the program draws it, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "frontend/scene_names.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
@@ -19,8 +20,8 @@ class GalleryTest : public ::testing::Test {
     display = Display::Open({.offscreen = true, .width = 1280, .height = 720});
     ASSERT_NE(display, nullptr);
     rt.Service<UiSystem>().AttachTo(*display);
-    rt.RegisterScene(100, "gallery", BuildGalleryScene);
-    rt.LoadSceneNow(100);
+    rt.RegisterScene(kGalleryScene, "gallery", BuildGalleryScene);
+    rt.LoadSceneNow(kGalleryScene);
     rt.Frame(1.0f / 60.0f);
     display->DrawFrame(rt);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_summary.h"
+#include "frontend/scene_names.h"
 #include "platform/core/runtime.h"
 
 using namespace hf;
@@ -9,13 +10,13 @@ TEST(RunSummary, CountsRoundsResultsAndBattlesFromTheEventLog) {
   Runtime rt;
   RunSummary s;
   s.Attach(rt.logs());
-  rt.RegisterScene(1, "battle", [](Runtime&) {});
-  rt.RegisterScene(2, "results", [](Runtime&) {});
-  rt.LoadSceneNow(1);
+  rt.RegisterScene(kBattleScene, "battle", [](Runtime&) {});
+  rt.RegisterScene(kResultsScene, "results", [](Runtime&) {});
+  rt.LoadSceneNow(kBattleScene);
   for (int i = 0; i < 4; ++i) Events::Emit("round", {{"round", i}});
   Events::Emit("gameover", {{"won", true}, {"score", 110}});
-  rt.LoadSceneNow(2);
-  rt.LoadSceneNow(1);
+  rt.LoadSceneNow(kResultsScene);
+  rt.LoadSceneNow(kBattleScene);
   Events::Emit("round", {{"round", 0}});
   for (double ms : {1.0, 2.0, 3.0, 10.0}) s.AddFrameTime(ms);
   nlohmann::json j = s.Build(4, 0.5, 110);

@@ -12,6 +12,7 @@
 #include "battle/game_over.h"
 #include "frontend/audio_manager.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -42,9 +43,9 @@ class GameOverTest : public ::testing::Test {
     SettingsStore::Configure(dir);
     Ads::SetProvider(nullptr);
     Ads::ClearRequests();
-    rt.RegisterScene(0, "menu", [this](Runtime&) { ++menus; });
-    rt.RegisterScene(1, "battle", [](Runtime& r) { r.CreateObject("Game")->AddComponent<Game>(); });
-    rt.RegisterScene(2, "results", BuildResultsScene);
+    rt.RegisterScene(kMenuScene, "menu", [this](Runtime&) { ++menus; });
+    rt.RegisterScene(kBattleScene, "battle", [](Runtime& r) { r.CreateObject("Game")->AddComponent<Game>(); });
+    rt.RegisterScene(kResultsScene, "results", BuildResultsScene);
     rt.logs().AddListener([this](const nlohmann::json& e) {
       if (e.value("type", "") == "ad") ads.push_back(e.value("kind", "") + (rt.sceneLoadPending() ? "+load" : ""));
     });
@@ -80,7 +81,7 @@ class GameOverTest : public ::testing::Test {
   }
   // A battle that ends with `won` and `score`, then the results screen's first frame.
   void EndBattle(bool won, int score) {
-    rt.LoadSceneNow(1);
+    rt.LoadSceneNow(kBattleScene);
     rt.Frame(kDt);
     ASSERT_TRUE(Game::instance);
     battle = Game::instance.get();
@@ -88,7 +89,7 @@ class GameOverTest : public ::testing::Test {
     if (score != 0) battle->AddScore(score);
     battle->GameOver(won);
     rt.Frame(kDt);  // the results scene is built at the end of this frame
-    ASSERT_EQ(rt.currentScene(), 2);
+    ASSERT_EQ(rt.currentScene(), kResultsScene);
     ASSERT_TRUE(Game::instance) << "the controller survives the load";
     rt.Frame(kDt);  // its opening steps
   }
@@ -134,7 +135,7 @@ TEST_F(GameOverTest, ShowsTheOutcomeAndScoreAndOffersTheScoreAsTheBest) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text, c.won ? "WIN" : "LOSE");
     EXPECT_EQ(title->color, c.won ? (Color{0, 1, 0, 1}) : (Color{1, 0, 0, 1}));
-    EXPECT_EQ(Label("ScoreText")->text, "score:" + std::to_string(c.score));
+    EXPECT_EQ(Label(control::kScoreText)->text, "score:" + std::to_string(c.score));
     EXPECT_TRUE(Playing(c.won ? "win" : "lose"));
     EXPECT_FALSE(Playing(c.won ? "lose" : "win"));
     EXPECT_EQ(StoredBest(), c.after);
@@ -146,7 +147,7 @@ TEST_F(GameOverTest, ShowsTheOutcomeAndScoreAndOffersTheScoreAsTheBest) {
 
 TEST_F(GameOverTest, KillnumKeepsTheTextTheSceneGivesIt) {
   // The text the scene gives it, read before the opening steps run.
-  rt.LoadSceneNow(2);
+  rt.LoadSceneNow(kResultsScene);
   const std::string given = Label("KillnumText")->text;
   ASSERT_FALSE(given.empty());
   EndBattle(true, 250);
@@ -177,7 +178,7 @@ TEST_F(GameOverTest, AfterRestartTheNewBattlesControllerIsTheInstance) {
   EXPECT_FALSE(battleRef) << "removed by the opening steps";
   rt.Find("GameOver")->GetComponent<GameOver>()->ReStart();
   rt.Frame(kDt);
-  ASSERT_EQ(rt.currentScene(), 1);
+  ASSERT_EQ(rt.currentScene(), kBattleScene);
   ASSERT_TRUE(Game::instance);
   EXPECT_EQ(Game::instance->GetScore(), 0);
   EXPECT_EQ(Game::instance->gameObject(), rt.Find("Game"));
@@ -185,10 +186,10 @@ TEST_F(GameOverTest, AfterRestartTheNewBattlesControllerIsTheInstance) {
 
 TEST_F(GameOverTest, OpenedWithoutABattleItShowsALossWithNoScoreAndStoresNothing) {
   rt.logs().SetKeepDebugLines(true);
-  rt.LoadSceneNow(2);
+  rt.LoadSceneNow(kResultsScene);
   rt.Frame(kDt);
   EXPECT_EQ(Label("Title")->text, "LOSE");
-  EXPECT_EQ(Label("ScoreText")->text, "score:0");
+  EXPECT_EQ(Label(control::kScoreText)->text, "score:0");
   EXPECT_EQ(StoredBest(), std::nullopt);
   bool said = false;
   for (const std::string& l : rt.logs().debugLines()) said |= l.find("without a battle") != std::string::npos;

@@ -2,6 +2,7 @@
 
 #include "battle_fixture.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 
 namespace hf::test {
@@ -113,14 +114,14 @@ TEST_F(GameTest, BattleShowsTheGroundTheMenuChoseOrGroundZero) {
 }
 
 TEST_F(GameTest, GameOverKeepsTheControllerIntoTheResultsScene) {
-  rt.RegisterScene(2, "results", [](Runtime& r) { r.CreateObject("results"); });
+  rt.RegisterScene(kResultsScene, "results", [](Runtime& r) { r.CreateObject("results"); });
   Battle({"1"});
   game->AddScore(30);
   Ref<Game> before = Game::instance;
   game->GameOver(true);
   EXPECT_TRUE(game->isWin);
   rt.Frame(kDt);
-  EXPECT_EQ(rt.currentScene(), 2);
+  EXPECT_EQ(rt.currentScene(), kResultsScene);
   ASSERT_TRUE(Game::instance);
   EXPECT_EQ(Game::instance.get(), before.get());
   EXPECT_EQ(Game::instance->GetScore(), 30);
@@ -130,14 +131,14 @@ TEST_F(GameTest, GameOverKeepsTheControllerIntoTheResultsScene) {
 }
 
 TEST_F(GameTest, HomeRemovesTheControllerAndTheNextBattlesTakesOver) {
-  rt.RegisterScene(0, "menu", [](Runtime& r) { r.CreateObject("menu"); });
+  rt.RegisterScene(kMenuScene, "menu", [](Runtime& r) { r.CreateObject("menu"); });
   Battle({"1"});
   Ads::ClearRequests();
   game->BackHome();
   ASSERT_EQ(Ads::requests().size(), 1u);
   EXPECT_EQ(Ads::requests()[0], AdKind::Interstitial);
   rt.Frame(kDt);
-  EXPECT_EQ(rt.currentScene(), 0);
+  EXPECT_EQ(rt.currentScene(), kMenuScene);
   EXPECT_FALSE(Game::instance);
   MakeGame();
   EXPECT_EQ(Game::instance.get(), game);

@@ -17,6 +17,7 @@
 #include "app/app.h"
 #include "battle/player.h"
 #include "battle/tank.h"
+#include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
@@ -50,7 +51,7 @@ class BattleScene : public ::testing::Test {
     Screen::SetSize(1280, 720);
     rt.logs().SetCapture(true);
     RegisterScenes(rt);
-    rt.LoadSceneNow(1);
+    rt.LoadSceneNow(kBattleScene);
   }
 
   Widget* Control(const std::string& name) {
@@ -104,7 +105,7 @@ TEST_F(BattleScene, InjectedShotCutsCraterAndHurtsEnemy) {
 
   // Hold the fire button until the power is the launch speed, then let go.
   const float need = launch().Length();
-  Widget* fire = Control("FireButton");
+  Widget* fire = Control(control::kFireButton);
   ASSERT_NE(fire, nullptr);
   InputInjector::PointerDown(4, Centre(fire->screenRect()));
   ASSERT_TRUE(rt.RunUntil([&] { return human->GetPower() + 1.0f / 12 / 2 >= need; }, 400));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/audio_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
@@ -123,21 +124,21 @@ TEST_F(AudioManagerTest, AVolumeChangeReachesACueOnlyWhenItIsNextPlayed) {
 }
 
 TEST_F(AudioManagerTest, TheFirstManagerSurvivesLoadsAndACopyTakesItsSourcesWithIt) {
-  rt.RegisterScene(0, "menu", [](Runtime& r) {
+  rt.RegisterScene(kMenuScene, "menu", [](Runtime& r) {
     Runtime::BuildScope scope(r);
     auto* am = r.CreateObject("AudioManager")->AddComponent<AudioManager>();
     am->sounds = {Cue("click1"), Cue("bgm1", 1, true)};
   });
-  rt.RegisterScene(1, "battle", [](Runtime&) {});
-  rt.LoadSceneNow(0);
+  rt.RegisterScene(kBattleScene, "battle", [](Runtime&) {});
+  rt.LoadSceneNow(kMenuScene);
   AudioManager* first = AudioManager::instance.get();
   ASSERT_NE(first, nullptr);
   first->Play("bgm1");
   AudioSource* bgm = Source(first, 1);
 
-  rt.LoadScene(1);
+  rt.LoadScene(kBattleScene);
   rt.Frame(1 / 60.f);
-  rt.LoadScene(0);  // the menu again, with a copy of the manager
+  rt.LoadScene(kMenuScene);  // the menu again, with a copy of the manager
   rt.RunFrames(2);
 
   EXPECT_EQ(AudioManager::instance.get(), first);

@@ -9,6 +9,7 @@
 #include "frontend/audio_manager.h"
 #include "frontend/begin.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -45,7 +46,7 @@ class BeginTest : public ::testing::Test {
     SettingsStore::ConfigureInMemory();
     Ads::SetProvider(nullptr);
     Ads::ClearRequests();
-    rt.RegisterScene(1, "battle", [this](Runtime&) {
+    rt.RegisterScene(kBattleScene, "battle", [this](Runtime&) {
       battleStarts.push_back(DataManager::instance ? DataManager::instance->mapNum : -1);
     });
     rt.logs().AddListener([this](const nlohmann::json& e) {
@@ -144,7 +145,7 @@ TEST_F(BeginTest, StartGameWritesTheGroundBeforeTheLoadAndAsksForAnInterstitialA
   EXPECT_EQ(ads[0].mapNum, 2);
   Frame();
   EXPECT_THAT(battleStarts, ElementsAre(2));
-  EXPECT_EQ(rt.currentScene(), 1);
+  EXPECT_EQ(rt.currentScene(), kBattleScene);
 }
 
 TEST_F(BeginTest, MultiplayerStartLoadsTheBattleWithTheGroundChosenLastAndNoAdvertisement) {
@@ -261,7 +262,7 @@ TEST_F(WaitingTest, ThreeStepsShowThreeDottedTextsThenTheMatchThenLoadAfterThree
   }
   EXPECT_DOUBLE_EQ(o.loadedAt, 3.5);
   EXPECT_EQ(battleStarts.size(), 1u);
-  EXPECT_EQ(rt.currentScene(), 1);
+  EXPECT_EQ(rt.currentScene(), kBattleScene);
 }
 
 TEST_F(WaitingTest, EveryDrawnCountTakesHalfASecondPerDotAndTwoSecondsMore) {

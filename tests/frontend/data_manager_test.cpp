@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/core/runtime.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/settings_store.h"
@@ -86,19 +87,19 @@ TEST_F(DataManagerTest, PlayerNumBecomesFourAtTheFirstFrameOnly) {
 
 TEST_F(DataManagerTest, TheFirstSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) {
   // The menu scene holds a DataManager each time it is built.
-  rt.RegisterScene(0, "menu", [](Runtime& r) { r.CreateObject("DataManager")->AddComponent<DataManager>(); });
-  rt.RegisterScene(1, "battle", [](Runtime&) {});
-  rt.LoadSceneNow(0);
+  rt.RegisterScene(kMenuScene, "menu", [](Runtime& r) { r.CreateObject("DataManager")->AddComponent<DataManager>(); });
+  rt.RegisterScene(kBattleScene, "battle", [](Runtime&) {});
+  rt.LoadSceneNow(kMenuScene);
   rt.Frame(1 / 60.f);
   DataManager* first = DataManager::instance.get();
   ASSERT_NE(first, nullptr);
   first->mapNum = 1;
   first->playerNum = 6;
 
-  rt.LoadScene(1);
+  rt.LoadScene(kBattleScene);
   rt.Frame(1 / 60.f);
   EXPECT_EQ(DataManager::instance.get(), first);
-  rt.LoadScene(0);
+  rt.LoadScene(kMenuScene);
   rt.RunFrames(2);
 
   EXPECT_EQ(DataManager::instance.get(), first);

@@ -10,6 +10,7 @@
 #include "battle/game.h"
 #include "frontend/audio_manager.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -48,13 +49,13 @@ class MenuFlowTest : public ::testing::Test {
     Ads::ClearRequests();
     rt.Service<InputSystem>().SetPollSdl(false);
     rt.Service<UiSystem>();
-    rt.RegisterScene(0, "menu", BuildMenuScene);
-    rt.RegisterScene(1, "battle", [this](Runtime& r) {
+    rt.RegisterScene(kMenuScene, "menu", BuildMenuScene);
+    rt.RegisterScene(kBattleScene, "battle", [this](Runtime& r) {
       battles.push_back({DataManager::instance->mapNum, DataManager::instance->playerNum});
       r.CreateObject("Game")->AddComponent<Game>();
     });
-    rt.RegisterScene(2, "results", BuildResultsScene);
-    rt.LoadSceneNow(0);
+    rt.RegisterScene(kResultsScene, "results", BuildResultsScene);
+    rt.LoadSceneNow(kMenuScene);
     Frames(2);
   }
   void TearDown() override { SettingsStore::ConfigureInMemory(); }
@@ -93,12 +94,12 @@ class MenuFlowTest : public ::testing::Test {
   }
   // From the stand-in battle to the results screen.
   void EndBattle(bool won, int score) {
-    ASSERT_EQ(rt.currentScene(), 1);
+    ASSERT_EQ(rt.currentScene(), kBattleScene);
     ASSERT_TRUE(Game::instance);
     Game::instance->AddScore(score);
     Game::instance->GameOver(won);
     Frames(3);
-    ASSERT_EQ(rt.currentScene(), 2);
+    ASSERT_EQ(rt.currentScene(), kResultsScene);
   }
 
   Runtime rt;
@@ -117,18 +118,18 @@ TEST_F(MenuFlowTest, MenuBattleResultsMenuKeepsTheFirstSettingsAndTheChosenTankC
   EXPECT_EQ(rt.Find("PlayerNum4")->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kBlue));
 
   EXPECT_FALSE(Shown("MapPanel"));
-  Tap("StartButton");
+  Tap(control::kStartButton);
   EXPECT_TRUE(Shown("MapPanel"));
-  Tap("MapButton1");
+  Tap(control::MapButton(1));
   ASSERT_EQ(battles.size(), 1u);
   EXPECT_EQ(battles[0].mapNum, 1);
   EXPECT_EQ(battles[0].playerNum, 6);
 
   EndBattle(true, 150);
   EXPECT_EQ(TextOf("Title"), "WIN");
-  Tap("HomeButton");
+  Tap(control::kHomeButton);
   Frames(2);
-  ASSERT_EQ(rt.currentScene(), 0);
+  ASSERT_EQ(rt.currentScene(), kMenuScene);
 
   // The second menu's copies removed themselves; the run's instances and values are the first's.
   EXPECT_EQ(DataManager::instance, first);
@@ -141,17 +142,17 @@ TEST_F(MenuFlowTest, MenuBattleResultsMenuKeepsTheFirstSettingsAndTheChosenTankC
 
   Tap("UserButton");
   EXPECT_TRUE(Shown("UserPanel"));
-  EXPECT_EQ(TextOf("MaxScoreText"), "最高分：150");
+  EXPECT_EQ(TextOf(control::kMaxScoreText), "最高分：150");
   Tap("CloseUserButton");
   EXPECT_FALSE(Shown("UserPanel"));
 
   // Round again, this time into a new battle from the results screen.
-  Tap("StartButton");
-  Tap("MapButton0");
+  Tap(control::kStartButton);
+  Tap(control::MapButton(0));
   EndBattle(false, 20);
   EXPECT_EQ(TextOf("Title"), "LOSE");
-  Tap("RestartButton");
-  ASSERT_EQ(rt.currentScene(), 1);
+  Tap(control::kRestartButton);
+  ASSERT_EQ(rt.currentScene(), kBattleScene);
   ASSERT_EQ(battles.size(), 3u);
   EXPECT_EQ(battles[2].mapNum, 0);
   EXPECT_EQ(battles[2].playerNum, 6);
@@ -188,7 +189,7 @@ TEST_F(MenuFlowTest, SoundPairAndVolumeSliderWorkOnEveryVisitToTheMenu) {
     // Back to the menu through a battle for the second visit.
     Tap("MultiplayerButton");
     EndBattle(true, 0);
-    Tap("HomeButton");
+    Tap(control::kHomeButton);
     Frames(2);
     // The new menu's slider shows the volume the cues have.
     if (visit == 0) {
@@ -209,17 +210,17 @@ TEST_F(MenuFlowTest, QuickMatchCanBeCancelledOrLeadsIntoTheBattle) {
   EXPECT_FALSE(Shown("WaitPanel"));
   RunFor(8);
   EXPECT_TRUE(battles.empty());
-  EXPECT_EQ(rt.currentScene(), 0);
+  EXPECT_EQ(rt.currentScene(), kMenuScene);
 
   Tap("QuickMatchButton");
   RunFor(7);
   ASSERT_EQ(battles.size(), 1u);
-  EXPECT_EQ(rt.currentScene(), 1);
+  EXPECT_EQ(rt.currentScene(), kBattleScene);
 }
 
 TEST_F(MenuFlowTest, EveryPanelClosesAndTheCoinControlAsksForAVideo) {
   const std::pair<const char*, const char*> panels[] = {
-      {"StartButton", "MapPanel"}, {"InfoButton", "InfoPanel"}, {"UserButton", "UserPanel"}};
+      {control::kStartButton, "MapPanel"}, {"InfoButton", "InfoPanel"}, {"UserButton", "UserPanel"}};
   const char* closers[] = {"CloseMapButton", "CloseInfoButton", "CloseUserButton"};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(panels[i].second);
@@ -233,9 +234,9 @@ TEST_F(MenuFlowTest, EveryPanelClosesAndTheCoinControlAsksForAVideo) {
   EXPECT_THAT(Ads::requests(), ElementsAre(AdKind::Rewarded));
   // An open panel keeps presses from reaching the menu beneath it.
   Tap("InfoButton");
-  Widget* start = Control("StartButton");
+  Widget* start = Control(control::kStartButton);
   ASSERT_NE(start, nullptr);
-  Tap("StartButton");
+  Tap(control::kStartButton);
   EXPECT_FALSE(Shown("MapPanel"));
 }
 

@@ -20,6 +20,7 @@
 #include "battle/game.h"
 #include "battle/player_manager.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -88,7 +89,7 @@ class NextRun {
     rt.Service<UiSystem>();
     rt.logs().SetCapture(true);
     RegisterScenes(rt);
-    rt.LoadSceneNow(0);
+    rt.LoadSceneNow(kMenuScene);
     rt.RunFrames(2);
   }
   Widget* Control(const std::string& name) {
@@ -151,7 +152,7 @@ TEST_F(MenuEndToEnd, TwoAutoplayBattlesFromTheMenuStoreTheBestScoreTheNextRunSho
   NextRun next(data);
   EXPECT_FALSE(next.rt.Find("UserPanel"));
   ASSERT_TRUE(next.Tap("UserButton"));
-  GameObject* text = next.rt.Find("MaxScoreText");
+  GameObject* text = next.rt.Find(control::kMaxScoreText);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetComponent<Text>()->text, "最高分：" + std::to_string(best));
 }
@@ -161,10 +162,10 @@ TEST_F(MenuEndToEnd, TwoAutoplayBattlesFromTheMenuStoreTheBestScoreTheNextRunSho
 TEST_F(MenuEndToEnd, TappedTankCountAndGroundReachTheBattle) {
   NextRun run(data);
   ASSERT_TRUE(run.Tap("PlayerNum3"));
-  ASSERT_TRUE(run.Tap("StartButton"));
-  ASSERT_TRUE(run.Tap("MapButton2"));
+  ASSERT_TRUE(run.Tap(control::kStartButton));
+  ASSERT_TRUE(run.Tap(control::MapButton(2)));
   run.rt.RunFrames(2);
-  ASSERT_EQ(run.rt.currentScene(), 1);
+  ASSERT_EQ(run.rt.currentScene(), kBattleScene);
   ASSERT_TRUE(Game::instance);
   GameObject* snow = run.rt.Find("Ground_snow");
   ASSERT_NE(snow, nullptr) << "the third ground is shown";
@@ -175,7 +176,7 @@ TEST_F(MenuEndToEnd, TappedTankCountAndGroundReachTheBattle) {
 
   AutoplayPilot pilot(run.rt, 1);
   ASSERT_TRUE(run.rt.RunUntil([&] { return pilot.finished(); }, 60 * 60 * 20));
-  EXPECT_EQ(run.rt.currentScene(), 0);
+  EXPECT_EQ(run.rt.currentScene(), kMenuScene);
   EXPECT_EQ(run.rt.logs().CapturedOfType("gameover").size(), 1u);
   EXPECT_EQ(DataManager::instance->playerNum, 3);
   EXPECT_EQ(DataManager::instance->mapNum, 2);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "battle/game.h"
+#include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -119,14 +120,14 @@ class Screens : public ::testing::TestWithParam<Size> {
 };
 
 TEST_P(Screens, MenuPanelsAndResultsAreDrawnWhole) {
-  rt->LoadSceneNow(0);
+  rt->LoadSceneNow(kMenuScene);
   Frames(3);
   Save("menu");
   Tap("SoundOnButton");
   Save("menu-sound-off");
   Tap("SoundOffButton");
 
-  Tap("StartButton");
+  Tap(control::kStartButton);
   Save("menu-map");
   EXPECT_GT(InkIn("MapLabel0"), 20) << "ground names under the previews";
   Tap("CloseMapButton");
@@ -141,8 +142,8 @@ TEST_P(Screens, MenuPanelsAndResultsAreDrawnWhole) {
 
   Tap("UserButton");
   Save("menu-user");
-  EXPECT_GT(InkIn("MaxScoreText"), 100);
-  EXPECT_EQ(rt->Find("MaxScoreText")->GetComponent<Text>()->text, "最高分：1350");
+  EXPECT_GT(InkIn(control::kMaxScoreText), 100);
+  EXPECT_EQ(rt->Find(control::kMaxScoreText)->GetComponent<Text>()->text, "最高分：1350");
   Tap("CloseUserButton");
 
   Tap("QuickMatchButton");
@@ -155,9 +156,9 @@ TEST_P(Screens, MenuPanelsAndResultsAreDrawnWhole) {
   Results(true);
   Save("results-win");
   EXPECT_GT(CountIn("Title", [](Color32 c) { return c.g > 230 && c.r < 40 && c.b < 40; }), 400) << "green WIN";
-  EXPECT_GT(InkIn("ScoreText"), 100);
+  EXPECT_GT(InkIn(control::kScoreText), 100);
 
-  Tap("HomeButton");
+  Tap(control::kHomeButton);
   Results(false);
   Save("results-lose");
   EXPECT_GT(CountIn("Title", [](Color32 c) { return c.r > 230 && c.g < 40 && c.b < 40; }), 400) << "red LOSE";

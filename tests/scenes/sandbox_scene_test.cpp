@@ -2,6 +2,7 @@
 // breaks the ground into solid pieces that stay on the bedrock, and the keys switch the views.
 #include <gtest/gtest.h>
 
+#include "frontend/scene_names.h"
 #include "platform/input/input_injector.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/rigidbody2d.h"
@@ -15,8 +16,8 @@ namespace {
 struct Sandbox : TerrainWorld {
   Sandbox() {
     rt.Service<InputSystem>().SetPollSdl(false);
-    rt.RegisterScene(7, "sandbox", BuildSandboxScene);
-    rt.LoadSceneNow(7);
+    rt.RegisterScene(kSandboxScene, "sandbox", BuildSandboxScene);
+    rt.LoadSceneNow(kSandboxScene);
     rt.Frame(kDt);
   }
   std::vector<DestructibleSprite*> sprites() const {
