@@ -56,6 +56,19 @@ bool Collider::Reuse(b2Fixture* f) {
   return false;
 }
 
+void Collider::ReuseAll(const std::unordered_set<b2Fixture*>& keep) {
+  if (keep.empty()) return;
+  std::size_t rest = 0;
+  for (b2Fixture* f : previous_) {
+    if (keep.count(f)) {
+      fixtures_.push_back(f);
+    } else {
+      previous_[rest++] = f;
+    }
+  }
+  previous_.resize(rest);
+}
+
 void Collider::ReleasePrevious() {
   if (world_) world_->ReleasePrevious(this);
 }

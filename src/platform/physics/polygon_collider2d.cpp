@@ -91,60 +91,24 @@ void PolygonCollider2D::CreateShapes(b2Body* body, const ShapeFrame& frame, b2Fi
     }
 
   if (frame.staticBody) {
+    std::vector<SolidOutline::Path> outline;
+    outline.reserve(prepared.size());
     for (PreparedPath& pp : prepared) {
       // Box2D's chain normals point to the right of the direction of travel, so a solid outline
       // runs counter-clockwise and a hole clockwise. An open path is judged as if closed.
       const bool wantCcw = pp.depth % 2 == 0;
       if (pp.area != 0 && (pp.area > 0) != wantCcw) std::reverse(pp.pts.begin(), pp.pts.end());
-    }
-    // Paths that come back unchanged keep their chains; the rest of the old chains go first.
-    std::vector<b2Fixture*> kept(prepared.size(), nullptr);
-    std::vector<bool> taken(built_.size(), false);
-    for (size_t i = 0; i < prepared.size(); ++i) {
-      const PreparedPath& pp = prepared[i];
-      for (size_t k = 0; k < built_.size(); ++k) {
-        const BuiltChain& old = built_[k];
-        if (taken[k] || old.closed != pp.closed || old.points != pp.pts) continue;
-        const b2Fixture* f = old.fixture;
-        if (f->IsSensor() != def.isSensor || f->GetFriction() != def.friction ||
-            f->GetRestitution() != def.restitution || !Reuse(old.fixture))
-          continue;
-        taken[k] = true;
-        kept[i] = old.fixture;
-        break;
-      }
-    }
-    ReleasePrevious();
-    std::vector<BuiltChain> next;
-    next.reserve(prepared.size());
-    std::vector<b2Vec2> v;
-    for (size_t i = 0; i < prepared.size(); ++i) {
-      PreparedPath& pp = prepared[i];
+      outline.push_back({std::move(pp.pts), pp.closed});
       ++usablePaths_;
-      if (kept[i]) {
-        next.push_back({kept[i], std::move(pp.pts), pp.closed});
-        continue;
-      }
-      v.clear();
-      for (Vec2 p : pp.pts) v.emplace_back(p.x, p.y);
-      b2ChainShape chain;
-      if (pp.closed) {
-        chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
-      } else {
-        // Ghost vertices straight on beyond the ends, so the end edges behave as plain edges.
-        const size_t n = v.size();
-        const b2Vec2 prev = 2.0f * v[0] - v[1], next2 = 2.0f * v[n - 1] - v[n - 2];
-        chain.CreateChain(v.data(), static_cast<int32>(n), prev, next2);
-      }
-      def.shape = &chain;
-      b2Fixture* f = body->CreateFixture(&def);
-      Keep(f);
-      next.push_back({f, std::move(pp.pts), pp.closed});
     }
-    built_ = std::move(next);
+    // Chains and fill tiles that come back unchanged keep their fixtures; the rest go first.
+    solid_.Plan(outline, def, previous());
+    ReuseAll(solid_.kept());
+    ReleasePrevious();
+    solid_.Make(body, def, [this](b2Fixture* f) { Keep(f); });
     return;
   }
-  built_.clear();
+  solid_.Clear();
   ReleasePrevious();
 
   // A moving body: each solid closed outline becomes convex pieces. Open paths and holes have no

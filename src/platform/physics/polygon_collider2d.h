@@ -1,12 +1,15 @@
 #pragma once
 // A collider of one or more point paths in the object's local units, kept exactly as given.
-// On a static body each usable path becomes a one-sided Box2D chain whose normals face the empty
-// side; on a moving body each closed path is cut into convex pieces. Paths that cannot make a
+// On a static body the paths are solid as their nesting says: the surface is one-sided Box2D
+// chains of bounded length whose normals face the empty side, and the inside is filled with convex
+// pieces (solid_outline.h); a rebuild keeps what did not change. On a moving body each closed path
+// is cut into convex pieces. Paths that cannot make a
 // shape stay in the data and are left out of the physics.
 #include <span>
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/solid_outline.h"
 
 namespace hf {
 
@@ -23,6 +26,9 @@ class PolygonCollider2D : public Collider {
 
   // Added: the paths that made a shape at the last rebuild (the others were left out).
   int usablePathCount() const { return usablePaths_; }
+  // Added: what the last rebuild on a static body kept and made (chains, fill tiles).
+  const SolidOutline::Stats& staticBuildStats() const { return solid_.lastStats(); }
+  const SolidOutline& staticShapes() const { return solid_; }
 
  protected:
   void CreateShapes(b2Body* body, const ShapeFrame& frame, b2FixtureDef& def) override;
@@ -33,14 +39,8 @@ class PolygonCollider2D : public Collider {
     bool closed = true;
   };
   std::vector<StoredPath> paths_;
-  // The chains of the last build on a static body, in body units, with their fixtures: a path
-  // that comes back unchanged keeps its fixture (a crater changes one or two paths of many).
-  struct BuiltChain {
-    b2Fixture* fixture = nullptr;
-    std::vector<Vec2> points;
-    bool closed = true;
-  };
-  std::vector<BuiltChain> built_;
+  // The static form, kept between rebuilds so that a change costs what it changes.
+  SolidOutline solid_;
   int usablePaths_ = 0;
 };
 

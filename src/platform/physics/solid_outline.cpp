@@ -1,0 +1,196 @@
+#include "platform/physics/solid_outline.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <bit>
+#include <unordered_map>
+
+#include "platform/physics/path_geometry.h"
+
+namespace hf {
+
+namespace {
+
+// Chain and fill vertices must lie further apart than Box2D's linear slop.
+constexpr float kWeld = b2_linearSlop * 1.001f;
+
+void EdgesOf(const chains::Piece& p, std::vector<fill::Edge>& out) {
+  for (std::size_t i = 0; i + 1 < p.v.size(); ++i) out.push_back({p.v[i], p.v[i + 1]});
+  if (p.loop) out.push_back({p.v.back(), p.v.front()});
+}
+
+struct EdgeKey {
+  Vec2 a, b;
+  bool operator==(const EdgeKey&) const = default;
+};
+struct EdgeHash {
+  std::size_t operator()(const EdgeKey& k) const {
+    auto bits = [](float f) { return static_cast<std::size_t>(std::bit_cast<std::uint32_t>(f)); };
+    std::size_t h = bits(k.a.x);
+    for (float f : {k.a.y, k.b.x, k.b.y}) h = h * 0x9e3779b97f4a7c15ULL + bits(f);
+    return h ^ (h >> 29);
+  }
+};
+
+}  // namespace
+
+void SolidOutline::Clear() {
+  built_.clear();
+  tiles_.clear();
+  haveBuild_ = false;
+  dirty_.clear();
+  keep_.clear();
+}
+
+void SolidOutline::MarkTiles(const paths::Box& box) {
+  for (int lattice = 0; lattice < 2; ++lattice) {
+    int first = 0, last = -1;
+    // A tile's pieces keep clear of edges up to kInset beyond its sides, too.
+    fill::TilesOver(lattice, box.lo.x - fill::kInset, box.hi.x + fill::kInset, first, last);
+    for (int i = first; i <= last; ++i) dirty_.push_back({lattice, i});
+  }
+}
+
+void SolidOutline::Plan(std::span<const Path> paths, const b2FixtureDef& def,
+                        const std::vector<b2Fixture*>& previous) {
+  stats_ = {};
+  keep_.clear();
+  dirty_.clear();
+  const Settings settings{def.isSensor, def.friction, def.restitution};
+  const std::unordered_set<b2Fixture*> onBody(previous.begin(), previous.end());
+  const bool reuse = haveBuild_ && settings == settings_;
+  settings_ = settings;
+  haveBuild_ = true;
+
+  std::vector<Built> next;
+  {
+    std::vector<chains::Piece> pieces;
+    for (const Path& p : paths) chains::Split(p.pts, p.closed, pieces);
+    next.reserve(pieces.size());
+    for (chains::Piece& p : pieces) next.push_back({std::move(p), nullptr});
+  }
+
+  // Old chains by content; a new chain equal to an old one takes over its fixture.
+  std::unordered_multimap<std::uint64_t, std::size_t> byHash;
+  std::vector<bool> taken(built_.size(), false);
+  if (reuse) {
+    byHash.reserve(built_.size());
+    for (std::size_t k = 0; k < built_.size(); ++k)
+      if (built_[k].fixture && onBody.count(built_[k].fixture)) byHash.emplace(built_[k].piece.hash, k);
+  }
+  for (Built& b : next) {
+    auto [lo, hi] = byHash.equal_range(b.piece.hash);
+    for (auto it = lo; it != hi; ++it) {
+      const std::size_t k = it->second;
+      if (taken[k] || !(built_[k].piece == b.piece)) continue;
+      taken[k] = true;
+      b.fixture = built_[k].fixture;
+      keep_.insert(b.fixture);
+      ++stats_.chainsKept;
+      break;
+    }
+  }
+  // The fill of a tile depends only on the edges that cross it: the tiles crossed by a chain that
+  // went or came are made again.
+  // A chain may go and come back cut differently with most of its edges the same: only the
+  // edges that are really new or really gone count.
+  if (reuse) {
+    std::unordered_map<EdgeKey, int, EdgeHash> delta;
+    std::vector<fill::Edge> edges;
+    auto count = [&](const chains::Piece& p, int sign) {
+      edges.clear();
+      EdgesOf(p, edges);
+      for (const fill::Edge& e : edges) delta[EdgeKey{e.a, e.b}] += sign;
+    };
+    for (std::size_t k = 0; k < built_.size(); ++k)
+      if (!taken[k] && built_[k].piece.bounds) count(built_[k].piece, -1);
+    for (const Built& b : next)
+      if (!b.fixture && b.piece.bounds) count(b.piece, +1);
+    for (const auto& [e, n] : delta)
+      if (n != 0) MarkTiles(paths::Box{{std::min(e.a.x, e.b.x), 0}, {std::max(e.a.x, e.b.x), 0}});
+  } else {
+    tiles_.clear();
+    for (const Built& b : next)
+      if (b.piece.bounds) MarkTiles(b.piece.box);
+  }
+  std::sort(dirty_.begin(), dirty_.end());
+  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    Tile& t = it->second;
+    const bool intact = std::all_of(t.fixtures.begin(), t.fixtures.end(), [&](b2Fixture* f) { return onBody.count(f) > 0; });
+    const bool dirty = std::binary_search(dirty_.begin(), dirty_.end(), it->first);
+    if (intact && !dirty) {
+      keep_.insert(t.fixtures.begin(), t.fixtures.end());
+      ++stats_.tilesKept;
+      ++it;
+    } else {
+      if (!dirty) dirty_.insert(std::upper_bound(dirty_.begin(), dirty_.end(), it->first), it->first);
+      it = tiles_.erase(it);
+    }
+  }
+  built_ = std::move(next);
+}
+
+void SolidOutline::Make(b2Body* body, b2FixtureDef& def, const std::function<void(b2Fixture*)>& made) {
+  std::vector<b2Vec2> v;
+  for (Built& b : built_) {
+    if (b.fixture) continue;
+    const chains::Piece& p = b.piece;
+    v.clear();
+    for (Vec2 q : p.v) v.emplace_back(q.x, q.y);
+    b2ChainShape chain;
+    if (p.loop) {
+      chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
+    } else {
+      chain.CreateChain(v.data(), static_cast<int32>(v.size()), b2Vec2(p.ghost0.x, p.ghost0.y),
+                        b2Vec2(p.ghost1.x, p.ghost1.y));
+    }
+    def.shape = &chain;
+    b.fixture = body->CreateFixture(&def);
+    made(b.fixture);
+    ++stats_.chainsMade;
+  }
+  std::vector<fill::Edge> edges;
+  for (const TileKey& key : dirty_) {
+    const float x0 = fill::TileLeft(key.first, key.second), x1 = x0 + fill::kTileWidth;
+    edges.clear();
+    for (const Built& b : built_)
+      if (b.piece.bounds && b.piece.box.hi.x >= x0 - fill::kInset && b.piece.box.lo.x <= x1 + fill::kInset)
+        EdgesOf(b.piece, edges);
+    if (edges.empty()) continue;
+    Tile tile;
+    fill::FillSpan(edges, x0, x1, tile.quads);
+    for (const fill::Quad& q : tile.quads) {
+      const std::vector<Vec2> hull = paths::PolygonHull(q, kWeld, 1e-6f);
+      if (hull.empty()) continue;
+      v.clear();
+      for (Vec2 p : hull) v.emplace_back(p.x, p.y);
+      b2PolygonShape poly;
+      poly.Set(v.data(), static_cast<int32>(v.size()));
+      def.shape = &poly;
+      b2Fixture* f = body->CreateFixture(&def);
+      made(f);
+      tile.fixtures.push_back(f);
+    }
+    ++stats_.tilesMade;
+    stats_.fillPieces += static_cast<int>(tile.fixtures.size());
+    if (!tile.fixtures.empty()) tiles_[key] = std::move(tile);
+  }
+  dirty_.clear();
+  keep_.clear();
+}
+
+std::vector<const chains::Piece*> SolidOutline::pieces() const {
+  std::vector<const chains::Piece*> out;
+  for (const Built& b : built_) out.push_back(&b.piece);
+  return out;
+}
+
+std::vector<fill::Quad> SolidOutline::fillQuads() const {
+  std::vector<fill::Quad> out;
+  for (const auto& [key, t] : tiles_) out.insert(out.end(), t.quads.begin(), t.quads.end());
+  return out;
+}
+
+}  // namespace hf
