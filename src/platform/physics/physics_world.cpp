@@ -16,6 +16,9 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kMaxRayLength = 1e5f;
+// Angles closer than this (radians) are the same angle: a few times what a body angle loses on
+// its way through a transform's rotation and back.
+constexpr float kSameAngle = 5e-7f;
 
 Collider* ColliderOf(b2Fixture* f) {
   return f ? reinterpret_cast<Collider*>(f->GetUserData().pointer) : nullptr;
@@ -352,16 +355,12 @@ void PhysicsWorld::Rebuild(Collider* c) {
   DestroyFixtures(e, c, rest, true);
   ApplyMass(e);
   // A sleeping body that the new shapes reach (a trigger put over a resting tank) wakes to see it.
+  // Each piece on its own: the box around all of them (a crater's chains) could reach tanks that
+  // nothing new touches.
   if (!c->fresh_.empty() && e->body->IsEnabled()) {
-    b2AABB box;
-    bool first = true;
-    for (b2Fixture* f : c->fresh_)
-      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-        if (first) box = f->GetAABB(i); else box.Combine(f->GetAABB(i));
-        first = false;
-      }
     WakeInBox wake(e->body);
-    world_.QueryAABB(&wake, box);
+    for (b2Fixture* f : c->fresh_)
+      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world_.QueryAABB(&wake, f->GetAABB(i));
   }
   c->fresh_.clear();
 }
@@ -437,9 +436,13 @@ void PhysicsWorld::FixedStep(float dt) {
     Entry* e = up.get();
     Rigidbody2D* rb = e->rigidbody;
     if (!rb || !rb->pendingRotation_ || !e->enabled) continue;
-    e->body->SetTransform(e->body->GetPosition(), e->Sign() * *rb->pendingRotation_ * kDeg2Rad);
-    if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
+    const float want = e->Sign() * *rb->pendingRotation_ * kDeg2Rad;
     rb->pendingRotation_.reset();
+    // Asking for the angle the body already has changes nothing, and must not wake it: a tank
+    // that aligns itself with the ground every frame could otherwise never sleep.
+    if (std::fabs(std::remainder(want - e->body->GetAngle(), 2 * b2_pi)) <= kSameAngle) continue;
+    e->body->SetTransform(e->body->GetPosition(), want);
+    if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
   }
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   suspended_.clear();
