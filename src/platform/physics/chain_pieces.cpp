@@ -19,8 +19,8 @@ std::uint64_t Bits(Vec2 p) {
   return (std::uint64_t{std::bit_cast<std::uint32_t>(p.x)} << 32) | std::bit_cast<std::uint32_t>(p.y);
 }
 
-// About one vertex in sixteen is a natural cut.
-bool IsCut(Vec2 p) { return (Mix(Bits(p)) & 15u) == 0; }
+// About one vertex in eight is a natural cut.
+bool IsCut(Vec2 p) { return (Mix(Bits(p)) & 7u) == 0; }
 
 void Finish(Piece& p) {
   std::uint64_t h = Mix(0x9e3779b97f4a7c15ULL ^ (p.loop ? 1u : 0u) ^ (p.bounds ? 2u : 0u));

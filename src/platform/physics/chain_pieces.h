@@ -17,8 +17,8 @@
 
 namespace hf::chains {
 
-constexpr int kMinEdges = 12;
-constexpr int kMaxEdges = 48;
+constexpr int kMinEdges = 8;
+constexpr int kMaxEdges = 24;
 
 struct Piece {
   std::vector<Vec2> v;     // at least two vertices; for a loop the last joins the first

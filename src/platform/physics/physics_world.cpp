@@ -355,12 +355,15 @@ void PhysicsWorld::Rebuild(Collider* c) {
   DestroyFixtures(e, c, rest, true);
   ApplyMass(e);
   // A sleeping body that the new shapes reach (a trigger put over a resting tank) wakes to see it.
-  // Each piece on its own: the box around all of them (a crater's chains) could reach tanks that
+  // Piece by piece: the box around all of them (a crater's chains) could reach tanks that
   // nothing new touches.
   if (!c->fresh_.empty() && e->body->IsEnabled()) {
     WakeInBox wake(e->body);
-    for (b2Fixture* f : c->fresh_)
-      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world_.QueryAABB(&wake, f->GetAABB(i));
+    for (b2Fixture* f : c->fresh_) {
+      b2AABB box = f->GetAABB(0);
+      for (int i = 1; i < f->GetShape()->GetChildCount(); ++i) box.Combine(f->GetAABB(i));
+      world_.QueryAABB(&wake, box);
+    }
   }
   c->fresh_.clear();
 }
