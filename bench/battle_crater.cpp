@@ -40,11 +40,12 @@ constexpr float kStep = 0.02f;
 
 double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
 
-double Median(std::vector<double> v) {
+double Quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
 }
+double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
 
 struct Battle {
   Runtime rt;
@@ -172,6 +173,11 @@ int main(int argc, char** argv) {
                 name, Median(t->damage), Median(t->shapes), Median(t->step), Median(t->total), t->chainsMade / n,
                 t->chainsKept / n, t->tilesMade / n, t->fillMade / n);
   }
+  // On a busy machine the fastest tenth shows the work itself better than the median.
+  for (auto [name, t] : {std::pair{"local", &gLocal}, std::pair{"whole", &gWhole}})
+    if (!t->total.empty())
+      std::printf("  %-5s 10th percentile: ApplyDamage %7.1f   shapes %7.1f   step %7.1f   end to end %7.1f\n", name,
+                  Quantile(t->damage, 0.1), Quantile(t->shapes, 0.1), Quantile(t->step, 0.1), Quantile(t->total, 0.1));
   if (!gLocal.total.empty() && !gWhole.total.empty())
     std::printf("  whole / local end to end: %.1fx\n", Median(gWhole.total) / Median(gLocal.total));
   if (!gPlain.empty()) std::printf("  plain step, nothing changed: %.1f us\n", Median(gPlain));
