@@ -178,6 +178,10 @@ void DestructibleSprite::split(const BinaryImage& b) {
              P.y + (pixelOffset + static_cast<float>(cy)) / pixelsToUnits - yBounds + boxCentre.y, P.z});
     piece->layer = gameObject()->layer;
   }
+  // The pieces are this object now. It stays until the end of the frame, but it is no longer
+  // drawn and must meet nothing: a solid ground under pieces that lie exactly inside it would
+  // throw them out through whatever is below.
+  gameObject()->SetActive(false);
   runtime().Destroy(gameObject());
 }
 

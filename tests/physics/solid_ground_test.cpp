@@ -178,5 +178,21 @@ TEST_F(SolidGroundTest, FillPiecesLieInsideTheSolidBelowTheSurface) {
   EXPECT_TRUE(Physics2D::OverlapCircleAll({0, -0.8f}, 0.01f).empty()) << "the tunnel is empty";
 }
 
+TEST_F(SolidGroundTest, AGroundHiddenWhileItsShapeChangesGetsTheShapeWhenShown) {
+  // A battle keeps grounds it never shows; their shapes are made only once they are shown.
+  PolygonCollider2D* g = Ground({Rect(-10, -5, 10, 0)});
+  g->gameObject()->SetActive(false);
+  Steps(1);
+  g->SetPath(0, Rect(-10, -5, 10, 2));
+  Steps(1);
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 1}, 0.1f).empty()) << "hidden: reaches nothing";
+  EXPECT_EQ(g->shapeCount(), 0) << "and nothing is made for it yet";
+  g->gameObject()->SetActive(true);
+  GameObject* box = Box({0, 2.5f, 0});
+  Steps(60);
+  EXPECT_NEAR(box->transform().position().y, 2.5f, 0.02f) << "rests on the shape set while hidden";
+  EXPECT_FALSE(Physics2D::OverlapCircleAll({0, 1}, 0.1f).empty()) << "and is solid inside";
+}
+
 }  // namespace
 }  // namespace hf::test

@@ -86,6 +86,9 @@ struct PhysicsWorld::Entry {
   float bodyAngle = 0;
   int layer = 0;
   bool enabled = true;
+  // Shapes asked for while the object was inactive wait until it is shown: a hidden object
+  // meets nothing, and a battle keeps grounds that are never shown.
+  bool shapesWaiting = false;
 };
 
 class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
@@ -334,6 +337,10 @@ void PhysicsWorld::Rebuild(Collider* c) {
   c->dirty_ = false;
   Entry* e = Find(c->gameObject());
   if (!e) return;
+  if (!e->enabled) {
+    e->shapesWaiting = true;
+    return;
+  }
   c->previous_ = std::move(c->fixtures_);
   c->fixtures_.clear();
   c->fresh_.clear();
@@ -376,6 +383,10 @@ void PhysicsWorld::PushTransform(Entry* e) {
   if (active != e->enabled) {
     e->enabled = active;
     e->body->SetEnabled(active);
+    if (active && e->shapesWaiting) {
+      e->shapesWaiting = false;
+      for (Collider* c : e->colliders) MarkDirty(c);
+    }
   }
   if (!active) return;
   if (obj->layer != e->layer) {
