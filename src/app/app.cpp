@@ -233,6 +233,7 @@ int RunApp(int argc, char** argv) {
 
     double wall = std::chrono::duration<double>(WallClock::now() - wallStart).count();
     rt.logs().Flush();
+    summary.SetCraterTimes(rt.craterWork().totals());
     nlohmann::json line = summary.Build(frames, wall, Settings::GetInt("score"));
     if (pilot) pilot->AddToSummary(line);
     std::cout << line.dump() << std::endl;

@@ -1,6 +1,6 @@
 #pragma once
-// The one JSON line every run ends with: frame counts, speed, per-frame CPU time, and what the
-// battles came to.
+// The one JSON line every run ends with: frame counts, speed, per-frame CPU time, the cost of each
+// crater (cut plus the physics step after it), the peak memory, and what the battles came to.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@ class RunSummary {
   // the summary must outlive them (the runtime that owns them).
   void Attach(LogSinks& logs);
   void AddFrameTime(double ms) { frameMs_.push_back(ms); }
+  void SetCraterTimes(std::vector<double> ms) { craterMs_ = std::move(ms); }
   // Adds the fields of a finished run.
   nlohmann::json Build(long frames, double wallSeconds, int bestScore) const;
 
@@ -24,6 +25,7 @@ class RunSummary {
 
  private:
   std::vector<double> frameMs_;
+  std::vector<double> craterMs_;
   std::string result_ = "unfinished";
   int rounds_ = 0;        // round starts of the current (or last) battle
   int score_ = 0;

@@ -82,6 +82,7 @@ void DestructibleSprite::ApplyDamage(Vec2 point, int radius) {
                "\" before its bit image exists; nothing done");
     return;
   }
+  const StepTimedWork::Piece timed(runtime().craterWork());
   BinaryImage& bi = *binaryImage;
   const int W = bi.x;
   const int H = bi.y;

@@ -3,6 +3,9 @@
 #include "app/run_summary.h"
 #include "frontend/scene_names.h"
 #include "platform/core/runtime.h"
+#include "platform/core/step_timed_work.h"
+
+#include <chrono>
 
 using namespace hf;
 
@@ -28,4 +31,37 @@ TEST(RunSummary, CountsRoundsResultsAndBattlesFromTheEventLog) {
   EXPECT_EQ(j["sim_fps"], 8.0);
   EXPECT_EQ(j["frame_ms"]["p50"], 2.0);
   EXPECT_EQ(j["frame_ms"]["max"], 10.0);
+}
+
+TEST(RunSummary, CratersCountTheirOwnTimeAndTheNextPhysicsStepNotTheOneTheyHappenIn) {
+  using namespace std::chrono_literals;
+  StepTimedWork work;
+  auto spin = [](std::chrono::microseconds d) {
+    const auto end = StepTimedWork::Clock::now() + d;
+    while (StepTimedWork::Clock::now() < end) {
+    }
+  };
+  // A crater cut inside a step (a contact) waits for the step after it.
+  work.StepBegan();
+  { StepTimedWork::Piece p(work); spin(2000us); }
+  spin(60000us);  // the rest of the step it was cut in: not counted
+  work.StepEnded();
+  EXPECT_TRUE(work.totals().empty());
+  work.StepBegan();
+  spin(1000us);
+  work.StepEnded();
+  ASSERT_EQ(work.totals().size(), 1u);
+  EXPECT_GE(work.totals()[0], 3.0);
+  EXPECT_LT(work.totals()[0], 60.0);
+  // Steps with no crater before them add nothing.
+  work.StepBegan();
+  work.StepEnded();
+  EXPECT_EQ(work.totals().size(), 1u);
+
+  RunSummary s;
+  s.SetCraterTimes({0.4, 0.1, 0.2});
+  nlohmann::json j = s.Build(1, 1, 0);
+  EXPECT_EQ(j["crater_ms"]["p50"], 0.2);
+  EXPECT_EQ(j["crater_ms"]["max"], 0.4);
+  EXPECT_GT(j["peak_rss_mb"].get<double>(), 1.0);
 }

@@ -265,8 +265,10 @@ void Runtime::Frame(float dt) {
   const double step = clock_.fixedDeltaTime;
   while (physicsAccumulator_ + 1e-9 >= step) {
     physicsAccumulator_ -= step;
+    craterWork_.StepBegan();
     RunHook(&Component::OnPhysicsStep);
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep(static_cast<float>(step));
+    craterWork_.StepEnded();
   }
 
   RunHook(&Component::OnFrame);

@@ -27,6 +27,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/screen.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/step_timed_work.h"
 #include "platform/core/template.h"
 #include "platform/core/time.h"
 
@@ -107,6 +108,8 @@ class Runtime {
   Scheduler& scheduler() { return scheduler_; }
   RandomSource& random() { return random_; }
   LogSinks& logs() { return logs_; }
+  // Craters, each timed with the physics step after it (for the run summary).
+  StepTimedWork& craterWork() { return craterWork_; }
 
   template <class S>
   S& Service() {
@@ -161,6 +164,7 @@ class Runtime {
   Scheduler scheduler_;
   RandomSource random_;
   LogSinks logs_;
+  StepTimedWork craterWork_;
   std::map<std::type_index, std::unique_ptr<RuntimeService>> services_;
   std::vector<RuntimeService*> serviceOrder_;
   Runtime* previous_ = nullptr;
