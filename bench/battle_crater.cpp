@@ -60,7 +60,7 @@ struct Battle {
     ground->tag = "Ground";
     ground->transform().SetPosition(Vec3{0, kGroundY, 0});
     ground->AddComponent<SpriteRenderer>()->sprite =
-        Sprite::Create(g.texture, Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight}, Vec2{0.5f, 0.5f},
+        Sprite::Create(GroundArt::PaintGround(0), Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight}, Vec2{0.5f, 0.5f},
                        GroundArt::kPixelsPerUnit);
     poly = ground->AddComponent<PolygonCollider2D>();
     poly->SetPathCount(1);

@@ -11,6 +11,7 @@
 #include "app/launch_settings.h"
 #include "app/options.h"
 #include "app/run_summary.h"
+#include "frontend/data_manager.h"
 #include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/host_page.h"
@@ -60,11 +61,16 @@ std::string ShotPath(const std::string& base, long frame, bool several) {
 
 // The game's scenes paint their art in code and keep it for the run. Building each once in a
 // scratch runtime, before the first frame, keeps that work out of the frames that load them
-// (a battle started from the menu would otherwise stall for its ground pictures).
-void PaintSceneArt() {
+// (a battle started from the menu would otherwise stall for its ground pictures). The battle is
+// built on the ground the run starts with, so that is the one painted.
+void PaintSceneArt(std::optional<int> map) {
   Runtime scratch;
   scratch.logs().SetCapture(false);
   RegisterScenes(scratch);
+  if (map) {
+    Runtime::BuildScope scope(scratch);
+    scratch.CreateObject("DataManager")->AddComponent<DataManager>()->mapNum = *map;
+  }
   for (int scene : {kMenuScene, kBattleScene, kResultsScene})
     if (scratch.HasScene(scene)) scratch.LoadSceneNow(scene);
 }
@@ -146,7 +152,7 @@ int RunApp(int argc, char** argv) {
   }
 
   RegisterScenes(rt);
-  PaintSceneArt();
+  PaintSceneArt(opt.map);
   int first = ResolveScene(rt, opt.scene);
   if (first < 0 && opt.scene == "0" && rt.HasScene(kBattleScene)) first = kBattleScene;  // no menu built in: straight to battle
   if (first < 0) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <thread>
 
 #include "art/painter.h"
 #include "art/value_noise.h"
@@ -86,64 +88,97 @@ void Put(uint8_t* px, Color c) {
   px[3] = ToByte(c.a);
 }
 
+// Alpha of a ground pixel whose row is `y`, under a top line at `surface` (both in the painting's
+// pixels): the part of the pixel below the line. The painter and RepaintAlpha share it.
+float Cover(float surface, int y) { return std::clamp(surface - static_cast<float>(y), 0.0f, 1.0f); }
+
+// The top line of column x of a painting at `scale`, in its pixels from the bottom.
+float SurfaceAt(const Recipe& r, int x, float scale) {
+  const float lx = (static_cast<float>(x) + 0.5f) / (GroundArt::kPixelsPerUnit * scale) - GroundArt::kHalfWidth;
+  return (Height(r, lx) + GroundArt::kHalfHeight) * GroundArt::kPixelsPerUnit * scale;
+}
+
+std::vector<float> Surface(const Recipe& r, int width, float scale) {
+  std::vector<float> surface(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) surface[static_cast<size_t>(x)] = SurfaceAt(r, x, scale);
+  return surface;
+}
+
+// Runs body(x0, x1) over [0, width) in a few column ranges at once: the columns of a painting do
+// not depend on each other.
+void ForColumns(int width, const std::function<void(int, int)>& body) {
+  const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  std::vector<std::thread> workers;
+  for (int i = 1; i < n; ++i) workers.emplace_back(body, width * i / n, width * (i + 1) / n);
+  body(0, width / n);
+  for (std::thread& w : workers) w.join();
+}
+
 // The strip, painted column by column: the top line, the band under it, then the soil with its
-// layers, mottling and stones. Written straight into the bytes: 4.4 million pixels, once per look.
-TexturePtr PaintGround(const Recipe& r, uint32_t seed) {
-  const int W = GroundArt::kWidth, H = GroundArt::kHeight;
-  TexturePtr tex = Texture::Create(W, H);
-  uint8_t* data = tex->data();
-  ValueNoise mottle(seed), strata(seed + 7), band(seed + 13);
-  std::vector<float> surface(static_cast<size_t>(W));
-  for (int x = 0; x < W; ++x) {
-    float lx = (static_cast<float>(x) + 0.5f) / GroundArt::kPixelsPerUnit - GroundArt::kHalfWidth;
-    surface[static_cast<size_t>(x)] = (Height(r, lx) + GroundArt::kHalfHeight) * GroundArt::kPixelsPerUnit;
-  }
-  for (int x = 0; x < W; ++x) {
-    const float s = surface[static_cast<size_t>(x)];
-    // The band's lower edge wanders a little, like tufts of grass or drifts of sand.
-    const float bandDepth = r.topDepth * (0.75f + 0.5f * band.Fractal(static_cast<float>(x) / 9.0f, 0.5f, 2));
-    const int top = std::min(H - 1, static_cast<int>(std::ceil(s)));
-    for (int y = 0; y <= top; ++y) {
-      const float cover = std::clamp(s - static_cast<float>(y), 0.0f, 1.0f);
-      if (cover <= 0) continue;
-      const float d = s - static_cast<float>(y) - 0.5f;  // pixels below the top line
-      Color c;
-      if (d < 4.0f) {
-        c = r.edge;
-      } else if (d < 4.0f + bandDepth) {
-        float t = (d - 4.0f) / bandDepth;
-        c = Mix(r.top, r.topLow, t);
-      } else if (d < 7.0f + bandDepth) {
-        c = Shade(r.soilHigh, 0.72f);  // a shaded seam under the band
-      } else {
-        float depth = std::clamp((d - bandDepth) / 420.0f, 0.0f, 1.0f);
-        c = Mix(r.soilHigh, r.soilLow, depth);
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        float m = mottle.Fractal(fx / 38.0f, fy / 38.0f, 3) - 0.5f;
-        // Gently waving layers, darker every so often.
-        float layer = std::sin((fy + 26.0f * strata.At(fx / 160.0f, fy / 90.0f)) / 21.0f);
-        float k = 1.0f + 0.16f * m + (layer > 0.82f ? -0.07f : 0.0f);
-        c = Shade(c, k);
+// layers, mottling and stones. Written straight into the bytes of `tex`, which must be the
+// painting's size and is cleared first. `scale` is the painting's resolution against the battle's
+// (1: 100 pixels per unit); lengths in the recipe are battle pixels.
+void PaintGround(const Recipe& r, uint32_t seed, Texture& tex, float scale) {
+  const int W = tex.width(), H = tex.height();
+  uint8_t* data = tex.data();
+  std::fill(data, data + static_cast<size_t>(W) * H * 4, uint8_t{0});
+  const ValueNoise mottle(seed), strata(seed + 7), band(seed + 13);
+  const std::vector<float> surface = Surface(r, W, scale);
+  // Battle pixels per painting pixel, and a painting pixel's position in battle pixels (exactly
+  // the pixel itself at scale 1).
+  const float unit = 1.0f / scale;
+  auto battle = [scale](int i) { return (static_cast<float>(i) + 0.5f) / scale - 0.5f; };
+  ForColumns(W, [&](int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+      const float s = surface[static_cast<size_t>(x)];
+      const float fx = battle(x);
+      // The band's lower edge wanders a little, like tufts of grass or drifts of sand.
+      const float bandDepth = r.topDepth * (0.75f + 0.5f * band.Fractal(fx / 9.0f, 0.5f, 2));
+      const int top = std::min(H - 1, static_cast<int>(std::ceil(s)));
+      for (int y = 0; y <= top; ++y) {
+        const float cover = Cover(s, y);
+        if (cover <= 0) continue;
+        const float d = (s - static_cast<float>(y) - 0.5f) * unit;  // battle pixels below the top line
+        Color c;
+        if (d < 4.0f) {
+          c = r.edge;
+        } else if (d < 4.0f + bandDepth) {
+          float t = (d - 4.0f) / bandDepth;
+          c = Mix(r.top, r.topLow, t);
+        } else if (d < 7.0f + bandDepth) {
+          c = Shade(r.soilHigh, 0.72f);  // a shaded seam under the band
+        } else {
+          float depth = std::clamp((d - bandDepth) / 420.0f, 0.0f, 1.0f);
+          c = Mix(r.soilHigh, r.soilLow, depth);
+          const float fy = battle(y);
+          float m = mottle.Fractal(fx / 38.0f, fy / 38.0f, 3) - 0.5f;
+          // Gently waving layers, darker every so often.
+          float layer = std::sin((fy + 26.0f * strata.At(fx / 160.0f, fy / 90.0f)) / 21.0f);
+          float k = 1.0f + 0.16f * m + (layer > 0.82f ? -0.07f : 0.0f);
+          c = Shade(c, k);
+        }
+        c.a = cover;
+        Put(data + (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4, c);
       }
-      c.a = cover;
-      Put(data + (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4, c);
     }
-  }
-  // Stones: outlined ovals with a small highlight, well inside the soil.
+  });
+  // Stones: outlined ovals with a small highlight, well inside the soil (placed in battle pixels).
   std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> ux(10, static_cast<float>(W - 10)), u01(0, 1);
+  const float battleW = static_cast<float>(GroundArt::kWidth);
+  std::uniform_real_distribution<float> ux(10, battleW - 10), u01(0, 1);
   for (int i = 0; i < r.stones; ++i) {
-    const float cx = ux(rng);
-    const float s = surface[static_cast<size_t>(std::clamp(static_cast<int>(cx), 0, W - 1))];
-    const float cy = s - 45.0f - u01(rng) * std::max(0.0f, s - 80.0f);
-    const float rx = 6.0f + 12.0f * u01(rng), ry = rx * (0.55f + 0.3f * u01(rng));
+    const float bx = ux(rng);
+    const float s = surface[static_cast<size_t>(std::clamp(static_cast<int>(bx * scale), 0, W - 1))] * unit;
+    const float by = s - 45.0f - u01(rng) * std::max(0.0f, s - 80.0f);
+    const float brx = 6.0f + 12.0f * u01(rng), bry = brx * (0.55f + 0.3f * u01(rng));
     const Color fill = Shade(r.stone, 0.85f + 0.3f * u01(rng));
+    const float cx = bx * scale, cy = by * scale, rx = brx * scale, ry = bry * scale, rim = 2.5f * scale;
     const int x0 = static_cast<int>(cx - rx - 3), x1 = static_cast<int>(cx + rx + 3);
     const int y0 = static_cast<int>(cy - ry - 3), y1 = static_cast<int>(cy + ry + 3);
     for (int y = std::max(0, y0); y <= std::min(H - 1, y1); ++y) {
       for (int x = std::max(0, x0); x <= std::min(W - 1, x1); ++x) {
-        float dx = (static_cast<float>(x) + 0.5f - cx) / (rx + 2.5f);
-        float dy = (static_cast<float>(y) + 0.5f - cy) / (ry + 2.5f);
+        float dx = (static_cast<float>(x) + 0.5f - cx) / (rx + rim);
+        float dy = (static_cast<float>(y) + 0.5f - cy) / (ry + rim);
         float e = dx * dx + dy * dy;
         if (e > 1) continue;
         uint8_t* p = data + (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4;
@@ -157,10 +192,11 @@ TexturePtr PaintGround(const Recipe& r, uint32_t seed) {
       }
     }
   }
-  tex->MarkDirty(0, 0, W, H);
-  tex->Apply();
-  return tex;
+  tex.MarkDirty(0, 0, W, H);
+  tex.Apply();
 }
+
+uint32_t GroundSeed(int look) { return 1000u + static_cast<uint32_t>(look) * 77u; }
 
 std::vector<Vec2> Outline(const Recipe& r) {
   // Bottom-left, the top line from left to right every 8 pixels, bottom-right.
@@ -176,27 +212,30 @@ std::vector<Vec2> Outline(const Recipe& r) {
 }
 
 // A range of hills across a wide strip: the ridge from a sine and noise, filled column by column
-// with a vertical gradient under a darker edge, the way the near ground is drawn.
-SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float ridgeHigh, bool caps, float unitsWide) {
-  const int W = 2048, H = 384;
+// with a vertical gradient under a darker edge, the way the near ground is drawn. 2048 x 384
+// pixels at scale 1; lengths below are in those pixels.
+SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float ridgeHigh, bool caps, float unitsWide,
+                     float scale = 1) {
+  const int W = static_cast<int>(std::lround(2048 * scale)), H = static_cast<int>(std::lround(384 * scale));
   TexturePtr tex = Texture::Create(W, H);
   uint8_t* data = tex->data();
   ValueNoise n(seed);
   const Color edge = Shade(low, 0.72f);
   const Color snow{0.97f, 0.98f, 1.0f, 1};
+  const float top = ridgeHigh * scale;
   for (int x = 0; x < W; ++x) {
-    const float fx = static_cast<float>(x) + 0.5f;
+    const float fx = (static_cast<float>(x) + 0.5f) / scale;
     const float t = 0.5f + 0.3f * std::sin(fx / 194.0f + static_cast<float>(seed)) +
                     0.4f * (n.Fractal(fx / 120.0f, 0.3f, 3) - 0.5f);
-    const float ridge = ridgeLow + (ridgeHigh - ridgeLow) * std::clamp(t, 0.0f, 1.0f);
-    const bool capped = caps && ridge > ridgeLow + 0.7f * (ridgeHigh - ridgeLow);
+    const float ridge = (ridgeLow + (ridgeHigh - ridgeLow) * std::clamp(t, 0.0f, 1.0f)) * scale;
+    const bool capped = caps && ridge > (ridgeLow + 0.7f * (ridgeHigh - ridgeLow)) * scale;
     for (int y = 0; y < H; ++y) {
       const float cover = std::clamp(ridge - static_cast<float>(y), 0.0f, 1.0f);
       if (cover <= 0) break;
       const float d = ridge - static_cast<float>(y) - 0.5f;
-      Color c = Mix(low, high, std::clamp(static_cast<float>(y) / ridgeHigh, 0.0f, 1.0f));
-      if (capped && d < 20) c = snow;
-      if (d < 4.0f) c = edge;
+      Color c = Mix(low, high, std::clamp(static_cast<float>(y) / top, 0.0f, 1.0f));
+      if (capped && d < 20 * scale) c = snow;
+      if (d < 4.0f * scale) c = edge;
       c.a = cover;
       Put(data + (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4, c);
     }
@@ -208,35 +247,59 @@ SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float
                         static_cast<float>(W) / unitsWide);
 }
 
+SpritePtr FarHillsAt(int i, float scale) {
+  const Recipe& r = Recipes()[static_cast<size_t>(i)];
+  return PaintHills(r.farHill, Shade(r.farHill, 0.9f), 31u + static_cast<uint32_t>(i), 240, 368, i == 2, 160, scale);
+}
+
+SpritePtr NearHillsAt(int i, float scale) {
+  const Recipe& r = Recipes()[static_cast<size_t>(i)];
+  return PaintHills(r.nearHill, r.nearHillLow, 57u + static_cast<uint32_t>(i), 192, 300, false, 100, scale);
+}
+
 struct Cache {
-  std::once_flag once[kLooks];
   GroundArt::Look looks[kLooks];
-  std::once_flag skyOnce[kLooks], farOnce[kLooks], nearOnce[kLooks];
-  SpritePtr sky[kLooks], far[kLooks], nearHills[kLooks];
+  std::once_flag menuOnce[kLooks];
+  SpritePtr menuGround[kLooks];
+  std::once_flag skyOnce[kLooks];
+  SpritePtr sky[kLooks];
+  // The battle's hills of one look at a time: a battle shows one look, and each pair is 6 MB.
+  std::mutex hillsLock;
+  int hillsLook = -1;
+  SpritePtr far, nearHills;
+  std::once_flag menuHillsOnce[kLooks];
+  SpritePtr menuFar[kLooks], menuNear[kLooks];
+};
+
+struct NamedCache : Cache {
+  NamedCache() {
+    for (int i = 0; i < kLooks; ++i) {
+      const Recipe& r = Recipes()[static_cast<size_t>(i)];
+      looks[i].name = r.name;
+      looks[i].outline = Outline(r);
+      looks[i].sky = r.sky;
+    }
+  }
 };
 
 Cache& TheCache() {
-  static Cache c;
+  static NamedCache c;
   return c;
+}
+
+TexturePtr PaintedAt(int look, float pixelsPerUnit) {
+  const float scale = pixelsPerUnit / GroundArt::kPixelsPerUnit;
+  TexturePtr t = Texture::Create(static_cast<int>(std::lround(GroundArt::kWidth * scale)),
+                                 static_cast<int>(std::lround(GroundArt::kHeight * scale)));
+  PaintGround(Recipes()[static_cast<size_t>(Clamped(look))], GroundSeed(Clamped(look)), *t, scale);
+  return t;
 }
 
 }  // namespace
 
 int GroundArt::LookCount() { return kLooks; }
 
-const GroundArt::Look& GroundArt::Get(int look) {
-  const int i = Clamped(look);
-  Cache& c = TheCache();
-  std::call_once(c.once[i], [&] {
-    const Recipe& r = Recipes()[static_cast<size_t>(i)];
-    Look& l = c.looks[i];
-    l.name = r.name;
-    l.texture = PaintGround(r, 1000u + static_cast<uint32_t>(i) * 77u);
-    l.outline = Outline(r);
-    l.sky = r.sky;
-  });
-  return c.looks[i];
-}
+const GroundArt::Look& GroundArt::Get(int look) { return TheCache().looks[Clamped(look)]; }
 
 GroundArt::Palette GroundArt::Colors(int look) {
   const Recipe& r = Recipes()[static_cast<size_t>(Clamped(look))];
@@ -246,6 +309,44 @@ GroundArt::Palette GroundArt::Colors(int look) {
 std::string GroundArt::Name(int look) { return Recipes()[static_cast<size_t>(Clamped(look))].name; }
 
 float GroundArt::SurfaceY(int look, float localX) { return Height(Recipes()[static_cast<size_t>(Clamped(look))], localX); }
+
+TexturePtr GroundArt::PaintGround(int look) { return PaintedAt(look, kPixelsPerUnit); }
+
+bool GroundArt::PaintGroundInto(int look, Texture& into) {
+  if (into.width() != kWidth || into.height() != kHeight || into.released()) return false;
+  const int i = Clamped(look);
+  hf::PaintGround(Recipes()[static_cast<size_t>(i)], GroundSeed(i), into, 1.0f);
+  return true;
+}
+
+void GroundArt::RepaintAlpha(int look, Texture& picture, PixelRect rect) {
+  if (picture.width() != kWidth || picture.height() != kHeight || picture.released()) return;
+  const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+  const int x1 = std::min(rect.x + rect.width, kWidth), y1 = std::min(rect.y + rect.height, kHeight);
+  if (x1 <= x0 || y1 <= y0) return;
+  const Recipe& r = Recipes()[static_cast<size_t>(Clamped(look))];
+  uint8_t* data = picture.data();
+  for (int x = x0; x < x1; ++x) {
+    const float s = SurfaceAt(r, x, 1.0f);
+    for (int y = y0; y < y1; ++y) data[(static_cast<size_t>(y) * kWidth + x) * 4 + 3] = ToByte(Cover(s, y));
+  }
+  picture.MarkDirty(x0, y0, x1 - x0, y1 - y0);
+}
+
+SpritePtr GroundArt::MenuGround(int look) {
+  const int i = Clamped(look);
+  Cache& c = TheCache();
+  std::call_once(c.menuOnce[i], [&] {
+    TexturePtr t = PaintedAt(i, kMenuPixelsPerUnit);
+    c.menuGround[i] = Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())},
+                                     Vec2{0.5f, 0.5f}, kMenuPixelsPerUnit);
+  });
+  return c.menuGround[i];
+}
+
+TexturePtr GroundArt::PaintSmall(int look, float pixelsPerUnit) {
+  return PaintedAt(look, std::clamp(pixelsPerUnit, 1.0f, kPixelsPerUnit));
+}
 
 SpritePtr GroundArt::Sky(int look) {
   const int i = Clamped(look);
@@ -260,24 +361,39 @@ SpritePtr GroundArt::Sky(int look) {
   return c.sky[i];
 }
 
-SpritePtr GroundArt::FarHills(int look) {
+void GroundArt::HoldHills(int look) {
   const int i = Clamped(look);
   Cache& c = TheCache();
-  std::call_once(c.farOnce[i], [&] {
-    const Recipe& r = Recipes()[static_cast<size_t>(i)];
-    c.far[i] = PaintHills(r.farHill, Shade(r.farHill, 0.9f), 31u + static_cast<uint32_t>(i), 240, 368, i == 2, 160);
-  });
-  return c.far[i];
+  std::lock_guard<std::mutex> lock(c.hillsLock);
+  if (c.hillsLook == i) return;
+  c.far = FarHillsAt(i, 1);
+  c.nearHills = NearHillsAt(i, 1);
+  c.hillsLook = i;
+}
+
+SpritePtr GroundArt::FarHills(int look) {
+  HoldHills(look);
+  std::lock_guard<std::mutex> lock(TheCache().hillsLock);
+  return TheCache().far;
 }
 
 SpritePtr GroundArt::NearHills(int look) {
+  HoldHills(look);
+  std::lock_guard<std::mutex> lock(TheCache().hillsLock);
+  return TheCache().nearHills;
+}
+
+void GroundArt::MenuHills(int look, SpritePtr& far, SpritePtr& nearHills) {
   const int i = Clamped(look);
   Cache& c = TheCache();
-  std::call_once(c.nearOnce[i], [&] {
-    const Recipe& r = Recipes()[static_cast<size_t>(i)];
-    c.nearHills[i] = PaintHills(r.nearHill, r.nearHillLow, 57u + static_cast<uint32_t>(i), 192, 300, false, 100);
+  std::call_once(c.menuHillsOnce[i], [&] {
+    c.menuFar[i] = FarHillsAt(i, kMenuHillScale);
+    c.menuNear[i] = NearHillsAt(i, kMenuHillScale);
   });
-  return c.nearHills[i];
+  far = c.menuFar[i];
+  nearHills = c.menuNear[i];
 }
+
+SpritePtr GroundArt::PaintFarHills(int look, float scale) { return FarHillsAt(Clamped(look), std::clamp(scale, 0.05f, 1.0f)); }
 
 }  // namespace hf

@@ -1,8 +1,9 @@
 #pragma once
 // The battle grounds, painted in code: a 4400 x 1000 pixel strip (100 pixels per unit, so 44 x 10
 // units) whose solid part lies under a hilly top line, and, per look, the sky and the two rows of
-// distant hills behind it. Everything is made once per process and shared; the destructible
-// ground copies its texture before it cuts into it, so the shared picture is never written.
+// distant hills behind it. A battle-size painting takes the best part of a second and 17.6 MB, so
+// it is not kept here: the battle keeps the one it works on and brings it back for the next battle
+// (RepaintAlpha). The menu shows smaller paintings of the same grounds.
 #include <string>
 #include <vector>
 
@@ -23,9 +24,8 @@ class GroundArt {
 
   struct Look {
     std::string name;
-    TexturePtr texture;                 // the ground itself
-    std::vector<Vec2> outline;          // its solid part as one closed path, local units
-    Color sky;                          // camera background behind everything
+    std::vector<Vec2> outline;  // its solid part as one closed path, local units
+    Color sky;                  // camera background behind everything
   };
 
   // 0 grassland, 1 desert, 2 snow, 3 autumn, 4 volcano.
@@ -42,13 +42,39 @@ class GroundArt {
   // The top of the solid ground at local x (units from the strip's centre), local units.
   static float SurfaceY(int look, float localX);
 
+  // A fresh battle-size painting of the ground (kWidth x kHeight), applied. Each call paints anew.
+  static TexturePtr PaintGround(int look);
+  // The same painting into `into`, reusing its memory; false, nothing done, unless `into` is
+  // kWidth x kHeight.
+  static bool PaintGroundInto(int look, Texture& into);
+  // Puts the painting's own alpha back inside `rect` of a battle-size picture of `look`, leaving
+  // its colours: cutting craters only ever makes pixels transparent, so this undoes them there.
+  // Marks the rectangle for upload.
+  static void RepaintAlpha(int look, Texture& picture, PixelRect rect);
+
+  // The ground painted at kMenuPixelsPerUnit (the menu's backdrop), made once and kept; its sprite
+  // has the battle ground's size in units.
+  static constexpr float kMenuPixelsPerUnit = 50;
+  static SpritePtr MenuGround(int look);
+  // A painting at `pixelsPerUnit` (1 to 100), not kept: for pictures made from it (previews).
+  static TexturePtr PaintSmall(int look, float pixelsPerUnit);
+
   // Backdrops of a look: a vertical sky gradient (stretched over a large sprite), the far hills
   // (160 x 30 units) and the near hills (100 x 18.75 units): wide strips whose top line is a soft
   // range of hills, pivot at the bottom middle; their bottom edge is meant to hide behind the
-  // ground.
+  // ground. The hills are kept for one look at a time (6 MB a pair): asking for another look's
+  // paints them and lets the previous pair go once nothing draws it.
   static SpritePtr Sky(int look);
   static SpritePtr FarHills(int look);
   static SpritePtr NearHills(int look);
+  // The menu's hills: the same, painted at kMenuHillScale (the menu shows them small), kept.
+  static constexpr float kMenuHillScale = 0.5f;
+  static void MenuHills(int look, SpritePtr& far, SpritePtr& nearHills);
+  // Far hills painted at `scale` and not kept (for previews).
+  static SpritePtr PaintFarHills(int look, float scale);
+
+ private:
+  static void HoldHills(int look);
 };
 
 }  // namespace hf

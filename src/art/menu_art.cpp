@@ -253,6 +253,10 @@ SpritePtr MenuArt::IconPlay() {
 
 // ---------------------------------------------------------------- map previews
 
+// The preview samples its paintings every other pixel of boxes about five pixels wide: a quarter
+// of the battle's resolution is all it reads.
+constexpr float kPreviewScale = 0.25f;
+
 SpritePtr MenuArt::MapPreview(int look) {
   return CachedArt("preview" + std::to_string(look), [look] {
     const int W = kPreviewWidth, H = kPreviewHeight;
@@ -293,15 +297,17 @@ SpritePtr MenuArt::MapPreview(int look) {
         }
       }
     };
-    // The far hills, then the middle two thirds of the ground itself.
-    const TexturePtr& far = GroundArt::FarHills(look)->texture();
+    // The far hills, then the middle two thirds of the ground itself, both from paintings small
+    // enough for the preview and let go once it is made.
+    const TexturePtr far = GroundArt::PaintFarHills(look, 2 * kPreviewScale)->texture();
     const float farW = static_cast<float>(far->width()) * 0.5f;
     blit(*far, 0, 0, farW, static_cast<float>(far->height()), 0, 0, W,
          static_cast<int>(static_cast<float>(far->height()) * static_cast<float>(W) / farW));
-    const GroundArt::Look& g = GroundArt::Get(look);
-    const float sw = GroundArt::kWidth * 2.0f / 3.0f, sx0 = (GroundArt::kWidth - sw) * 0.5f;
-    const int gh = static_cast<int>(GroundArt::kHeight * W / sw);
-    blit(*g.texture, sx0, 0, sw, GroundArt::kHeight, 0, 0, W, gh);
+    const TexturePtr ground = GroundArt::PaintSmall(look, GroundArt::kPixelsPerUnit * kPreviewScale);
+    const float gw = static_cast<float>(ground->width()), gH = static_cast<float>(ground->height());
+    const float sw = gw * 2.0f / 3.0f, sx0 = (gw - sw) * 0.5f;
+    const int gh = static_cast<int>(gH * static_cast<float>(W) / sw);
+    blit(*ground, sx0, 0, sw, gH, 0, 0, W, gh);
     // Round the corners, then frame it.
     Painter mask(W, H);
     mask.FillRoundedRect(3, 3, W - 6, H - 6, 18, Color::White());

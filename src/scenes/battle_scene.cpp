@@ -25,6 +25,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/text.h"
 #include "scenes/battle_templates.h"
+#include "scenes/ground_dressing.h"
 #include "scenes/sound_cues.h"
 #include "scenes/spline_grounds.h"
 #include "terrain/destructible_sprite.h"
@@ -61,47 +62,36 @@ SpriteRenderer* Draw(GameObject* o, SpritePtr s, int order) {
   return sr;
 }
 
-GameObject* Backdrop(Runtime& rt, Transform* parent, const char* name, SpritePtr s, int order, Vec3 worldAt,
-                     Vec3 scale) {
-  GameObject* o = rt.CreateObject(name, parent);
-  o->transform().SetPosition(worldAt);
-  o->transform().SetLocalScale(scale);
-  Draw(o, std::move(s), order);
-  return o;
-}
-
-// A painted ground: the destructible strip (layer and tag "Ground").
+// A painted ground: the destructible strip (layer and tag "Ground"). Its picture and its first
+// collider come with its dressing (ground_dressing.h).
 GameObject* BuildBitmapGround(Runtime& rt, int look) {
   const GroundArt::Look& g = GroundArt::Get(look);
   GameObject* o = rt.CreateObject("Ground_" + g.name);
   o->tag = "Ground";
   o->layer = Layers::NameToLayer("Ground");
   o->transform().SetPosition(Vec3{0, V::kGroundY, 0});
-  Draw(o, Sprite::Create(g.texture, Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight}, Vec2{0.5f, 0.5f},
-                         GroundArt::kPixelsPerUnit),
-       0);
-  // Until the first crater the collider is the strip's outline as painted.
+  Draw(o, nullptr, 0);
   auto* poly = o->AddComponent<PolygonCollider2D>();
-  poly->SetPathCount(1);
-  poly->SetPath(0, g.outline);
   poly->SetMaterial(PhysicsMaterial{0.9f, 0});
+  // Before the destructible sprite, so that a late dressing is done before it starts.
+  auto* dressing = o->AddComponent<GroundDressing>();
+  dressing->look = look;
   o->AddComponent<DestructibleSprite>();
   return o;
 }
 
-// One ground look, painted or spline-shaped, with the sky and hills behind it as its children, so
-// that showing a ground shows its whole landscape. Hidden until the controller shows the chosen one.
-GameObject* BuildGround(Runtime& rt, int look) {
+// One ground look, painted or spline-shaped, dressed in its look's pictures (with the sky and
+// hills behind it as its children, so that showing a ground shows its whole landscape) when it is
+// the chosen one, otherwise only if it is ever shown. Hidden until the controller shows the
+// chosen one.
+GameObject* BuildGround(Runtime& rt, int look, bool chosen) {
   GameObject* o = SplineGrounds::IsSplineMap(look) ? SplineGrounds::Build(rt, look) : BuildBitmapGround(rt, look);
-  Transform* t = &o->transform();
-  // Far things first; z is depth behind the battlefield (parallax), orders keep them behind.
-  Backdrop(rt, t, "Sky", GroundArt::Sky(look), -100, Vec3{0, 10, 60}, Vec3{260, 2.4f, 1});
-  Backdrop(rt, t, "FarHills", GroundArt::FarHills(look), -90, Vec3{0, -13.75f, 30}, Vec3{1, 1, 1});
-  static constexpr float kClouds[][3] = {{-52, 17, 0}, {-24, 21, 1}, {4, 16, 2}, {30, 20, 0}, {56, 15, 1}};
-  for (const auto& c : kClouds)
-    Backdrop(rt, t, "Cloud", BattleArt::Cloud(static_cast<int>(c[2])), -85, Vec3{c[0], c[1], 40},
-             Vec3{1.6f, 1.6f, 1});
-  Backdrop(rt, t, "NearHills", GroundArt::NearHills(look), -80, Vec3{0, -9, 12}, Vec3{1, 1, 1});
+  auto* dressing = o->GetComponent<GroundDressing>();
+  if (!dressing) {
+    dressing = o->AddComponent<GroundDressing>();
+    dressing->look = look;
+  }
+  if (chosen) dressing->Dress();
   o->SetActive(false);
   return o;
 }
@@ -278,7 +268,9 @@ void BuildBattleScene(Runtime& rt) {
   // The controller before the grounds, so the ground it shows starts in the same frame.
   GameObject* gameObj = rt.CreateObject("Game");
   Game* game = gameObj->AddComponent<Game>();
-  for (int look = 0; look < GroundArt::LookCount(); ++look) game->grounds.push_back(BuildGround(rt, look));
+  const int chosen = DataManager::instance ? DataManager::instance->mapNum : 0;
+  for (int look = 0; look < GroundArt::LookCount(); ++look)
+    game->grounds.push_back(BuildGround(rt, look, look == chosen));
 
   Trigger(rt, "BoundLeft", "Bound", Vec2{-V::kBoundX, 0}, Vec2{1, 40});
   Trigger(rt, "BoundRight", "Bound", Vec2{V::kBoundX, 0}, Vec2{1, 40});

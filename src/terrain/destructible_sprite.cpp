@@ -46,21 +46,45 @@ bool DestructibleSprite::takeFirstPicture() {
                "\": no sprite to work on; the object stays as it is");
     return false;
   }
-  // A private copy: the texture may be shared with other objects and is never written.
-  tex = sr->sprite->texture()->Copy();
   const Bounds bounds = sr->sprite->bounds();
   xBounds = bounds.extents.x;
   yBounds = bounds.extents.y;
+  if (givenPicture_) {
+    // Handed over for this sprite alone: no copy.
+    tex = std::move(givenPicture_);
+  } else {
+    // A private copy: the texture may be shared with other objects and is never written.
+    tex = sr->sprite->texture()->Copy();
+  }
   return true;
 }
 
 void DestructibleSprite::OnStart() {
   poly = gameObject()->GetComponent<PolygonCollider2D>();
+  // The start made once for a handed-over picture: its tidied bits and their outline.
+  const std::shared_ptr<const DestructibleStart> start = std::move(givenStart_);
   if (!takeFirstPicture() || !doInit) return;
+  if (start) {
+    binaryImage = start->solid;
+    tracer_ = start->outline;
+    changed_ = BitRect{};
+    wholeImageChanged_ = false;
+    return;
+  }
   resetBinaryImage(tidyBinaryImage(BinaryImageFromTex(*tex)));
   // A fresh piece takes its outline at once, so that it lands on the ground instead of falling
   // through it until its first crater.
   if (piece_) traceWholeOutline();
+}
+
+void DestructibleSprite::StartFrom(TexturePtr working, std::shared_ptr<const DestructibleStart> start) {
+  if (!working || !start || start->solid.x != working->width() || start->solid.y != working->height()) {
+    Debug::Log("DestructibleSprite.StartFrom on \"" + gameObject()->name +
+               "\": the picture and its start do not match; it starts from a copy instead");
+    return;
+  }
+  givenPicture_ = std::move(working);
+  givenStart_ = std::move(start);
 }
 
 void DestructibleSprite::resetBinaryImage(BinaryImage b) {

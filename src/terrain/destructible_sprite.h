@@ -14,6 +14,7 @@
 #include "platform/render/texture.h"
 #include "terrain_core/binary_image.h"
 #include "terrain_core/tracer.h"
+#include "terrain/destructible_start.h"
 
 namespace hf {
 
@@ -47,6 +48,12 @@ class DestructibleSprite : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+
+  // Before the first frame: work on `working` itself instead of a copy of the sprite's texture,
+  // starting from `start` (copied) instead of reading and tidying the picture. For a scene that
+  // hands over a picture nothing else draws or writes, already in line with `start` (see
+  // PrepareDestructiblePicture), so the first frame does no whole-image work.
+  void StartFrom(TexturePtr working, std::shared_ptr<const DestructibleStart> start);
 
   // Cuts a crater of `radius` texture pixels around the world point and rebuilds picture,
   // collider and (with doSplit) pieces. Needs the bit image (first frame done with doInit).
@@ -91,6 +98,9 @@ class DestructibleSprite : public Component {
   bool wholeImageChanged_ = true;
   // A piece made by split: at its first frame it takes its outline as its collider.
   bool piece_ = false;
+  // Handed over by StartFrom, taken at the first frame.
+  TexturePtr givenPicture_;
+  std::shared_ptr<const DestructibleStart> givenStart_;
 };
 
 }  // namespace hf

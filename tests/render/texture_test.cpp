@@ -75,6 +75,21 @@ TEST(Texture, ChangedRectangleGrowsUntilApplied) {
   EXPECT_FALSE(t->pendingRect()) << "a rectangle outside changes nothing";
 }
 
+TEST(Texture, WrittenTilesListEveryTileAnyWriteTouchedOnceEach) {
+  auto t = Texture::Create(150, 70);  // tiles of 64: three columns (the last 22 wide), two rows
+  EXPECT_TRUE(t->TakeWrittenTiles().empty());
+  t->SetPixel32(5, 5, {1, 2, 3, 4});
+  t->MarkDirty(60, 60, 10, 5);   // four tiles around the corner at (64, 64)
+  t->MarkDirty(140, 0, 50, 1);   // clipped to the last column
+  t->SetPixel32(500, 5, {1, 2, 3, 4});  // outside: nothing
+  const std::vector<PixelRect> written = t->TakeWrittenTiles();
+  const std::vector<PixelRect> expected{{0, 0, 64, 64}, {64, 0, 64, 64}, {128, 0, 22, 64}, {0, 64, 64, 6}, {64, 64, 64, 6}};
+  EXPECT_EQ(written, expected);
+  EXPECT_TRUE(t->TakeWrittenTiles().empty()) << "taking the list starts it afresh";
+  t->SetPixels32(std::vector<Color32>(150 * 70));
+  EXPECT_EQ(t->TakeWrittenTiles().size(), 6u);
+}
+
 TEST(Texture, CopyIsIndependentAndReleaseFreesEverything) {
   auto t = Texture::Create(2, 2);
   t->SetPixel32(1, 1, {7, 7, 7, 7});

@@ -91,7 +91,7 @@ void Texture::SetPixel32(int x, int y, Color32 c) {
   p[1] = c.g;
   p[2] = c.b;
   p[3] = c.a;
-  Grow(pending_, {x, y, 1, 1});
+  NoteWritten({x, y, 1, 1});
 }
 
 void Texture::SetPixel(int x, int y, Color c) { SetPixel32(x, y, ToColor32(c)); }
@@ -107,7 +107,7 @@ void Texture::SetPixels32(std::span<const Color32> px) {
   if (!FitsWhole(px.size(), "SetPixels32")) return;
   static_assert(sizeof(Color32) == 4);
   std::memcpy(pixels_.data(), px.data(), pixels_.size());
-  Grow(pending_, {0, 0, width_, height_});
+  NoteWritten({0, 0, width_, height_});
 }
 
 void Texture::SetPixels(std::span<const Color> px) {
@@ -119,7 +119,7 @@ void Texture::SetPixels(std::span<const Color> px) {
     pixels_[i * 4 + 2] = c.b;
     pixels_[i * 4 + 3] = c.a;
   }
-  Grow(pending_, {0, 0, width_, height_});
+  NoteWritten({0, 0, width_, height_});
 }
 
 void Texture::MarkDirty(int x, int y, int w, int h) {
@@ -128,7 +128,28 @@ void Texture::MarkDirty(int x, int y, int w, int h) {
   int x0 = std::max(x, 0), y0 = std::max(y, 0);
   int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
   if (x1 <= x0 || y1 <= y0) return;
-  Grow(pending_, {x0, y0, x1 - x0, y1 - y0});
+  NoteWritten({x0, y0, x1 - x0, y1 - y0});
+}
+
+void Texture::NoteWritten(PixelRect r) {
+  Grow(pending_, r);
+  const int cols = (width_ + kWriteTile - 1) / kWriteTile, rows = (height_ + kWriteTile - 1) / kWriteTile;
+  if (writtenTiles_.empty()) writtenTiles_.assign(static_cast<size_t>(cols) * rows, false);
+  for (int ty = r.y / kWriteTile; ty <= (r.y + r.height - 1) / kWriteTile; ++ty)
+    for (int tx = r.x / kWriteTile; tx <= (r.x + r.width - 1) / kWriteTile; ++tx)
+      writtenTiles_[static_cast<size_t>(ty) * cols + tx] = true;
+}
+
+std::vector<PixelRect> Texture::TakeWrittenTiles() {
+  std::vector<PixelRect> out;
+  const int cols = (width_ + kWriteTile - 1) / kWriteTile;
+  for (size_t i = 0; i < writtenTiles_.size(); ++i) {
+    if (!writtenTiles_[i]) continue;
+    const int x = static_cast<int>(i % cols) * kWriteTile, y = static_cast<int>(i / cols) * kWriteTile;
+    out.push_back({x, y, std::min(kWriteTile, width_ - x), std::min(kWriteTile, height_ - y)});
+    writtenTiles_[i] = false;
+  }
+  return out;
 }
 
 void Texture::Grow(std::optional<PixelRect>& r, PixelRect add) {
@@ -156,6 +177,7 @@ void Texture::Release() {
   pixels_.clear();
   pixels_.shrink_to_fit();
   pending_.reset();
+  writtenTiles_.clear();
   width_ = 0;
   height_ = 0;
   released_ = true;

@@ -70,6 +70,11 @@ class Texture {
   void Release();
   bool released() const { return released_; }
 
+  // The tiles (kWriteTile pixels square, clipped to the texture) written since the last call, in
+  // row order: a picture brought back to an earlier state redoes only these.
+  static constexpr int kWriteTile = 64;
+  std::vector<PixelRect> TakeWrittenTiles();
+
   // Changed since the last Apply (not yet applied), if anything.
   std::optional<PixelRect> pendingRect() const;
   // Upload statistics, for tests and the benchmark: how many uploads happened and the last one.
@@ -94,11 +99,14 @@ class Texture {
   bool FitsWhole(size_t count, const char* operation) const;
   void Upload(GpuCopy& copy, PixelRect r) const;
   void DropGpuCopies() const;
+  // Every write ends here: the rectangle joins the pending upload and the written tiles.
+  void NoteWritten(PixelRect r);
 
   int width_ = 0, height_ = 0;
   WrapMode wrap_ = WrapMode::Clamp;
   std::vector<uint8_t> pixels_;
   std::optional<PixelRect> pending_;
+  std::vector<bool> writtenTiles_;  // row-major tiles; empty until the first write
   bool released_ = false;
   mutable std::vector<GpuCopy> gpu_;
   mutable int uploadCount_ = 0;

@@ -1,0 +1,60 @@
+#include "scenes/ground_dressing.h"
+
+#include "art/battle_art.h"
+#include "art/ground_art.h"
+#include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/polygon_collider2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "scenes/battle_ground_supply.h"
+#include "terrain/destructible_sprite.h"
+#include "terrain/destructible_sprite_shape.h"
+
+namespace hf {
+
+namespace {
+
+void Backdrop(Runtime& rt, Transform* parent, const char* name, SpritePtr s, int order, Vec3 worldAt, Vec3 scale) {
+  GameObject* o = rt.CreateObject(name, parent);
+  o->transform().SetPosition(worldAt);
+  o->transform().SetLocalScale(scale);
+  auto* sr = o->AddComponent<SpriteRenderer>();
+  sr->sprite = std::move(s);
+  sr->sortingOrder = order;
+}
+
+}  // namespace
+
+void GroundDressing::Dress() {
+  dressed_ = true;
+  GameObject* o = gameObject();
+  // A painted ground (a plain destructible sprite; a spline-shaped one bakes its own picture).
+  auto* ds = o->GetComponent<DestructibleSprite>();
+  if (ds && !dynamic_cast<DestructibleSpriteShape*>(ds)) {
+    const BattleGroundSupply::Ground g = BattleGroundSupply::Take(look);
+    auto* sr = o->GetComponent<SpriteRenderer>();
+    if (!sr) sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(g.picture, Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight}, Vec2{0.5f, 0.5f},
+                                GroundArt::kPixelsPerUnit);
+    ds->StartFrom(g.picture, g.start);
+    // Until the first crater the collider is the strip's outline as painted.
+    if (auto* poly = o->GetComponent<PolygonCollider2D>()) {
+      poly->SetPathCount(1);
+      poly->SetPath(0, GroundArt::Get(look).outline);
+    }
+  }
+
+  Runtime& rt = runtime();
+  Runtime::BuildScope scope(rt);
+  Transform* t = &o->transform();
+  // Far things first; z is depth behind the battlefield (parallax), orders keep them behind.
+  Backdrop(rt, t, "Sky", GroundArt::Sky(look), -100, Vec3{0, 10, 60}, Vec3{260, 2.4f, 1});
+  Backdrop(rt, t, "FarHills", GroundArt::FarHills(look), -90, Vec3{0, -13.75f, 30}, Vec3{1, 1, 1});
+  static constexpr float kClouds[][3] = {{-52, 17, 0}, {-24, 21, 1}, {4, 16, 2}, {30, 20, 0}, {56, 15, 1}};
+  for (const auto& c : kClouds)
+    Backdrop(rt, t, "Cloud", BattleArt::Cloud(static_cast<int>(c[2])), -85, Vec3{c[0], c[1], 40},
+             Vec3{1.6f, 1.6f, 1});
+  Backdrop(rt, t, "NearHills", GroundArt::NearHills(look), -80, Vec3{0, -9, 12}, Vec3{1, 1, 1});
+}
+
+}  // namespace hf
