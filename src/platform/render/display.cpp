@@ -250,7 +250,7 @@ void Display::ToggleFullscreen() {
   SyncSize();
 }
 
-DrawContext Display::context() { return DrawContext(renderer_, width_, height_, font_.get()); }
+DrawContext Display::context() { return DrawContext(renderer_, width_, height_, font_.get(), surface_); }
 
 void Display::DrawFrame(Runtime& rt) {
   SyncSize();

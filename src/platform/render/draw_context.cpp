@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/font.h"
+#include "platform/render/software_blit.h"
 
 namespace hf {
 
@@ -25,8 +26,8 @@ SDL_Rect Snap(Rect r, int outputHeight) {
 }
 }  // namespace
 
-DrawContext::DrawContext(SDL_Renderer* renderer, int width, int height, Font* font)
-    : renderer_(renderer), width_(width), height_(height), font_(font) {}
+DrawContext::DrawContext(SDL_Renderer* renderer, int width, int height, Font* font, SDL_Surface* target)
+    : renderer_(renderer), width_(width), height_(height), font_(font), target_(target) {}
 
 void DrawContext::FillRect(Rect r, Color c) {
   if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
@@ -41,13 +42,26 @@ void DrawContext::DrawTexture(const Texture& tex, Rect dst, Color tint) {
   DrawTexture(tex, Rect{0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())}, dst, tint);
 }
 
+bool DrawContext::CropToScreen(Rect& src, Rect& dst) const {
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  const float x0 = std::max(dst.x, 0.0f), x1 = std::min(dst.x + dst.width, w);
+  const float y0 = std::max(dst.y, 0.0f), y1 = std::min(dst.y + dst.height, h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  // The texels under the visible part, whole ones (the renderer takes whole texels).
+  const float kx = src.width / dst.width, ky = src.height / dst.height;
+  const float sx0 = std::max(src.x, std::floor(src.x + (x0 - dst.x) * kx));
+  const float sx1 = std::min(src.x + src.width, std::ceil(src.x + (x1 - dst.x) * kx));
+  const float sy0 = std::max(src.y, std::floor(src.y + (y0 - dst.y) * ky));
+  const float sy1 = std::min(src.y + src.height, std::ceil(src.y + (y1 - dst.y) * ky));
+  if (sx1 <= sx0 || sy1 <= sy0) return false;
+  src = Rect{sx0, sy0, sx1 - sx0, sy1 - sy0};
+  dst = Rect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 void DrawContext::DrawTexture(const Texture& tex, Rect src, Rect dst, Color tint) {
   if (dst.width == 0 || dst.height == 0 || src.width <= 0 || src.height <= 0 || tint.a <= 0) return;
-  SDL_Texture* t = tex.GpuTexture(renderer_);
-  if (!t) return;
-  // Texture rows run bottom-up here and top-down in SDL.
-  SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(tex.height() - (src.y + src.height))),
-             static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
+  if (tex.released()) return;
   // A negative size mirrors the picture along that axis.
   int flip = SDL_FLIP_NONE;
   if (dst.width < 0) {
@@ -60,9 +74,23 @@ void DrawContext::DrawTexture(const Texture& tex, Rect src, Rect dst, Color tint
     dst.height = -dst.height;
     flip |= SDL_FLIP_VERTICAL;
   }
+  const bool background = flip == SDL_FLIP_NONE && (dst.width > width_ || dst.height > height_);
+  if (background && !CropToScreen(src, dst)) return;
+  // Texture rows run bottom-up here and top-down in SDL.
+  SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(tex.height() - (src.y + src.height))),
+             static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
   const SDL_Rect d = Snap(dst, height_);
   if (d.w <= 0 || d.h <= 0) return;
   const SDL_Color k = ToSdl(tint);
+  if (background && target_ && !SDL_RenderIsClipEnabled(renderer_)) {
+    // A background layer on the offscreen frame: drawn by our own blitter (software_blit.h),
+    // after whatever the renderer still has queued, straight from the texture's own pixels, so
+    // the renderer never needs a copy of these large pictures.
+    SDL_RenderFlush(renderer_);
+    if (BlitScaledOver(tex, s, target_, d, k)) return;
+  }
+  SDL_Texture* t = tex.GpuTexture(renderer_);
+  if (!t) return;
   SDL_SetTextureColorMod(t, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(t, k.a);
   if (flip == SDL_FLIP_NONE)

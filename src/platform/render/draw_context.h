@@ -11,6 +11,7 @@
 #include "platform/render/texture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace hf {
 
@@ -20,7 +21,8 @@ enum class TextAlign { Left, Center, Right };
 
 class DrawContext {
  public:
-  DrawContext(SDL_Renderer* renderer, int width, int height, Font* font);
+  // `target`: the surface a software renderer draws into, when it is ours to write (offscreen).
+  DrawContext(SDL_Renderer* renderer, int width, int height, Font* font, SDL_Surface* target = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -56,9 +58,16 @@ class DrawContext {
   void SetClip(std::optional<Rect> r);
 
  private:
+  // A picture larger than the screen is cut down to its part on the screen: given all of it, the
+  // software renderer first scales the whole picture into a scratch surface of its full drawn size
+  // (tens of megabytes for the ground and hills). The cut falls on whole texels, so the visible
+  // part is stretched by less than a texel across the screen. False when nothing shows.
+  bool CropToScreen(Rect& src, Rect& dst) const;
+
   SDL_Renderer* renderer_;
   int width_, height_;
   Font* font_;
+  SDL_Surface* target_;
 };
 
 }  // namespace hf
