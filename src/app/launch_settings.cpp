@@ -28,7 +28,10 @@ void LaunchSettings::Apply(Runtime& rt, std::optional<int> map, std::optional<in
   if (!map && !tanks) return;
   GameObject* o = rt.CreateObject("DataManager");
   Runtime::BuildScope scope(rt);
-  o->AddComponent<DataManager>();
+  auto* dm = o->AddComponent<DataManager>();
+  // The map at once as well: the battle scene reads it while it is built, before anything starts,
+  // to paint only the ground it shows.
+  if (map) dm->mapNum = *map;
   o->AddComponent<LaunchWriter>(map, tanks);
 }
 
