@@ -11,7 +11,8 @@ set(HF_BENCH OFF CACHE BOOL "" FORCE)
 # settings parser and the command line rely on it).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# The toolchain's C++ library has no <coroutine> yet; ours sits in front of it.
+# The toolchain's C++ library has no <coroutine> and no std::bit_cast yet; our headers sit in
+# front of it.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
 
 # The static libraries' own CMake packages (they carry their dependencies, FreeType for the
