@@ -24,7 +24,7 @@ jobs=${HF_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # --- what the build needs from Debian ------------------------------------------------------------
 ./scripts/install-deps.sh
-packages=(emscripten dpkg-dev nodejs)
+packages=(emscripten dpkg-dev nodejs python3-fonttools)
 [ "$mode" = test ] && packages+=(chromium)
 missing=()
 for p in "${packages[@]}"; do
@@ -62,12 +62,17 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs:/usr/lib/nodejs
 prefix=$(HF_JOBS=$jobs scripts/web/deps.sh "$cache")
 
 # --- the game ----------------------------------------------------------------------------------
-font=$(fc-match 'WenQuanYi Micro Hei' -f '%{file}' 2>/dev/null || true)
+# The font the desktop build finds first, where Debian's fonts-wqy-microhei puts it.
+font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 [ -f "$font" ] || { echo "web.sh: the WenQuanYi Micro Hei font is missing (fonts-wqy-microhei)" >&2; exit 1; }
+mkdir -p build-web
+# The page carries only the glyphs the game can show (scripts/web/font_subset.sh).
+scripts/web/font_subset.sh "$font" build-web/font/text.ttf 2>build-web/font.log ||
+  { cat build-web/font.log >&2; exit 1; }
+font=$PWD/build-web/font/text.ttf
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-mkdir -p build-web
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DHF_WEB_FONT="$font" "${launcher[@]}" >build-web/configure.log 2>&1 ||
   { tail -30 build-web/configure.log >&2; exit 1; }

@@ -15,8 +15,8 @@ class FontSource {
   static Found Find();
   // What to do when Find comes back empty, for the log line.
   static const char* MissingHint();
-  // Where the browser build's data file puts the font (the web build script packs it there).
-  static constexpr const char* kPackedFont = "/fonts/wqy-microhei.ttc";
+  // Where the browser build's data file puts the font (cmake/web.cmake packs it there).
+  static constexpr const char* kPackedFont = "/fonts/text.ttf";
 };
 
 }  // namespace hf
