@@ -54,6 +54,7 @@ function(hf_web_page target)
     -sMINIFY_HTML=0  # the packaged toolchain's HTML minifier step fails
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=134217728
+    -sEXPORTED_RUNTIME_METHODS=ccall  # the page asks the game where a control is (HostPage)
     -lidbfs.js
     --shell-file ${web}/shell.html
     --pre-js ${web}/storage.js

@@ -151,6 +151,12 @@ class Page {
     await this.touch("touchEnd", []);
     await sleep(80);
   }
+  // The centre of a named control in CSS pixels, once the game shows it.
+  async control(name, seconds = 10) {
+    const c = await this.waitFor(`hillfire.control(${JSON.stringify(name)})`, `control ${name} on the screen`, seconds);
+    return [c.x, c.y];
+  }
+  async tapControl(name) { await this.tap(...(await this.control(name))); }
   async screenshot(name) {
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });
     const file = path.join(shots, name);
@@ -215,8 +221,8 @@ function differing(a, b) {
 
 // ------------------------------------------------------------------ the test
 
-// Control positions on the 844 x 390 screen (the interface is laid out at 1280 x 720 and scaled).
-const at = { cover: [422, 195], start: [422, 150], map0: [241, 193], joystick: [88, 305], fire: [771, 321] };
+// The "tap to start" cover fills the page; the game's controls are found by name (HostPage).
+const cover = [W / 2, H / 2];
 const events = (type) => `hillfire.events.filter(e => e.type === ${JSON.stringify(type)})`;
 
 async function main() {
@@ -241,7 +247,7 @@ async function main() {
       fail("a fresh profile should start with no best score");
     await sleep(700);
     const coverShot = await page.screenshot("cover.png");
-    await page.tap(...at.cover);
+    await page.tap(...cover);
     if (!(await page.eval("hillfire.started && document.getElementById('start').classList.contains('hidden')")))
       fail("the tap did not lift the cover");
     summary.audio = await page.eval("audioContexts.map(c => c.state).join(',') || 'none'");
@@ -252,9 +258,8 @@ async function main() {
     if ((await page.eval("hillfire.scene")) !== 0) fail("the first scene is not the menu");
 
     // 2. Start control, first map, the battle's first turn.
-    await page.tap(...at.start);
-    await sleep(500);
-    await page.tap(...at.map0);
+    await page.tapControl("StartButton");
+    await page.tapControl("MapButton0");
     await page.waitFor(`${events("round")}.length > 0 && hillfire.scene === 1`, "battle turn", 60);
     const first = (await page.eval(`${events("round")}[0]`));
     if (first.tank !== 0) fail(`the first turn should be the human's, got ${JSON.stringify(first)}`);
@@ -281,7 +286,7 @@ async function main() {
     summary.fps = Math.round(((await page.eval("hillfire.frames")) - f0) / ((Date.now() - t0) / 1000) * 10) / 10;
 
     // Two fingers: the joystick held to the right while the fire button is held and released.
-    const [jx, jy] = at.joystick, [fx, fy] = at.fire;
+    const [jx, jy] = await page.control("Joystick"), [fx, fy] = await page.control("FireButton");
     await page.touch("touchStart", [{ x: jx, y: jy, id: 1 }]);
     await page.touch("touchMove", [{ x: jx + 45, y: jy, id: 1 }]);
     await sleep(300);
@@ -295,11 +300,18 @@ async function main() {
     // 3. One battle by the autoplay pilot to its results screen; the best score survives a reload.
     await page.send("Page.navigate", { url: url + "?autoplay=1&battles=1&tanks=2" });
     await page.waitFor("window.hillfire && hillfire.frames > 0", "first frame (autoplay)", 60);
-    await page.tap(...at.cover);
-    await page.waitFor("hillfire.scene === 2", "results screen", 240);
-    await sleep(1200);
+    // The pilot leaves the results screen after a second; the page holds its frames a moment
+    // after the screen opens, so the screenshot sees it whole.
+    await page.eval(`(() => { const shown = Module.onFrameShown; let since = 0;
+      Module.onFrameShown = () => { shown(); if (hillfire.scene === 2 && ++since === 20) { Module.pauseMainLoop(); hillfire.held = true; } }; })()`);
+    await page.tap(...cover);
+    await page.waitFor("hillfire.scene === 2 && hillfire.held", "results screen", 240);
+    if (!(await page.eval(`hillfire.control("HomeButton") && hillfire.control("RestartButton")`)))
+      fail("the results screen shows no home and restart controls");
     const results = await page.screenshot("results.png");
     if (colours(results) < 20) fail("the results screen looks blank");
+    if (differing(results, menu) < 0.1) fail("the results screen looks like the menu");
+    await page.eval("Module.resumeMainLoop()");
     const over = await page.eval(`${events("gameover")}[0]`);
     summary.autoplay_battle = { won: over.won, score: over.score };
     await page.waitFor("hillfire.scene === 0", "menu after the results", 60);

@@ -25,6 +25,7 @@
 #include "platform/storage/settings.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/widget.h"
 #include "scenes/scenes.h"
 
 namespace hf {
@@ -103,6 +104,14 @@ int RunApp(int argc, char** argv) {
   summary.Attach(rt.logs());
   // The page follows the game through its event lines (its test waits for a battle's first turn).
   if (HostPage::present()) rt.logs().AddListener([](const nlohmann::json& e) { HostPage::Post(e); });
+  // ... and touches the controls where the interface laid them out, found by name.
+  HostPage::SetControlFinder([&rt](const std::string& name) -> std::optional<HostPage::ControlBox> {
+    GameObject* o = rt.Find(name);
+    auto* w = o ? o->GetComponent<Widget>() : nullptr;
+    if (!w || !w->laidOut()) return std::nullopt;
+    const Rect r = w->screenRect();
+    return HostPage::ControlBox{r.x, r.y, r.width, r.height};
+  });
 
   if (!opt.dataDir.empty())
     SettingsStore::Configure(opt.dataDir);

@@ -8,6 +8,22 @@ namespace hf {
 
 #ifdef __EMSCRIPTEN__
 
+namespace {
+HostPage::ControlFinder g_controlFinder;
+}  // namespace
+
+void HostPage::SetControlFinder(ControlFinder finder) { g_controlFinder = std::move(finder); }
+
+// Called by the page (hillfire.control in shell.html): the control's box as "[x,y,w,h]", or "" when
+// it is not on the screen. The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hf_control_box(const char* name) {
+  static std::string text;
+  text.clear();
+  if (g_controlFinder && name)
+    if (auto box = g_controlFinder(name)) text = nlohmann::json{box->x, box->y, box->width, box->height}.dump();
+  return text.c_str();
+}
+
 bool HostPage::present() { return true; }
 
 void HostPage::Post(const nlohmann::json& event) {
@@ -30,6 +46,7 @@ void HostPage::FrameShown() {
 bool HostPage::present() { return false; }
 void HostPage::Post(const nlohmann::json&) {}
 void HostPage::FrameShown() {}
+void HostPage::SetControlFinder(ControlFinder) {}
 
 #endif
 

@@ -2,7 +2,10 @@
 // The web page that hosts the game in the browser. The game tells it what happens (its event
 // lines, each frame it shows), so that the page's "tap to start" cover, its browser test and its
 // measurements can follow the game. Outside a browser these calls do nothing.
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 namespace hf {
 
@@ -14,6 +17,15 @@ class HostPage {
   static void Post(const nlohmann::json& event);
   // A frame has been put on the screen (the page counts them and times the first).
   static void FrameShown();
+
+  // Where a named on-screen control is, in screen pixels from the bottom-left, as the interface
+  // laid it out in the last frame; nothing when no such control is shown. The page's test asks
+  // for it by name so that it touches the control where a player would, wherever the layout puts it.
+  struct ControlBox {
+    float x = 0, y = 0, width = 0, height = 0;
+  };
+  using ControlFinder = std::function<std::optional<ControlBox>(const std::string& name)>;
+  static void SetControlFinder(ControlFinder finder);
 };
 
 }  // namespace hf
