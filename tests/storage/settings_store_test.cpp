@@ -132,6 +132,8 @@ TEST_P(DamagedSettingsFile, IsSetAsideIntactAndReadsAsEmpty) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(file().string()), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
+  // One short line, whatever the file held.
+  EXPECT_LT(lines[0].size(), file().string().size() + aside[0].string().size() + 300) << lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,7 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"BeyondInt64", "{\"score\": 18446744073709551616}"},
                       Damage{"Fraction", "{\"score\": 3.5}"}, Damage{"Boolean", "{\"score\": true}"},
                       Damage{"OneBadValueAmongGood", "{\"a\": 1, \"b\": null}"}, Damage{"Empty", ""},
-                      Damage{"Blank", " \n"}, Damage{"NotText", std::string("\x00\xff\x10", 3)}),
+                      Damage{"Blank", " \n"}, Damage{"NotText", std::string("\x00\xff\x10", 3)},
+                      Damage{"BeyondDouble", "{\"score\": 1e400}"},
+                      Damage{"DeeplyNested", "{\"score\": " + std::string(50000, '[') + "1" + std::string(50000, ']') + "}"},
+                      Damage{"DeeplyNestedObject", "{\"a\":" + std::string(50000, '{') + "}"},
+                      Damage{"NestedAtTheTop", std::string(50000, '[')},
+                      Damage{"TrailingText", "{\"score\": 1} {}"},
+                      Damage{"LongString", "{\"score\": \"" + std::string(100000, 'x') + "\"}"},
+                      Damage{"Oversized", "{\"score\": 1" + std::string(SettingsStore::kMaxFileBytes, ' ') + "}"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SettingsStoreTest, EachDamagedFileGetsItsOwnAsideName) {
@@ -169,18 +178,56 @@ TEST_F(SettingsStoreTest, AnUnreadableEntryIsSetAsideToo) {
   EXPECT_EQ(SettingsStore(dir_).GetInt("score"), 9);
 }
 
-TEST_F(SettingsStoreTest, AFileWithoutReadPermissionIsSetAside) {
+// Disk operations that fail on purpose, as a missing permission would: root ignores permissions,
+// so the failures are made here rather than by chmod.
+class FailingFiles : public SettingsFiles {
+ public:
+  bool failReads = false;
+  bool failRenamesOfTheSettingsFile = false;
+  Read ReadAll(const fs::path& file, std::size_t maxBytes, std::string& text, std::string& error) override {
+    if (failReads) {
+      error = "Permission denied";
+      return Read::kFailed;
+    }
+    return SettingsFiles::ReadAll(file, maxBytes, text, error);
+  }
+  bool Rename(const fs::path& from, const fs::path& to, std::string& error) override {
+    if (failRenamesOfTheSettingsFile && from.filename() == SettingsStore::kFileName) {
+      error = "Permission denied";
+      return false;
+    }
+    return SettingsFiles::Rename(from, to, error);
+  }
+};
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsSetAside) {
   WriteFile(file(), "{\"score\": 120}");
-  ::chmod(file().c_str(), 0);
-  if (std::ifstream(file()).good()) GTEST_SKIP() << "permissions do not hold for this user";
-  SettingsStore store(dir_);
+  FailingFiles files;
+  files.failReads = true;
+  SettingsStore store(dir_, files);
   EXPECT_EQ(store.GetInt("score"), 0);
   auto aside = FilesStartingWith(dir_, "settings.json.damaged-");
   ASSERT_EQ(aside.size(), 1u);
-  ::chmod(aside[0].c_str(), 0600);
   EXPECT_EQ(ReadFile(aside[0]), "{\"score\": 120}");
   ASSERT_EQ(SettingsLines().size(), 1u);
-  EXPECT_NE(SettingsLines()[0].find("cannot be read"), std::string::npos) << SettingsLines()[0];
+  EXPECT_NE(SettingsLines()[0].find("cannot be read: Permission denied"), std::string::npos) << SettingsLines()[0];
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
+  WriteFile(file(), "{\"score\": ");
+  FailingFiles files;
+  files.failRenamesOfTheSettingsFile = true;
+  SettingsStore store(dir_, files);
+  EXPECT_EQ(store.GetInt("score"), 0);
+  store.SetInt("score", 50);
+  EXPECT_EQ(store.GetInt("score"), 50);
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(ReadFile(file()), "{\"score\": ");
+  EXPECT_TRUE(FilesStartingWith(dir_, "settings.json.tmp-").empty());
+  EXPECT_TRUE(FilesStartingWith(dir_, "settings.json.damaged-").empty());
+  ASSERT_EQ(SettingsLines().size(), 1u);
+  EXPECT_NE(SettingsLines()[0].find("could not be set aside (Permission denied)"), std::string::npos)
+      << SettingsLines()[0];
 }
 
 // A folder that refuses writes: a read-only folder where permissions hold, and always a path
@@ -217,20 +264,6 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderKeepsValuesInMemoryAndLogsOnce) {
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_NE(lines.back().find(folder.string()), std::string::npos) << lines.back();
   }
-}
-
-TEST_F(SettingsStoreTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
-  const fs::path ro = dir_ / "read-only";
-  fs::create_directory(ro);
-  WriteFile(ro / "settings.json", "{\"score\": ");
-  ::chmod(ro.c_str(), 0500);
-  if (std::ofstream(ro / "probe").good()) GTEST_SKIP() << "permissions do not hold for this user";
-  SettingsStore store(ro);
-  EXPECT_EQ(store.GetInt("score"), 0);
-  store.SetInt("score", 50);
-  EXPECT_EQ(store.GetInt("score"), 50);
-  EXPECT_FALSE(store.persistent());
-  EXPECT_EQ(ReadFile(ro / "settings.json"), "{\"score\": ");
 }
 
 // A run that stopped after writing its temporary file but before renaming it.

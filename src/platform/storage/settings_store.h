@@ -6,7 +6,8 @@
 // one, then the folder synced), so a crash in the middle of a write leaves the previous file whole.
 //
 // Faults never crash the game and never lose a file silently:
-//   - a damaged or unreadable file is renamed aside (settings.json.damaged-<time>[-n], never over
+//   - a damaged, unreadable or oversized file (anything but one flat JSON object of 32-bit
+//     integers, at most kMaxFileBytes) is renamed aside (settings.json.damaged-<time>[-n], never over
 //     an earlier one) with one log line, and the store starts empty;
 //   - if it cannot be set aside, it is left alone and this run keeps its values in memory only;
 //   - a folder that cannot be created or written keeps the values in memory for the run, logged
@@ -16,12 +17,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/settings_files.h"
+
 namespace hf {
 
 class SettingsStore {
  public:
-  // A store over `folder`/settings.json. An empty path keeps everything in memory only.
-  explicit SettingsStore(std::filesystem::path folder);
+  // A store over `folder`/settings.json. An empty path keeps everything in memory only. Every disk
+  // operation goes through `files` (tests pass operations that fail on purpose).
+  explicit SettingsStore(std::filesystem::path folder, SettingsFiles& files = SettingsFiles::Disk());
 
   int GetInt(std::string_view key);              // 0 when absent
   void SetInt(std::string_view key, int value);  // writes only when the stored value changes
@@ -34,6 +38,8 @@ class SettingsStore {
   bool persistent();
 
   static constexpr const char* kFileName = "settings.json";
+  // A settings file holds a handful of integers; anything far larger is not ours.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // $XDG_DATA_HOME/hillfire when that is an absolute path, else ~/.local/share/hillfire; empty when
   // no home folder can be found. In the browser, the folder the page keeps (BrowserStorage).
@@ -59,6 +65,7 @@ class SettingsStore {
   static void Report(const std::string& line);
 
   std::filesystem::path folder_;
+  SettingsFiles* files_;
   std::map<std::string, int, std::less<>> values_;
   bool loaded_ = false;
   bool keepOffDisk_ = false;   // a damaged file stayed in place: never write over it

@@ -1,0 +1,27 @@
+#pragma once
+// Reads the text of a settings file: one JSON object whose values are all 32-bit integers.
+//
+// The text comes from the disk and may be anything (cut off, edited by hand, another program's
+// file, a value nested thousands of levels deep, a number too large for any type). The reader is a
+// streaming one that stops at the first thing that is not a flat object of integers, so it never
+// builds, copies or prints a nested value, and every fault comes back as a short reason instead of
+// an exception.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace hf {
+
+struct SettingsText {
+  std::map<std::string, int, std::less<>> values;
+  std::string fault;  // empty when the text is a good settings file; else one short line
+  bool ok() const { return fault.empty(); }
+};
+
+SettingsText ParseSettingsText(std::string_view text);
+
+// `text` made safe and short for a log line: printable ASCII kept, other bytes as \xNN, cut to
+// about `limit` characters with "..." after.
+std::string SettingsExcerpt(std::string_view text, std::size_t limit = 48);
+
+}  // namespace hf

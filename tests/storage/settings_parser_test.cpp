@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/storage/settings_parser.h"
+
+using namespace hf;
+
+TEST(SettingsText, KeepsAFlatObjectOfIntegersAndTheLaterOfARepeatedKey) {
+  const SettingsText t = ParseSettingsText("{\"score\": 120, \"low\": -2147483648, \"score\": 121}");
+  ASSERT_TRUE(t.ok()) << t.fault;
+  EXPECT_EQ(t.values.size(), 2u);
+  EXPECT_EQ(t.values.at("score"), 121);
+  EXPECT_EQ(t.values.at("low"), -2147483648);
+  EXPECT_TRUE(ParseSettingsText("{}").ok());
+}
+
+TEST(SettingsText, NamesTheFaultInOneShortLine) {
+  const struct {
+    std::string text;
+    std::string fault;
+  } cases[] = {
+      {"{\"score\": 1e400}", "not valid JSON: number overflow parsing '1e400'"},
+      {"{\"score\": " + std::string(50000, '[') + "1", "the value of \"score\" is not a 32-bit integer: an array"},
+      {"{\"s\": {\"t\": 1}}", "the value of \"s\" is not a 32-bit integer: an object"},
+      {"{\"score\": 2.0}", "the value of \"score\" is not a 32-bit integer: 2.0"},
+      {"{\"score\": 4294967296}", "the value of \"score\" is not a 32-bit integer: 4294967296"},
+      {"{\"score\": \"" + std::string(500, 'x') + "\"}",
+       "the value of \"score\" is not a 32-bit integer: \"" + std::string(47, 'x') + "..."},
+      {"{\"\\u0001\\u00ff\": null}", "the value of \"\\x01\\xc3\\xbf\" is not a 32-bit integer: null"},
+      {std::string(50000, '['), "not a JSON object"},
+      {"7", "not a JSON object"},
+      {"\t\n ", "empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const SettingsText t = ParseSettingsText(c.text);
+    EXPECT_EQ(t.fault, c.fault);
+    EXPECT_TRUE(t.values.empty());
+  }
+  // A syntax error names where it is, without copying the whole text.
+  const SettingsText cut = ParseSettingsText("{\"score\": 12,, " + std::string(10000, 'z'));
+  EXPECT_EQ(cut.fault.rfind("not valid JSON: parse error at line 1, column 14", 0), 0u) << cut.fault;
+  EXPECT_LT(cut.fault.size(), 200u);
+}
