@@ -41,6 +41,14 @@ endforeach()
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::OPENAL INTERFACE -lopenal)
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
+# libspng and its zlib, as scripts/web/deps.sh builds them (static, so zlib is named too).
+find_path(HF_SPNG_INCLUDE spng.h REQUIRED)
+find_library(HF_SPNG_LIB spng REQUIRED)
+find_library(HF_ZLIB_LIB z REQUIRED)
+add_library(PkgConfig::SPNG INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SPNG INTERFACE ${HF_SPNG_INCLUDE})
+target_compile_definitions(PkgConfig::SPNG INTERFACE SPNG_STATIC)
+target_link_libraries(PkgConfig::SPNG INTERFACE ${HF_SPNG_LIB} ${HF_ZLIB_LIB})
 
 # Turns the program into a page: hillfire.html with its .js, .wasm and .data (the font).
 function(hf_web_page target)

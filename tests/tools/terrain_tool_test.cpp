@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_program.h"
 #include "terrain_core/binary_image.h"
 #include "terrain_core/islands.h"
 #include "terrain_core/morphology.h"
@@ -220,6 +221,93 @@ TEST_F(TerrainTool, BadInputGetsOneLineOnStderrAndExitTwo) {
   const ToolRun ok = run("trace " + edge + " --no-tidy --islands");
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(nlohmann::json::parse(ok.out)["islands"].size(), 8192u);
+}
+
+// A PNG made by hand, chunk by chunk, so a test knows where each chunk starts and ends. The image
+// data is stored uncompressed, which needs no compressor here.
+class HandMadePng {
+ public:
+  std::string bytes{"\x89PNG\r\n\x1a\n", 8};
+  void chunk(const std::string& type, const std::string& data) {
+    put32(std::uint32_t(data.size()));
+    const std::string body = type + data;
+    bytes += body;
+    put32(crc(body));
+  }
+  static std::string be32(std::uint32_t v) {
+    std::string b;
+    for (int s = 24; s >= 0; s -= 8) b += char((v >> s) & 0xff);
+    return b;
+  }
+  // A zlib stream of one stored block.
+  static std::string stored(const std::string& raw) {
+    std::string z("\x78\x01\x01", 3);
+    const auto len = std::uint16_t(raw.size());
+    z += char(len & 0xff), z += char(len >> 8), z += char(~len & 0xff), z += char((~len >> 8) & 0xff);
+    z += raw;
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
+    return z + be32((b << 16) | a);
+  }
+
+ private:
+  void put32(std::uint32_t v) { bytes += be32(v); }
+  static std::uint32_t crc(const std::string& s) {
+    std::uint32_t c = 0xffffffffu;
+    for (unsigned char ch : s) {
+      c ^= ch;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+  }
+};
+
+// The faults found by feeding the tool damaged files: each ends at once with one line and exit 2,
+// in little memory. A hang or a runaway read is killed at the deadline and fails.
+TEST_F(TerrainTool, CutAndEndlessInputsEndAtOnceInLittleMemory) {
+  const std::string tool = HF_BINARY_DIR "/hillfire-terrain";
+  // 4 x 2 truecolour, one colour keyed transparent (tRNS), a text chunk, then the image data.
+  HandMadePng png;
+  png.chunk("IHDR", HandMadePng::be32(4) + HandMadePng::be32(2) + std::string("\x08\x02\0\0\0", 5));
+  const std::size_t cutFrom = png.bytes.size();
+  png.chunk("tRNS", std::string("\0\x10\0\x20\0\x30", 6));
+  png.chunk("tEXt", std::string("Comment\0ground art for the tool", 31));
+  const std::size_t cutTo = png.bytes.size();
+  std::string raw;
+  for (int row = 0; row < 2; ++row) {
+    raw += '\0';  // no filter
+    for (int x = 0; x < 4; ++x) raw += x == 1 ? std::string("\x10\x20\x30", 3) : std::string("\x99\x99\x99", 3);
+  }
+  png.chunk("IDAT", HandMadePng::stored(raw));
+  png.chunk("IEND", "");
+
+  const hf::test::ProgramRun whole = hf::test::RunProgram(tool, {"trace", writeBytes("whole.png", png.bytes), "--no-tidy", "--islands"}, 20);
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  const auto j = nlohmann::json::parse(whole.out);
+  EXPECT_EQ(j["width"], 4);
+  EXPECT_EQ(j["islands"].size(), 2u);  // the keyed column splits the picture in two
+
+  std::vector<std::pair<std::string, std::string>> inputs;
+  for (std::size_t cut = cutFrom; cut < cutTo; ++cut) {
+    inputs.push_back({"cut at " + std::to_string(cut), writeBytes("cut" + std::to_string(cut) + ".png", png.bytes.substr(0, cut))});
+  }
+  inputs.push_back({"/dev/zero", "/dev/zero"});
+  inputs.push_back({"16384 x 16384", writeBytes("huge.png", pngHeader(16384, 16384))});
+  inputs.push_back({"a picture as large as it claims", writeBytes("claims.png", pngHeader(16384, 16384) + std::string(4096, 'x'))});
+  long rss = 0;
+  for (const auto& [what, path] : inputs) {
+    SCOPED_TRACE(what);
+    const hf::test::ProgramRun r = hf::test::RunProgram(tool, {"trace", path}, 20);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    rss = std::max(rss, r.maxRssKb);
+  }
+  // Sanitizer builds carry tens of megabytes of their own; reading the claimed picture would take a gigabyte.
+  EXPECT_LT(rss, 160 * 1024);
+  const hf::test::ProgramRun huge = hf::test::RunProgram(tool, {"trace", (dir / "huge.png").string()}, 20);
+  EXPECT_NE(huge.err.find("16384x16384, more than 33554432 pixels"), std::string::npos) << huge.err;
 }
 
 }  // namespace

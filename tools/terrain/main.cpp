@@ -5,12 +5,8 @@
 // unless --no-tidy; craters clear every bit within R of (CX, CY) in pixels, rim included, with no
 // tidying after them. One JSON object goes to stdout: width, height and the traced outline paths
 // in pixel units with row 0 the picture's bottom row (the PNG's last row), and with --islands the
-// four-connected islands in the order a split finds them. Any bad input: one line on stderr, exit 2.
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
+// four-connected islands in the order a split finds them. Pictures may be up to 16384 pixels on a
+// side and 32 megapixels in all. Any bad input: one line on stderr, exit 2.
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -21,13 +17,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/png/png_reader.h"
+#include "platform/png/png_writer.h"
 #include "terrain_core/binary_image.h"
 #include "terrain_core/islands.h"
 #include "terrain_core/morphology.h"
@@ -36,7 +32,6 @@
 namespace {
 
 constexpr int kExitBadInput = 2;
-constexpr std::uint32_t kMaxSide = 16384;
 
 // Bad input: the message is the one line the user sees.
 struct InputError : std::runtime_error {
@@ -68,98 +63,26 @@ Crater parseCrater(const std::string& text) {
   return k;
 }
 
-// Sends stderr to /dev/null while alive.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = ::dup(2);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      ::dup2(null, 2);
-      ::close(null);
-    }
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      ::dup2(saved_, 2);
-      ::close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
-std::uint32_t bigEndian32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-// The picture with row 0 at the bottom, as the game's textures keep it.
+// The picture with row 0 at the bottom, as the game's textures keep it. The reader checks the
+// signature, the file's size and the pixel budget before it decodes anything.
 hf::PixelsRGBA8 loadPng(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError("cannot open \"" + path + "\"");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw InputError("cannot read \"" + path + "\"");
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
-    throw InputError("\"" + path + "\" is not a PNG file");
-  }
-  // The size is checked from the header before anything is decoded.
-  if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-    throw InputError("\"" + path + "\" is a damaged PNG file (no image header)");
-  }
-  const std::uint32_t w = bigEndian32(bytes.data() + 16);
-  const std::uint32_t h = bigEndian32(bytes.data() + 20);
-  if (w == 0 || h == 0) throw InputError("\"" + path + "\" has zero size");
-  if (w > kMaxSide || h > kMaxSide) {
-    throw InputError("\"" + path + "\" is " + std::to_string(w) + "x" + std::to_string(h) +
-                     ", larger than 16384x16384");
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = nullptr;
-  if (rw) {
-    // The PNG decoder writes its own complaints to stderr; ours is the one line the user gets.
-    QuietStderr quiet;
-    loaded = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-  }
-  if (!loaded) throw InputError("cannot decode \"" + path + "\": " + std::string(IMG_GetError()));
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) throw InputError("cannot convert \"" + path + "\": " + std::string(SDL_GetError()));
-  if (rgba->w != static_cast<int>(w) || rgba->h != static_cast<int>(h)) {
-    SDL_FreeSurface(rgba);
-    throw InputError("\"" + path + "\" decodes to a size other than its header's");
-  }
-  hf::PixelsRGBA8 px{rgba->w, rgba->h, std::vector<std::uint8_t>(std::size_t(rgba->w) * rgba->h * 4)};
-  SDL_LockSurface(rgba);
+  hf::PngRead read = hf::ReadPngFile(path);
+  if (!read.image) throw InputError(read.error);
+  const hf::PngImage& img = *read.image;
+  hf::PixelsRGBA8 px{img.width, img.height, std::vector<std::uint8_t>(img.rgba.size())};
   const std::size_t line = std::size_t(px.width) * 4;
-  for (int y = 0; y < px.height; ++y) {
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
-    std::memcpy(px.rgba.data() + std::size_t(px.height - 1 - y) * line, src, line);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  for (int y = 0; y < px.height; ++y)
+    std::memcpy(px.rgba.data() + std::size_t(px.height - 1 - y) * line, img.rgba.data() + std::size_t(y) * line, line);
   return px;
 }
 
 void savePng(const hf::PixelsRGBA8& px, const std::string& path) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, px.width, px.height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) throw InputError("cannot make the output picture: " + std::string(SDL_GetError()));
-  SDL_LockSurface(s);
+  std::vector<std::uint8_t> topDown(px.rgba.size());
   const std::size_t line = std::size_t(px.width) * 4;
-  for (int y = 0; y < px.height; ++y) {
-    std::memcpy(static_cast<std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch,
-                px.rgba.data() + std::size_t(px.height - 1 - y) * line, line);
-  }
-  SDL_UnlockSurface(s);
-  const int rc = IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-  if (rc != 0) throw InputError("cannot write \"" + path + "\": " + std::string(IMG_GetError()));
+  for (int y = 0; y < px.height; ++y)
+    std::memcpy(topDown.data() + std::size_t(y) * line, px.rgba.data() + std::size_t(px.height - 1 - y) * line, line);
+  std::string error;
+  if (!hf::SavePngFile(path, px.width, px.height, topDown, error)) throw InputError(error);
 }
 
 // Every bit within r of (cx, cy), the rim included; the same float test the game cuts craters with.

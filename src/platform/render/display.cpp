@@ -1,7 +1,6 @@
 #include "platform/render/display.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
+#include "platform/png/png_writer.h"
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
 #include "platform/render/mesh_renderer.h"
@@ -358,15 +358,12 @@ bool Display::SaveScreenshot(const std::string& path, std::string* error) {
     return false;
   };
   if (path.empty()) return fail("no file name");
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!shot) return fail(SDL_GetError());
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
-    SDL_FreeSurface(shot);
+  std::vector<std::uint8_t> rgba(std::size_t(width_) * std::size_t(height_) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) != 0)
     return fail(std::string("the frame could not be read: ") + SDL_GetError());
-  }
-  const int rc = IMG_SavePNG(shot, path.c_str());
-  SDL_FreeSurface(shot);
-  if (rc != 0) return fail(IMG_GetError());
+  // Encoded and written by the PNG writer, which reports a full disk instead of losing the picture.
+  std::string why;
+  if (!SavePngFile(path, width_, height_, rgba, why)) return fail(why);
   return true;
 }
 
