@@ -1,11 +1,14 @@
 #include "app/app.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "app/autoplay_pilot.h"
 #include "app/launch_settings.h"
@@ -35,6 +38,9 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 // Command-line taps press as the mouse does (pointer 0, the primary button).
 constexpr int kTapPointer = 0;
+// Exit codes (also in --help): a run whose output was lost must not pass for a good one.
+constexpr int kExitOutputLost = 1;
+constexpr int kExitUsage = 2;
 
 bool HaveDisplayServer() {
   if (HostPage::present()) return true;  // the page's canvas
@@ -93,13 +99,14 @@ int RunApp(int argc, char** argv) {
   Runtime rt;
   rt.random().Seed(opt.seed);
   if (!rt.logs().OpenDebugFile(opt.logPath)) {
-    std::fprintf(stderr, "hillfire: cannot write the log file '%s'\n", opt.logPath.c_str());
-    return 2;
+    std::fprintf(stderr, "hillfire: cannot write the log file '%s': %s\n", opt.logPath.c_str(), std::strerror(errno));
+    return kExitUsage;
   }
   rt.logs().SetDebugToStderr(opt.verbose);
   if (!rt.logs().OpenEventFile(opt.eventsPath)) {
-    std::fprintf(stderr, "hillfire: cannot write the event log '%s'\n", opt.eventsPath.c_str());
-    return 2;
+    std::fprintf(stderr, "hillfire: cannot write the event log '%s': %s\n", opt.eventsPath.c_str(),
+                 std::strerror(errno));
+    return kExitUsage;
   }
   summary.Attach(rt.logs());
   // The page follows the game through its event lines (its test waits for a battle's first turn).
@@ -149,7 +156,7 @@ int RunApp(int argc, char** argv) {
     }
     if (wantShots && !display) {
       std::fprintf(stderr, "hillfire: cannot draw offscreen frames for --screenshot\n");
-      return 2;
+      return kExitUsage;
     }
   }
   if (display) {
@@ -165,8 +172,8 @@ int RunApp(int argc, char** argv) {
   int first = ResolveScene(rt, opt.scene);
   if (first < 0 && opt.scene == "0" && rt.HasScene(kBattleScene)) first = kBattleScene;  // no menu built in: straight to battle
   if (first < 0) {
-    std::fprintf(stderr, "hillfire: no scene '%s'\n", opt.scene.c_str());
-    return 2;
+    std::fprintf(stderr, "hillfire: --scene \"%s\": no such scene; see --help\n", opt.scene.c_str());
+    return kExitUsage;
   }
   LaunchSettings::Apply(rt, opt.map, opt.tanks);
   std::unique_ptr<AutoplayPilot> pilot;
@@ -183,11 +190,15 @@ int RunApp(int argc, char** argv) {
   bool quit = false;
   bool lastShotTaken = false;
   const bool several = opt.screenshotFrames.size() > 1;
+  int shotsLost = 0;
   auto takeShot = [&](long frame) {
     std::string path = ShotPath(opt.screenshotPath, frame, several);
     display->DrawFrame(rt);
     std::string err;
-    if (!display->SaveScreenshot(path, &err)) std::fprintf(stderr, "hillfire: screenshot: %s\n", err.c_str());
+    if (!display->SaveScreenshot(path, &err)) {
+      std::fprintf(stderr, "hillfire: %s\n", err.c_str());
+      ++shotsLost;
+    }
   };
 
   // One frame; false once the run is over. The desktop loops on it, the browser calls it from
@@ -252,7 +263,13 @@ int RunApp(int argc, char** argv) {
     nlohmann::json line = summary.Build(frames, wall, Settings::GetInt("score"));
     if (pilot) pilot->AddToSummary(line);
     std::cout << line.dump() << std::endl;
-    return 0;
+
+    // What was asked for and not written makes the run a failure, each loss named once.
+    std::vector<std::string> lost = rt.logs().writeFaults();
+    if (shotsLost > 0) lost.push_back(std::to_string(shotsLost) + " screenshot(s) could not be saved");
+    if (!std::cout) lost.push_back("cannot write the run summary to standard output");
+    for (const std::string& l : lost) std::fprintf(stderr, "hillfire: %s\n", l.c_str());
+    return lost.empty() ? 0 : kExitOutputLost;
   };
 
   return MainLoop::Run(frame, finish);

@@ -1,9 +1,11 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 
 #include "art/ground_art.h"
 
@@ -11,74 +13,92 @@ namespace hf {
 
 namespace {
 
+// A flag given a value it cannot take. Caught in ParseOptions, which prints one line naming the
+// flag, the value and what the flag takes, then points at --help.
+struct UsageError {
+  std::string line;
+};
+
+[[noreturn]] void Refuse(std::string_view flag, std::string_view value, std::string_view expected) {
+  throw UsageError{std::string(flag) + " \"" + std::string(value) + "\": expected " + std::string(expected)};
+}
+
+// A whole number in [lo, hi], written in decimal with nothing around it.
+template <typename Int>
+Int WholeNumber(std::string_view flag, const std::string& text, Int lo, Int hi) {
+  Int v{};
+  const char* end = text.data() + text.size();
+  const auto [next, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || next != end || text.empty() || v < lo || v > hi)
+    Refuse(flag, text, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+  return v;
+}
+
 // "1280x720" -> (1280, 720), within sane limits.
 bool ParseSize(const std::string& s, int& w, int& h) {
   auto x = s.find('x');
   if (x == std::string::npos) return false;
-  try {
-    size_t used = 0;
-    int pw = std::stoi(s.substr(0, x), &used);
-    if (used != x) return false;
-    std::string rest = s.substr(x + 1);
-    int ph = std::stoi(rest, &used);
-    if (used != rest.size()) return false;
-    if (pw < 16 || ph < 16 || pw > 8192 || ph > 8192) return false;
-    w = pw;
-    h = ph;
-    return true;
-  } catch (...) {
-    return false;
-  }
+  int pw = 0, ph = 0;
+  const char* end = s.data() + s.size();
+  auto a = std::from_chars(s.data(), s.data() + x, pw);
+  auto b = std::from_chars(s.data() + x + 1, end, ph);
+  if (a.ec != std::errc() || a.ptr != s.data() + x || b.ec != std::errc() || b.ptr != end) return false;
+  if (pw < 16 || ph < 16 || pw > 8192 || ph > 8192) return false;
+  w = pw;
+  h = ph;
+  return true;
 }
 
 }  // namespace
 
 ParseOutcome ParseOptions(int argc, char** argv) {
   CLI::App app{"Hillfire: a turn-based artillery game.", "hillfire"};
+  app.footer(
+      "Exit codes: 0 the run went as asked; 1 an output (--events, --log, --screenshot, the summary)\n"
+      "could not be written; 2 a wrong flag or value, or nothing to run.");
   AppOptions o;
   std::string size = "1280x720";
   std::vector<std::string> shotsAt;
-  int map = -1, tanks = -1;
+  std::string seed, maxFrames, map, tanks, battles;
   std::vector<std::string> taps;
 
   app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as the CPU allows");
-  app.add_option("--seed", o.seed, "Seed of the random numbers (same seed, same battle)");
+  app.add_option("--seed", seed, "Seed of the random numbers, 0 to 2^64-1 (same seed, same battle)");
   app.add_option("--scene", o.scene, "Scene to start: 0 menu, 1 battle, 2 results, or gallery, sandbox");
-  app.add_option("--max-frames", o.maxFrames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  app.add_option("--max-frames", maxFrames, "Stop after this many frames");
   app.add_option("--events", o.eventsPath, "Write the event log (one JSON object per line) to FILE");
   app.add_option("--log", o.logPath, "Write the debug log to FILE");
   app.add_flag("--verbose", o.verbose, "Also write the debug log to stderr");
-  app.add_option("--data-dir", o.dataDir, "Folder of the stored settings (best score)");
+  auto* dataDir = app.add_option("--data-dir", o.dataDir, "Folder of the stored settings (best score)");
   app.add_option("--screenshot", o.screenshotPath, "Save frames as PNG to FILE (frame numbers are added when several)");
   app.add_option("--screenshot-at", shotsAt, "Frames to save: numbers or 'last' (repeatable, or a comma list)")
       ->delimiter(',');
   app.add_option("--size", size, "Size of offscreen frames, WxH");
   app.add_flag("--autoplay", o.autoplay, "A pilot plays the human's side through injected input");
   app.add_option("--tap", taps, "Tap the screen at X,Y (pixels from the top-left) at FRAME: X,Y@FRAME (repeatable)");
-  app.add_option("--map", map, "Ground of the battle: 0 grassland, 1 desert, 2 snow, 3 autumn, 4 volcano")
-      ->check(CLI::Range(0, GroundArt::LookCount() - 1));
-  app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (2 to 7)")
-      ->check(CLI::Range(2, 7));
-  app.add_option("--battles", o.battles, "Battles the autoplay pilot plays before it goes home")
-      ->check(CLI::Range(1, 1000));
+  app.add_option("--map", map, "Ground of the battle: 0 grassland, 1 desert, 2 snow, 3 autumn, 4 volcano");
+  app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (1 to 7)");
+  app.add_option("--battles", battles, "Battles the autoplay pilot plays before it goes home (1 to 1000)");
 
   try {
     app.parse(argc, argv);
-    if (!ParseSize(size, o.width, o.height))
-      throw CLI::ValidationError("--size", "expected WxH between 16x16 and 8192x8192, got '" + size + "'");
+    if (app.count("--seed"))
+      o.seed = WholeNumber<std::uint64_t>("--seed", seed, 0, std::numeric_limits<std::uint64_t>::max());
+    if (app.count("--max-frames")) o.maxFrames = WholeNumber<long>("--max-frames", maxFrames, 1, std::numeric_limits<long>::max());
+    if (app.count("--map")) o.map = WholeNumber<int>("--map", map, 0, GroundArt::LookCount() - 1);
+    if (app.count("--tanks")) o.tanks = WholeNumber<int>("--tanks", tanks, 1, 7);
+    if (app.count("--battles")) o.battles = WholeNumber<int>("--battles", battles, 1, 1000);
+    if (dataDir->count() && o.dataDir.empty()) Refuse("--data-dir", "", "a folder");
+    if (!ParseSize(size, o.width, o.height)) Refuse("--size", size, "WxH between 16x16 and 8192x8192");
     for (const std::string& s : shotsAt) {
       if (s == "last") {
         o.screenshotFrames.push_back(-1);
         continue;
       }
-      size_t used = 0;
-      long f = -2;
-      try {
-        f = std::stol(s, &used);
-      } catch (...) {
-      }
-      if (used != s.size() || f < 0)
-        throw CLI::ValidationError("--screenshot-at", "expected a frame number or 'last', got '" + s + "'");
+      long f = -1;
+      const auto [next, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+      if (ec != std::errc() || next != s.data() + s.size() || s.empty() || f < 0)
+        Refuse("--screenshot-at", s, "a frame number or 'last'");
       o.screenshotFrames.push_back(f);
     }
     for (const std::string& t : taps) {
@@ -87,20 +107,21 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       char tail = 0;
       if (std::sscanf(t.c_str(), "%f,%f@%ld%c", &x, &y, &f, &tail) != 3 || f < 1 || !std::isfinite(x) ||
           !std::isfinite(y))
-        throw CLI::ValidationError("--tap", "expected X,Y@FRAME with FRAME >= 1, got '" + t + "'");
+        Refuse("--tap", t, "X,Y@FRAME with FRAME >= 1");
       o.taps.push_back({x, y, f});
     }
     if (!o.screenshotFrames.empty() && o.screenshotPath.empty())
-      throw CLI::ValidationError("--screenshot-at", "needs --screenshot FILE");
+      throw UsageError{"--screenshot-at needs --screenshot FILE"};
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return {std::nullopt, 0};
   } catch (const CLI::ParseError& e) {
-    std::cerr << "hillfire: " << e.what() << "\n\n" << app.help();
+    std::cerr << "hillfire: " << e.what() << "; see --help\n";
+    return {std::nullopt, 2};
+  } catch (const UsageError& e) {
+    std::cerr << "hillfire: " << e.line << "; see --help\n";
     return {std::nullopt, 2};
   }
-  if (map >= 0) o.map = map;
-  if (tanks >= 0) o.tanks = tanks;
   if (!o.screenshotPath.empty() && o.screenshotFrames.empty()) o.screenshotFrames.push_back(-1);
   return {o, 0};
 }

@@ -21,7 +21,7 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool autoplay = false;
   std::optional<int> map;
-  std::optional<int> tanks;
+  std::optional<int> tanks;  // 1 to 7
   int battles = 2;
   // Injected taps: a press at `frame` and its release two frames later, at pixel (x, y) of the
   // frame counted from its top-left corner (as an image viewer shows a screenshot).
@@ -37,7 +37,8 @@ struct ParseOutcome {
   int exitCode = 0;
 };
 
-// Parses argv. A wrong flag or value prints the usage and gives exit code 2; --help gives 0.
+// Parses argv. A wrong flag or value prints one line on stderr (the flag, the value, what it takes,
+// "see --help") and gives exit code 2; --help prints the usage and gives 0.
 ParseOutcome ParseOptions(int argc, char** argv);
 
 }  // namespace hf

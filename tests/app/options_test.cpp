@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,40 @@ TEST(Options, ScreenshotWithoutFramesTakesTheLast) {
   EXPECT_EQ(p.options->screenshotFrames, (std::vector<long>{-1}));
 }
 
-TEST(Options, WrongFlagsAndValuesExitTwo) {
-  struct Case { std::vector<std::string> args; };
-  for (const Case& c : {Case{{"--no-such-flag"}}, Case{{"--seed", "banana"}}, Case{{"--size", "12x"}},
-                        Case{{"--size", "100000x100"}}, Case{{"--tanks", "9"}}, Case{{"--max-frames", "-3"}},
-                        Case{{"--screenshot-at", "5"}}, Case{{"--screenshot", "a.png", "--screenshot-at", "x"}},
-                        Case{{"--map", "-1"}}, Case{{"--tap", "1,2"}}}) {
+// Each usage error is one line on stderr: the flag, the value it was given, and a pointer to --help.
+TEST(Options, WrongFlagsAndValuesExitTwoWithOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;  // what the line must hold
+  };
+  for (const Case& c : {Case{{"--no-such-flag"}, "--no-such-flag"}, Case{{"--seed", "banana"}, "--seed \"banana\""},
+                        Case{{"--seed", "-5"}, "--seed \"-5\""},
+                        Case{{"--seed", "18446744073709551616"}, "--seed \"18446744073709551616\""},
+                        Case{{"--seed", "7x"}, "--seed \"7x\""}, Case{{"--size", "12x"}, "--size \"12x\""},
+                        Case{{"--size", "100000x100"}, "--size \"100000x100\""}, Case{{"--tanks", "9"}, "--tanks \"9\""},
+                        Case{{"--tanks", "0"}, "--tanks \"0\""}, Case{{"--max-frames", "-3"}, "--max-frames \"-3\""},
+                        Case{{"--screenshot-at", "5"}, "--screenshot-at"},
+                        Case{{"--screenshot", "a.png", "--screenshot-at", "x"}, "--screenshot-at \"x\""},
+                        Case{{"--map", "-1"}, "--map \"-1\""}, Case{{"--tap", "1,2"}, "--tap \"1,2\""},
+                        Case{{"--data-dir", ""}, "--data-dir \"\""}, Case{{"--battles", "1001"}, "--battles \"1001\""}}) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    ::testing::internal::CaptureStderr();
     ParseOutcome p = Parse(c.args);
-    EXPECT_FALSE(p.options) << c.args[0];
-    EXPECT_EQ(p.exitCode, 2) << c.args[0];
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(p.options);
+    EXPECT_EQ(p.exitCode, 2);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_NE(err.find("see --help"), std::string::npos) << err;
+  }
+}
+
+TEST(Options, TheWholeSeedRangeAndOneTankAreAccepted) {
+  for (const char* seed : {"0", "18446744073709551615"}) {
+    ParseOutcome p = Parse({"--seed", seed, "--tanks", "1"});
+    ASSERT_TRUE(p.options) << seed;
+    EXPECT_EQ(p.options->seed, std::stoull(seed));
+    EXPECT_EQ(p.options->tanks, 1);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/core/log.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/runtime.h"
 
@@ -16,12 +18,14 @@ LogSinks::~LogSinks() {
 bool LogSinks::OpenDebugFile(const std::string& path) {
   if (debugFile_) std::fclose(debugFile_);
   debugFile_ = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+  debugPath_ = path;
   return path.empty() || debugFile_ != nullptr;
 }
 
 bool LogSinks::OpenEventFile(const std::string& path) {
   if (eventFile_) std::fclose(eventFile_);
   eventFile_ = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+  eventPath_ = path;
   return path.empty() || eventFile_ != nullptr;
 }
 
@@ -34,8 +38,9 @@ std::vector<nlohmann::json> LogSinks::CapturedOfType(std::string_view type) cons
 
 void LogSinks::WriteDebug(std::string_view line, long frame, double t) {
   if (debugFile_) {
-    std::fwrite(line.data(), 1, line.size(), debugFile_);
-    std::fputc('\n', debugFile_);
+    const bool ok = std::fwrite(line.data(), 1, line.size(), debugFile_) == line.size() &&
+                    std::fputc('\n', debugFile_) != EOF;
+    CheckWritten(debugFile_, "the debug log", debugPath_, ok, debugFault_);
   }
   if (debugToStderr_) {
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -62,14 +67,28 @@ void LogSinks::WriteEvent(nlohmann::json event) {
   if (eventFile_) {
     std::string s = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     s.push_back('\n');
-    std::fwrite(s.data(), 1, s.size(), eventFile_);
+    CheckWritten(eventFile_, "the event log", eventPath_, std::fwrite(s.data(), 1, s.size(), eventFile_) == s.size(),
+                 eventFault_);
   }
   if (capture_) captured_.push_back(std::move(event));
 }
 
 void LogSinks::Flush() {
-  if (debugFile_) std::fflush(debugFile_);
-  if (eventFile_) std::fflush(eventFile_);
+  if (debugFile_) CheckWritten(debugFile_, "the debug log", debugPath_, std::fflush(debugFile_) == 0, debugFault_);
+  if (eventFile_) CheckWritten(eventFile_, "the event log", eventPath_, std::fflush(eventFile_) == 0, eventFault_);
+}
+
+std::vector<std::string> LogSinks::writeFaults() const {
+  std::vector<std::string> out;
+  for (const std::string* f : {&debugFault_, &eventFault_})
+    if (!f->empty()) out.push_back(*f);
+  return out;
+}
+
+void LogSinks::CheckWritten(std::FILE* file, const std::string& what, const std::string& path, bool ok,
+                            std::string& fault) {
+  if ((ok && !std::ferror(file)) || !fault.empty()) return;
+  fault = "cannot write " + what + " '" + path + "': " + std::strerror(errno ? errno : EIO);
 }
 
 void Debug::Log(std::string_view line) {

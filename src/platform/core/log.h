@@ -43,10 +43,20 @@ class LogSinks {
   // Sees every event as it is written (the program's summary counts rounds and results this way).
   void AddListener(std::function<void(const nlohmann::json&)> f) { listeners_.push_back(std::move(f)); }
   void Flush();
+  // For each of the debug and event files whose writes failed, one line naming the file and the
+  // first cause; empty while every write has gone through. Flush first: a full disk shows when
+  // data leaves the buffer.
+  std::vector<std::string> writeFaults() const;
 
  private:
+  // Notes the first failure of a file's writes in `fault`.
+  static void CheckWritten(std::FILE* file, const std::string& what, const std::string& path, bool ok,
+                           std::string& fault);
+
   std::FILE* debugFile_ = nullptr;
   std::FILE* eventFile_ = nullptr;
+  std::string debugPath_, eventPath_;
+  std::string debugFault_, eventFault_;
   bool debugToStderr_ = false;
   bool capture_ = false;
   bool keepDebugLines_ = false;
