@@ -11,7 +11,8 @@
 #     platform, terrain_core, art, frontend, terrain, ground, shells, battle, scenes, app
 # - src/platform (the runtime) includes no game code, and its libraries keep their own arrows:
 #   core, storage and ads are the core; physics, audio and the media group (render, ui, input)
-#   each include the core and themselves only.
+#   each include the core and themselves only; png (the picture reader and writer, standard
+#   library and libspng) includes itself only, and the media group may use it.
 # - Box2D belongs to platform/physics, OpenAL to platform/audio, SDL and fontconfig to the media
 #   group; no other folder includes them.
 # - src/terrain_core (the terrain maths) includes the C++ standard library (and the compiler's
@@ -37,6 +38,7 @@ BEGIN {
   for (i in coreGroup) { lib[coreGroup[i]] = "core" }
   lib["physics"] = "physics"; lib["audio"] = "audio"
   lib["render"] = "media"; lib["ui"] = "media"; lib["input"] = "media"
+  lib["png"] = "png"; uses["media"] = "png"
 
   # The C++ standard library (C++20) with its C headers, and the SIMD intrinsics.
   std_list = "algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat " \
@@ -103,7 +105,10 @@ FNR == 1 {
     if (top == "platform" && (sublib in lib)) {
       destlib = lib[q[2]]
       if (destlib == "") { fail("#include " shown ": platform/" q[2] "/ is in no runtime library"); next }
-      if (destlib != "core" && destlib != lib[sublib]) {
+      if (lib[sublib] == "png" && destlib != "png") {
+        fail("#include " shown ": platform/png includes the standard library, libspng and itself only"); next
+      }
+      if (destlib != "core" && destlib != lib[sublib] && uses[lib[sublib]] != destlib) {
         fail("#include " shown ": platform/" sublib " (" lib[sublib] ") may include only the core and its own library, not " destlib)
       }
       next
