@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <sys/resource.h>
 
@@ -37,18 +38,28 @@ namespace {
 
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
-// The median and the worst of `ms`, in milliseconds to three places.
-nlohmann::json MedianAndMax(std::vector<double> ms, bool withP99) {
-  std::sort(ms.begin(), ms.end());
+// The median and the worst of times counted by microsecond, in milliseconds to three places; the
+// p-th time is the ceil(p * n)-th smallest, walked up the counts.
+nlohmann::json MedianAndMax(const std::map<long long, long>& micros, bool withP99) {
+  long n = 0;
+  for (const auto& [us, count] : micros) n += count;
   auto pct = [&](double p) {
-    if (ms.empty()) return 0.0;
-    size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(ms.size()))) - 1;
-    return ms[std::min(i, ms.size() - 1)];
+    if (n == 0) return 0.0;
+    const long rank = std::max(1L, static_cast<long>(std::ceil(p * static_cast<double>(n))));
+    long seen = 0;
+    for (const auto& [us, count] : micros) {
+      seen += count;
+      if (seen >= rank) return static_cast<double>(us) / 1000.0;
+    }
+    return static_cast<double>(micros.rbegin()->first) / 1000.0;
   };
-  nlohmann::json j = {{"p50", Round3(pct(0.50))}, {"max", Round3(ms.empty() ? 0 : ms.back())}};
+  const double max = micros.empty() ? 0.0 : static_cast<double>(micros.rbegin()->first) / 1000.0;
+  nlohmann::json j = {{"p50", Round3(pct(0.50))}, {"max", Round3(max)}};
   if (withP99) j["p99"] = Round3(pct(0.99));
   return j;
 }
+
+void Count(std::map<long long, long>& micros, double ms) { ++micros[std::llround(ms * 1000.0)]; }
 
 // The most memory the process has held at once, in megabytes (0 when the system does not say).
 double PeakRssMb() {
@@ -59,13 +70,17 @@ double PeakRssMb() {
 
 }  // namespace
 
+void RunSummary::AddFrameTime(double ms) { Count(frameMicros_, ms); }
+
 nlohmann::json RunSummary::Build(long frames, double wallSeconds, int bestScore) const {
   nlohmann::json j;
   j["frames"] = frames;
   j["wall_s"] = Round3(wallSeconds);
   j["sim_fps"] = wallSeconds > 0 ? std::round(static_cast<double>(frames) / wallSeconds) : 0.0;
-  j["frame_ms"] = MedianAndMax(frameMs_, true);
-  j["crater_ms"] = MedianAndMax(craterMs_, false);
+  j["frame_ms"] = MedianAndMax(frameMicros_, true);
+  std::map<long long, long> craterMicros;
+  for (double ms : craterMs_) Count(craterMicros, ms);
+  j["crater_ms"] = MedianAndMax(craterMicros, false);
   j["peak_rss_mb"] = PeakRssMb();
   j["result"] = result_;
   j["rounds"] = rounds_;

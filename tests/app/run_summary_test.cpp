@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/run_summary.h"
 #include "frontend/scene_names.h"
 #include "platform/core/runtime.h"
@@ -64,4 +68,17 @@ TEST(RunSummary, CratersCountTheirOwnTimeAndTheNextPhysicsStepNotTheOneTheyHappe
   EXPECT_EQ(j["crater_ms"]["p50"], 0.2);
   EXPECT_EQ(j["crater_ms"]["max"], 0.4);
   EXPECT_GT(j["peak_rss_mb"].get<double>(), 1.0);
+}
+
+// Percentiles are those of the whole list of frame times, to the microsecond the summary shows.
+TEST(RunSummary, FramePercentilesOfALongRunAreExact) {
+  RunSummary s;
+  std::vector<double> ms;
+  for (int i = 0; i < 200000; ++i) ms.push_back(0.1 + (i * 7919 % 1000) * 0.001 + (i % 5000 == 0 ? 40.0 : 0.0));
+  for (double m : ms) s.AddFrameTime(m);
+  std::sort(ms.begin(), ms.end());
+  const nlohmann::json j = s.Build(200000, 1.0, 0);
+  EXPECT_DOUBLE_EQ(j["frame_ms"]["p50"].get<double>(), std::round(ms[99999] * 1000) / 1000);
+  EXPECT_DOUBLE_EQ(j["frame_ms"]["p99"].get<double>(), std::round(ms[197999] * 1000) / 1000);
+  EXPECT_DOUBLE_EQ(j["frame_ms"]["max"].get<double>(), std::round(ms.back() * 1000) / 1000);
 }
