@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the include arrows, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs the whole test suite, each benchmark once among it.
+# UndefinedBehaviorSanitizer, and runs the whole test suite, each benchmark once among it, then
+# each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -14,3 +15,5 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
+# Each fuzz target for a bounded time (about a minute in all); scripts/fuzz.sh runs them longer.
+./scripts/fuzz.sh "${HF_FUZZ_SECONDS:-30}"

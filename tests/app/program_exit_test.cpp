@@ -35,8 +35,8 @@ class ProgramExit : public ::testing::Test {
 
 // Each start paints the game's art for seconds, so one run carries every kind of lost output.
 TEST_F(ProgramExit, OutputThatCannotBeWrittenFailsTheRunWithAClearLine) {
-  const ProgramRun r = Run({"--events", "/dev/full", "--log", "/dev/full", "--screenshot", "/dev/full",
-                            "--scene", "battle", "--max-frames", "60"});
+  const ProgramRun r = Run({"--events", "/dev/full", "--log", "/dev/full", "--screenshot", "/dev/full", "--scene",
+                            "battle", "--max-frames", "60"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   for (const char* said : {"hillfire: cannot write the event log '/dev/full': No space left on device\n",
                            "hillfire: cannot write the debug log '/dev/full': No space left on device\n",
@@ -45,11 +45,16 @@ TEST_F(ProgramExit, OutputThatCannotBeWrittenFailsTheRunWithAClearLine) {
   EXPECT_NE(r.out.find("\"frames\":60"), std::string::npos) << "the summary line is still printed: " << r.out;
 }
 
-class DamagedSettingsAtStart : public ProgramExit, public ::testing::WithParamInterface<std::string> {};
+struct DamagedFile {
+  const char* name;
+  std::string text;
+};
+
+class DamagedSettingsAtStart : public ProgramExit, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedSettingsAtStart, StartTheGameTwiceInARowAndAreSetAside) {
   {
-    const std::string& damaged = GetParam();
+    const std::string& damaged = GetParam().text;
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "settings.json") << damaged;
     for (int run = 0; run < 2; ++run) {
@@ -65,8 +70,10 @@ TEST_P(DamagedSettingsAtStart, StartTheGameTwiceInARowAndAreSetAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettingsAtStart,
-                         ::testing::Values("{\"score\": 1e400}",
-                                           "{\"score\": " + std::string(50000, '[') + std::string(50000, ']') + "}"),
-                         [](const auto& info) { return info.index == 0 ? "NumberBeyondDouble" : "NestedFiftyThousandDeep"; });
+                         ::testing::Values(DamagedFile{"NumberBeyondDouble", "{\"score\": 1e400}"},
+                                           DamagedFile{"NestedFiftyThousandDeep",
+                                                       "{\"score\": " + std::string(50000, '[') +
+                                                           std::string(50000, ']') + "}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@ struct ProgramRun {
   long maxRssKb = 0;
 };
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, double deadlineSeconds = 60);
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      double deadlineSeconds = 60);
 
 }  // namespace hf::test

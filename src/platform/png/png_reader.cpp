@@ -77,8 +77,8 @@ PngRead DecodePng(std::span<const std::uint8_t> bytes, const std::string& what, 
   }
   const std::uint64_t pixels = std::uint64_t(ihdr.width) * ihdr.height;
   if (pixels > limits.maxPixels) {
-    return Fail(Quoted(what) + " is " + std::to_string(ihdr.width) + "x" + std::to_string(ihdr.height) + ", more than " +
-                std::to_string(limits.maxPixels) + " pixels");
+    return Fail(Quoted(what) + " is " + std::to_string(ihdr.width) + "x" + std::to_string(ihdr.height) +
+                ", more than " + std::to_string(limits.maxPixels) + " pixels");
   }
   std::size_t size = 0;
   if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size); rc != 0)

@@ -16,8 +16,8 @@
 namespace hf {
 
 struct PngLimits {
-  std::uint32_t maxSide = 16384;                 // pixels, either way
-  std::uint64_t maxPixels = 32ull << 20;         // width x height: 32 megapixels, 128 MB as RGBA
+  std::uint32_t maxSide = 16384;          // pixels, either way
+  std::uint64_t maxPixels = 32ull << 20;  // width x height: 32 megapixels, 128 MB as RGBA
   std::size_t maxFileBytes = std::size_t(256) << 20;
   std::size_t maxChunkBytes = std::size_t(16) << 20;  // one chunk, and all kept chunks together x4
 };

@@ -49,7 +49,8 @@ class FlatIntegerObject : public nlohmann::json_sax<json> {
   bool end_array() override { return false; }  // never reached: every array is refused at its start
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
     std::string what = e.what();  // "[json.exception.parse_error.101] parse error at ..."
-    if (auto end = what.find("] "); what.rfind("[json.", 0) == 0 && end != std::string::npos) what.erase(0, end + 2);
+    if (auto end = what.find("] "); what.rfind("[json.", 0) == 0 && end != std::string::npos)
+      what.erase(0, end + 2);
     out_.fault = "not valid JSON: " + SettingsExcerpt(what, 160);
     return false;
   }
@@ -62,7 +63,8 @@ class FlatIntegerObject : public nlohmann::json_sax<json> {
   }
   bool WrongValue(const std::string& shown) {
     if (depth_ == 0) return NotAnObject();
-    out_.fault = "the value of \"" + SettingsExcerpt(key_, 32) + "\" is not a 32-bit integer: " + SettingsExcerpt(shown);
+    out_.fault =
+        "the value of \"" + SettingsExcerpt(key_, 32) + "\" is not a 32-bit integer: " + SettingsExcerpt(shown);
     return false;
   }
   bool NotAnObject() {

@@ -1,0 +1,17 @@
+#pragma once
+// The fuzz targets: one function for each input that comes from outside the program. The fuzzer
+// (entry.cpp, built with clang's libFuzzer) calls one of them with generated inputs; the ordinary
+// test suite calls them with every seed and every input that ever crashed or hung.
+#include <cstddef>
+#include <cstdint>
+
+namespace hf::fuzz {
+
+// A PNG file as hillfire-terrain reads it: decoded, turned into bits, tidied, carved and traced.
+// The input's last bytes also choose the craters, so a mutation can move them.
+int TerrainPng(const std::uint8_t* data, std::size_t size);
+
+// A settings file's text, as the store reads it at start-up.
+int SettingsFile(const std::uint8_t* data, std::size_t size);
+
+}  // namespace hf::fuzz
