@@ -1,14 +1,80 @@
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/storage/settings_parser.h"
 #include "targets.h"
 
 namespace hf::fuzz {
 
+namespace {
+
+// What the store should make of `text`, by the JSON library's own parser: the values of a flat
+// object of 32-bit integers, or nothing (any other text is a damaged file).
+std::optional<std::map<std::string, int, std::less<>>> ByTheLibrary(std::string_view text) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  std::map<std::string, int, std::less<>> values;
+  for (const auto& [key, v] : doc.items()) {
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())) {
+      values[key] = v.get<int>();
+    } else if (v.is_number_integer() && !v.is_number_unsigned() &&
+               v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+               v.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
+      values[key] = v.get<int>();
+    } else {
+      return std::nullopt;
+    }
+  }
+  return values;
+}
+
+// The keys of the text's top-level object, repeats included.
+std::size_t KeysAtTheTop(std::string_view text) {
+  struct Counter : nlohmann::json_sax<nlohmann::json> {
+    std::size_t keys = 0;
+    int depth = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++depth, true; }
+    bool key(string_t&) override { return keys += depth == 1, true; }
+    bool end_object() override { return --depth, true; }
+    bool start_array(std::size_t) override { return ++depth, true; }
+    bool end_array() override { return --depth, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+      return false;
+    }
+  } counter;
+  nlohmann::json::sax_parse(text, &counter);
+  return counter.keys;
+}
+
+}  // namespace
+
 int SettingsFile(const std::uint8_t* data, std::size_t size) {
-  const SettingsText t = ParseSettingsText(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const SettingsText t = ParseSettingsText(text);
   // A fault is one short line; good text gives values and no fault.
-  if (!t.ok() && (t.fault.size() > 300 || !t.values.empty())) __builtin_trap();
+  if (!t.ok() && (t.fault.size() > 300 || t.fault.find('\n') != std::string::npos || !t.values.empty()))
+    __builtin_trap();
+  // The library's tree parser recurses into nested values, so only short texts go to it.
+  if (size <= 4096) {
+    const auto expected = ByTheLibrary(text);
+    // What the store keeps, the library reads the same way.
+    if (t.ok() && (!expected || *expected != t.values)) __builtin_trap();
+    // What the library finds good, the store keeps, unless a repeated key hid a bad earlier value
+    // from the library (the store refuses every bad value it meets).
+    if (!t.ok() && expected && KeysAtTheTop(text) == expected->size()) __builtin_trap();
+  }
   return 0;
 }
 

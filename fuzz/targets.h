@@ -8,10 +8,13 @@
 namespace hf::fuzz {
 
 // A PNG file as hillfire-terrain reads it: decoded, turned into bits, tidied, carved and traced.
-// The input's last bytes also choose the craters, so a mutation can move them.
+// An input that does not start like a PNG file draws a picture instead, which goes through the
+// PNG writer and reader first. The input's last bytes also choose the craters, so a mutation can
+// move them.
 int TerrainPng(const std::uint8_t* data, std::size_t size);
 
-// A settings file's text, as the store reads it at start-up.
+// A settings file's text, as the store reads it at start-up; short texts are also read by the JSON
+// library's own parser, which must agree on what a good file holds.
 int SettingsFile(const std::uint8_t* data, std::size_t size);
 
 }  // namespace hf::fuzz
