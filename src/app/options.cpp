@@ -63,28 +63,37 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   std::vector<std::string> taps;
 
   app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as the CPU allows");
-  app.add_option("--seed", seed, "Seed of the random numbers, 0 to 2^64-1 (same seed, same battle)");
+  app.add_option("--seed", seed, "Seed of the random numbers, 0 to 2^64-1 (same seed, same battle)")
+      ->type_name("N");
   app.add_option("--scene", o.scene, "Scene to start: 0 menu, 1 battle, 2 results, or gallery, sandbox");
-  app.add_option("--max-frames", maxFrames, "Stop after this many frames");
+  app.add_option("--max-frames", maxFrames, "Stop after this many frames")->type_name("N");
   app.add_option("--events", o.eventsPath, "Write the event log (one JSON object per line) to FILE");
   app.add_option("--log", o.logPath, "Write the debug log to FILE");
   app.add_flag("--verbose", o.verbose, "Also write the debug log to stderr");
   auto* dataDir = app.add_option("--data-dir", o.dataDir, "Folder of the stored settings (best score)");
-  app.add_option("--screenshot", o.screenshotPath, "Save frames as PNG to FILE (frame numbers are added when several)");
+  app.add_option("--screenshot", o.screenshotPath,
+                 "Save frames as PNG to FILE (frame numbers are added when several)");
   app.add_option("--screenshot-at", shotsAt, "Frames to save: numbers or 'last' (repeatable, or a comma list)")
       ->delimiter(',');
   app.add_option("--size", size, "Size of offscreen frames, WxH");
   app.add_flag("--autoplay", o.autoplay, "A pilot plays the human's side through injected input");
-  app.add_option("--tap", taps, "Tap the screen at X,Y (pixels from the top-left) at FRAME: X,Y@FRAME (repeatable)");
-  app.add_option("--map", map, "Ground of the battle: 0 grassland, 1 desert, 2 snow, 3 autumn, 4 volcano");
-  app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (1 to 7)");
-  app.add_option("--battles", battles, "Battles the autoplay pilot plays before it goes home (1 to 1000)");
+  app.add_option("--tap", taps,
+                 "Tap the screen at X,Y (pixels from the top-left) at FRAME: X,Y@FRAME (repeatable)");
+  // The grounds by number, from the art itself, so the help stays right when one is added.
+  std::string grounds = "Ground of the battle, 0 to " + std::to_string(GroundArt::LookCount() - 1) + ":";
+  for (int g = 0; g < GroundArt::LookCount(); ++g)
+    grounds += (g ? ", " : " ") + std::to_string(g) + " " + GroundArt::Name(g);
+  app.add_option("--map", map, grounds)->type_name("N");
+  app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (1 to 7)")->type_name("N");
+  app.add_option("--battles", battles, "Battles the autoplay pilot plays before it goes home (1 to 1000)")
+      ->type_name("N");
 
   try {
     app.parse(argc, argv);
     if (app.count("--seed"))
       o.seed = WholeNumber<std::uint64_t>("--seed", seed, 0, std::numeric_limits<std::uint64_t>::max());
-    if (app.count("--max-frames")) o.maxFrames = WholeNumber<long>("--max-frames", maxFrames, 1, std::numeric_limits<long>::max());
+    if (app.count("--max-frames"))
+      o.maxFrames = WholeNumber<long>("--max-frames", maxFrames, 1, std::numeric_limits<long>::max());
     if (app.count("--map")) o.map = WholeNumber<int>("--map", map, 0, GroundArt::LookCount() - 1);
     if (app.count("--tanks")) o.tanks = WholeNumber<int>("--tanks", tanks, 1, 7);
     if (app.count("--battles")) o.battles = WholeNumber<int>("--battles", battles, 1, 1000);

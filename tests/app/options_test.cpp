@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "art/ground_art.h"
 
 using namespace hf;
 
@@ -18,10 +19,35 @@ ParseOutcome Parse(std::vector<std::string> args) {
 }  // namespace
 
 TEST(Options, ReadsEveryFlag) {
-  ParseOutcome p = Parse({"--headless", "--seed", "7", "--scene", "battle", "--max-frames", "100", "--events",
-                          "e.jsonl", "--log", "l.txt", "--verbose", "--data-dir", "/tmp/d", "--screenshot",
-                          "s.png", "--screenshot-at", "10,last", "--screenshot-at", "20", "--size", "1024x768",
-                          "--autoplay", "--map", "1", "--tanks", "5", "--battles", "3"});
+  ParseOutcome p = Parse({"--headless",
+                          "--seed",
+                          "7",
+                          "--scene",
+                          "battle",
+                          "--max-frames",
+                          "100",
+                          "--events",
+                          "e.jsonl",
+                          "--log",
+                          "l.txt",
+                          "--verbose",
+                          "--data-dir",
+                          "/tmp/d",
+                          "--screenshot",
+                          "s.png",
+                          "--screenshot-at",
+                          "10,last",
+                          "--screenshot-at",
+                          "20",
+                          "--size",
+                          "1024x768",
+                          "--autoplay",
+                          "--map",
+                          "1",
+                          "--tanks",
+                          "5",
+                          "--battles",
+                          "3"});
   ASSERT_TRUE(p.options);
   const AppOptions& o = *p.options;
   EXPECT_TRUE(o.headless);
@@ -49,16 +75,19 @@ TEST(Options, WrongFlagsAndValuesExitTwoWithOneLine) {
     std::vector<std::string> args;
     std::string said;  // what the line must hold
   };
-  for (const Case& c : {Case{{"--no-such-flag"}, "--no-such-flag"}, Case{{"--seed", "banana"}, "--seed \"banana\""},
-                        Case{{"--seed", "-5"}, "--seed \"-5\""},
-                        Case{{"--seed", "18446744073709551616"}, "--seed \"18446744073709551616\""},
-                        Case{{"--seed", "7x"}, "--seed \"7x\""}, Case{{"--size", "12x"}, "--size \"12x\""},
-                        Case{{"--size", "100000x100"}, "--size \"100000x100\""}, Case{{"--tanks", "9"}, "--tanks \"9\""},
-                        Case{{"--tanks", "0"}, "--tanks \"0\""}, Case{{"--max-frames", "-3"}, "--max-frames \"-3\""},
-                        Case{{"--screenshot-at", "5"}, "--screenshot-at"},
-                        Case{{"--screenshot", "a.png", "--screenshot-at", "x"}, "--screenshot-at \"x\""},
-                        Case{{"--map", "-1"}, "--map \"-1\""}, Case{{"--tap", "1,2"}, "--tap \"1,2\""},
-                        Case{{"--data-dir", ""}, "--data-dir \"\""}, Case{{"--battles", "1001"}, "--battles \"1001\""}}) {
+  const std::string kNoSuchGround = std::to_string(GroundArt::LookCount());
+  for (const Case& c :
+       {Case{{"--no-such-flag"}, "--no-such-flag"}, Case{{"--seed", "banana"}, "--seed \"banana\""},
+        Case{{"--seed", "-5"}, "--seed \"-5\""},
+        Case{{"--seed", "18446744073709551616"}, "--seed \"18446744073709551616\""},
+        Case{{"--seed", "7x"}, "--seed \"7x\""}, Case{{"--size", "12x"}, "--size \"12x\""},
+        Case{{"--size", "100000x100"}, "--size \"100000x100\""}, Case{{"--tanks", "9"}, "--tanks \"9\""},
+        Case{{"--tanks", "0"}, "--tanks \"0\""}, Case{{"--max-frames", "-3"}, "--max-frames \"-3\""},
+        Case{{"--screenshot-at", "5"}, "--screenshot-at"},
+        Case{{"--screenshot", "a.png", "--screenshot-at", "x"}, "--screenshot-at \"x\""},
+        Case{{"--map", "-1"}, "--map \"-1\""}, Case{{"--map", kNoSuchGround}, "--map \"" + kNoSuchGround + "\""},
+        Case{{"--tap", "1,2"}, "--tap \"1,2\""}, Case{{"--data-dir", ""}, "--data-dir \"\""},
+        Case{{"--battles", "1001"}, "--battles \"1001\""}}) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
     ::testing::internal::CaptureStderr();
     ParseOutcome p = Parse(c.args);
