@@ -16,6 +16,8 @@
 #include "platform/core/random.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/physics_types.h"
 #include "platform/render/camera.h"
 
 namespace hf {
@@ -39,6 +41,7 @@ void PlayerManager::OnStart() {
   if (player)
     if (auto* t = player->GetComponent<Tank>()) t->rosterIndex = 0;
   CreateBot();
+  Invoke(&PlayerManager::ReportStanding, kSettleTime);
   BeginRound();
 }
 
@@ -132,6 +135,26 @@ void PlayerManager::CreatePlane() {
   if (!plane) return;
   Instantiate(plane, at, v < 0.5f ? Quat{} : kFacingLeft);
   Events::Emit("plane", {{"x", at.x}});
+}
+
+void PlayerManager::ReportStanding() {
+  // A tank stands on the ground when the ground lies just below its centre: half its height and
+  // a margin for a lean. From inside the ground a ray meets no surface, so a tank that sank does
+  // not count.
+  constexpr float kStandingReach = 0.8f;
+  nlohmann::json tanks = nlohmann::json::array();
+  for (const auto& entry : players) {
+    if (!entry) continue;
+    const auto* tank = entry->GetComponent<Tank>();
+    const Vec3 p = entry->transform().position();
+    const RaycastHit below = Physics2D::Raycast(p.xy(), Vec2{0, -1}, kStandingReach, Layers::GetMask({"Ground"}));
+    tanks.push_back({{"tank", tank ? tank->rosterIndex : -1},
+                     {"layer", Layers::LayerToName(entry->layer)},
+                     {"x", p.x},
+                     {"y", p.y},
+                     {"grounded", static_cast<bool>(below)}});
+  }
+  Events::Emit("standing", {{"tanks", tanks}});
 }
 
 void PlayerManager::WaitForRound(float s) {

@@ -37,10 +37,15 @@ class PlayerManager : public Component {
   // Round starts asked for and not yet run.
   int pendingRounds() const { return pendingRounds_; }
 
+  // The tanks fall onto the ground from their start positions; by this time every one stands.
+  static constexpr float kSettleTime = 2;
+
  private:
   void CreateBot();
   void CheckPlayer();
   void CreatePlane();
+  // Writes to the event log where every tank stands, and whether it stands on the ground.
+  void ReportStanding();
   // An entry that takes no more turns: its object is gone, or it is a wreck about to go.
   static bool Gone(const Ref<GameObject>& entry);
 

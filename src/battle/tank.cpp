@@ -128,6 +128,7 @@ void Tank::OnTriggerEnter(Collider& other) {
   }
   if (o->CompareTag("Bound")) hv.x = 0;
   if (o->CompareTag("DeadLine")) {
+    NoteFall();
     Hurt(health);
     if (PlayerManager::instance) PlayerManager::instance->WaitForRound(2);
   }
@@ -146,6 +147,16 @@ void Tank::Hurt(int damage) {
 }
 
 void Tank::HideHP() { ShowObject(hb_img, false); }
+
+void Tank::NoteFall() const {
+  // Whether there was ground above the place of the fall tells a tank that sank through the
+  // ground from one that drove off the world's edge.
+  const Vec3 p = transform()->position();
+  const bool overGround =
+      static_cast<bool>(Physics2D::Raycast(Vec2{p.x, 50}, Vec2{0, -1}, 100, Layers::GetMask({"Ground"})));
+  Events::Emit("fell", {{"tank", rosterIndex}, {"x", p.x}, {"y", p.y}, {"health", health},
+                        {"overGround", overGround}});
+}
 
 void Tank::OnDestroyed() {
   if (canAction && PlayerManager::instance && PlayerManager::instance->pendingRounds() == 0)

@@ -111,6 +111,8 @@ class Tank : public Component {
   void GunTurn();
   void Hurt(int damage);
   void HideHP();
+  // Writes where the tank reached the dead line to the event log.
+  void NoteFall() const;
   void Boom();
   bool wrecked_ = false;
 

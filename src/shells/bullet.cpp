@@ -56,7 +56,9 @@ void Bullet::Impact(const Contact& contact) {
                           {"x", point.x},
                           {"y", point.y},
                           {"ground", crater},
-                          {"radius", explosionRadius}});
+                          {"radius", explosionRadius},
+                          // Which way the struck surface faces: below 0 it was struck from underneath.
+                          {"ny", contact.normal.y}});
   Destroy(gameObject());
 }
 

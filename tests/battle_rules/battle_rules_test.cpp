@@ -1,0 +1,137 @@
+// The event-log rule checker on small hand-written logs: a clean battle breaks nothing, and each
+// kind of fault is reported under its own rule at the line where it shows.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle_rules/battle_rules.h"
+
+namespace hf::battle_rules {
+namespace {
+
+// A two-tank battle (the human 0, the enemy 1) that keeps every rule: the human hits the enemy
+// (10), the enemy misses, the human destroys it (110), the battle is won.
+const std::vector<std::string> kClean = {
+    R"({"type":"scene","index":1,"frame":0,"t":0})",
+    R"({"type":"round","round":0,"tank":0,"layer":"Player","frame":1,"t":0.01})",
+    R"({"type":"standing","frame":120,"t":2.0,"tanks":[{"tank":0,"layer":"Player","grounded":true,"x":-12,"y":0.4},{"tank":1,"layer":"Enemy","grounded":true,"x":16,"y":-0.9}]})",
+    R"({"type":"shot","tank":0,"frame":200,"t":3.3,"count":1,"y":0.5})",
+    R"({"type":"impact","shell":"Bullet","ground":true,"ny":0.9,"frame":300,"t":5,"x":15,"y":-1})",
+    R"({"type":"hurt","tank":1,"damage":30,"health":70,"frame":301,"t":5})",
+    R"({"type":"score","add":10,"score":10,"frame":301,"t":5})",
+    R"({"type":"round","round":1,"tank":1,"layer":"Enemy","frame":500,"t":8.3})",
+    R"({"type":"shot","tank":1,"frame":700,"t":11.6,"count":1,"y":-0.5})",
+    R"({"type":"round","round":2,"tank":0,"layer":"Player","frame":1000,"t":16.6})",
+    R"({"type":"shot","tank":0,"frame":1200,"t":20,"count":1,"y":0.5})",
+    R"({"type":"hurt","tank":1,"damage":70,"health":0,"frame":1300,"t":21.6})",
+    R"({"type":"destroyed","tank":1,"frame":1300,"t":21.6})",
+    R"({"type":"score","add":100,"score":110,"frame":1300,"t":21.6})",
+    R"({"type":"score","add":10,"score":120,"frame":1300,"t":21.6})",
+    R"({"type":"round","round":3,"tank":0,"layer":"Player","frame":1500,"t":25})",
+    R"({"type":"gameover","won":true,"score":120,"frame":1500,"t":25})",
+    R"({"type":"round","round":3,"tank":0,"layer":"Player","frame":1500,"t":25})",
+    R"({"type":"scene","index":2,"frame":1500,"t":0})",
+};
+
+Report CheckLines(const std::vector<std::string>& lines) {
+  std::stringstream s;
+  for (const auto& l : lines) s << l << '\n';
+  return Check(s);
+}
+
+// The clean battle with line `at` (0-based) replaced, or with lines inserted before it.
+std::vector<std::string> Edited(size_t at, std::vector<std::string> insert, bool replace) {
+  std::vector<std::string> out = kClean;
+  if (replace) out.erase(out.begin() + static_cast<long>(at));
+  out.insert(out.begin() + static_cast<long>(at), insert.begin(), insert.end());
+  return out;
+}
+
+TEST(BattleRules, CleanBattleKeepsEveryRule) {
+  const Report r = CheckLines(kClean);
+  EXPECT_EQ(r.battles, 1);
+  EXPECT_TRUE(r.malformed.empty());
+  for (const auto& b : r.breaches) ADD_FAILURE() << b.line << ": " << b.rule << ": " << b.detail;
+}
+
+TEST(BattleRules, EachFaultIsReportedUnderItsRuleAtItsLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> log;
+    std::string rule;
+    long line;  // 1-based
+  };
+  const std::vector<Case> cases = {
+      {"no result", std::vector<std::string>(kClean.begin(), kClean.begin() + 16), "battle-ends", 16},
+      {"a second result", Edited(17, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, false),
+       "one-result", 18},
+      {"lost with the human alive", Edited(16, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, true),
+       "result", 17},
+      {"the enemy fires in the human's turn", Edited(4, {R"({"type":"shot","tank":1,"frame":210,"t":3.5,"count":1,"y":0})"}, false),
+       "fire-in-turn", 5},
+      {"two shots in one turn", Edited(4, {R"({"type":"shot","tank":0,"frame":210,"t":3.5,"count":1,"y":0})"}, false),
+       "fire-in-turn", 5},
+      {"a wreck fires",
+       Edited(15, {R"({"type":"shot","tank":1,"frame":1400,"t":23,"count":1,"y":-15.6})"}, false), "wreck-fires", 16},
+      {"a round while the turn is open", Edited(8, {}, true), "turn-overlap", 9},
+      {"points for a hit on a wreck",
+       Edited(15, {R"({"type":"hurt","tank":1,"damage":30,"health":0,"frame":1400,"t":23})",
+                   R"({"type":"score","add":10,"score":130,"frame":1400,"t":23})"}, false),
+       "score", 17},
+      {"a kill paid twice",
+       Edited(15, {R"({"type":"destroyed","tank":1,"frame":1400,"t":23})"}, false), "repeated-kill", 16},
+      {"a tank in the air at 2 s",
+       Edited(2, {R"({"type":"standing","frame":120,"t":2.0,"tanks":[{"tank":0,"layer":"Player","grounded":true},{"tank":1,"layer":"Enemy","grounded":false}]})"}, true),
+       "standing", 3},
+      {"a fall through the ground",
+       Edited(15, {R"({"type":"fell","tank":0,"health":100,"overGround":true,"frame":1450,"t":24,"x":-12,"y":-9})",
+                   R"({"type":"hurt","tank":0,"damage":100,"health":0,"frame":1450,"t":24})",
+                   R"({"type":"destroyed","tank":0,"frame":1450,"t":24})"}, false),
+       "fall-through", 16},
+      {"a rocket under the ground",
+       Edited(4, {R"({"type":"impact","shell":"Rocket","ground":true,"ny":-1,"frame":300,"t":5,"x":-5,"y":-7.98})"}, true),
+       "underside-impact", 5},
+  };
+  for (const Case& c : cases) {
+    const Report r = CheckLines(c.log);
+    bool found = false;
+    for (const auto& b : r.breaches) found |= b.rule == c.rule && b.line == c.line;
+    EXPECT_TRUE(found) << c.what << ": expected " << c.rule << " at line " << c.line;
+    for (const auto& b : r.breaches)
+      if (b.rule != c.rule) ADD_FAILURE() << c.what << ": also " << b.line << ": " << b.rule << ": " << b.detail;
+  }
+}
+
+TEST(BattleRules, FallOffTheEdgeIsNoFaultAndEarnsOnlyTheKill) {
+  // The enemy drives off the world's edge instead of taking the last hit: no ground above it;
+  // the dead line's damage earns nothing, the destruction 100.
+  std::vector<std::string> log = Edited(11, {R"({"type":"fell","tank":1,"health":70,"overGround":false,"frame":1300,"t":21.6,"x":23,"y":-9})",
+                                             R"({"type":"hurt","tank":1,"damage":70,"health":0,"frame":1300,"t":21.6})"},
+                                        true);
+  log.erase(log.begin() + 15);  // the +10
+  log[16] = R"({"type":"gameover","won":true,"score":110,"frame":1500,"t":25})";
+  const Report r = CheckLines(log);
+  for (const auto& b : r.breaches) ADD_FAILURE() << b.line << ": " << b.rule << ": " << b.detail;
+  // The same log with the +10 paid for the fall breaks the score rule.
+  log.insert(log.begin() + 15, R"({"type":"score","add":10,"score":120,"frame":1300,"t":21.6})");
+  log[17] = R"({"type":"gameover","won":true,"score":120,"frame":1500,"t":25})";
+  const Report paid = CheckLines(log);
+  ASSERT_FALSE(paid.breaches.empty());
+  EXPECT_EQ(paid.breaches[0].rule, "score");
+  EXPECT_EQ(paid.breaches[0].line, 16);
+}
+
+TEST(BattleRules, SeveralBattlesAndBadLines) {
+  std::vector<std::string> two = kClean;
+  two.insert(two.end(), kClean.begin(), kClean.end());
+  two.insert(two.begin() + 3, "not json");
+  const Report r = CheckLines(two);
+  EXPECT_EQ(r.battles, 2);
+  EXPECT_EQ(r.malformed, std::vector<long>{4});
+  EXPECT_TRUE(r.breaches.empty());
+}
+
+}  // namespace
+}  // namespace hf::battle_rules

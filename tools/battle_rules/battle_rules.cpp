@@ -1,0 +1,215 @@
+#include "battle_rules/battle_rules.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+namespace hf::battle_rules {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kBattleScene = 1;
+constexpr double kStandingTime = 2.0;     // seconds after the start: every tank stands by then
+constexpr double kUndersideNormal = -0.5;  // a struck surface facing further down than this
+
+std::string Str(const char* what, long a) { return std::string(what) + std::to_string(a); }
+
+// One battle, followed line by line.
+class Battle {
+ public:
+  explicit Battle(std::vector<Breach>& out) : out_(out) {}
+
+  void Line(const json& e, long line) {
+    line_ = line;
+    const std::string type = e.value("type", "");
+    const long frame = e.value("frame", -1L);
+    lastT_ = e.value("t", lastT_);
+    if (type == "round") Round(e, frame);
+    else if (type == "shot") Shot(e);
+    else if (type == "hurt") Hurt(e, frame);
+    else if (type == "destroyed") Destroyed(e, frame);
+    else if (type == "score") Score(e, frame);
+    else if (type == "gameover") GameOver(e, frame);
+    else if (type == "standing") Standing(e);
+    else if (type == "fell") Fell(e, frame);
+    else if (type == "impact") Impact(e);
+  }
+
+  void End(long lastLine) {
+    line_ = lastLine;
+    if (results_ == 0) Break("battle-ends", "no result after " + std::to_string(lastT_) + " s of battle");
+    if (!sawStanding_ && lastT_ > kStandingTime + 0.1)
+      Break("standing", "no report of where the tanks stand");
+  }
+
+ private:
+  void Break(const std::string& rule, const std::string& detail) { out_.push_back({line_, rule, detail}); }
+
+  bool IsEnemy(int tank) const {
+    auto it = layer_.find(tank);
+    if (it != layer_.end()) return it->second == "Enemy";
+    return tank % 2 == 1;  // the roster alternates: enemies at the odd places
+  }
+
+  void Round(const json& e, long frame) {
+    const int tank = e.value("tank", -1);
+    if (const auto l = e.find("layer"); l != e.end() && l->is_string()) layer_[tank] = *l;
+    tanks_.insert(tank);
+    // The tank picked in the call that ends the battle still gets its turn.
+    const bool closing = results_ > 0 && frame == resultFrame_;
+    if (turnOpen_ && !closing)
+      Break("turn-overlap", Str("round for tank ", tank) + Str(" while tank ", inTurn_) + " has neither fired nor gone");
+    inTurn_ = tank;
+    turnOpen_ = true;
+  }
+
+  void Shot(const json& e) {
+    const int tank = e.value("tank", -1);
+    if (wrecks_.count(tank)) {
+      Break("wreck-fires", Str("destroyed tank ", tank) + " fired from y " + std::to_string(e.value("y", 0.0)));
+    } else if (tank != inTurn_) {
+      Break("fire-in-turn", Str("tank ", tank) + Str(" fired in the turn of tank ", inTurn_));
+    } else if (!turnOpen_) {
+      Break("fire-in-turn", Str("tank ", tank) + " fired a second time in one turn");
+    }
+    if (tank == inTurn_) turnOpen_ = false;
+  }
+
+  void Hurt(const json& e, long frame) {
+    const int tank = e.value("tank", -1);
+    tanks_.insert(tank);
+    // A hurt on a live enemy by an explosion earns 10; the dead line's takes no points.
+    const bool fall = fellFrame_.count(tank) && fellFrame_[tank] == frame;
+    if (IsEnemy(tank) && !wrecks_.count(tank) && !fall) {
+      ++owed10_[frame];
+      expected_ += 10;
+    }
+  }
+
+  void Destroyed(const json& e, long frame) {
+    const int tank = e.value("tank", -1);
+    tanks_.insert(tank);
+    if (!wrecks_.insert(tank).second) {
+      Break("repeated-kill", Str("tank ", tank) + " destroyed again");
+      return;
+    }
+    if (IsEnemy(tank)) {
+      ++owed100_[frame];
+      expected_ += 100;
+    }
+    if (tank == inTurn_) turnOpen_ = false;
+  }
+
+  void Score(const json& e, long frame) {
+    const int add = e.value("add", 0);
+    score_ = e.value("score", score_);
+    std::map<long, int>* owed = add == 10 ? &owed10_ : add == 100 ? &owed100_ : nullptr;
+    if (!owed || (*owed)[frame] <= 0) {
+      Break("score", Str("+", add) + " with no explosion on a live enemy or enemy destroyed in that frame");
+      return;
+    }
+    --(*owed)[frame];
+  }
+
+  void GameOver(const json& e, long frame) {
+    if (++results_ > 1) {
+      Break("one-result", Str("result number ", results_) + " of one battle");
+      return;
+    }
+    resultFrame_ = frame;
+    const int score = e.value("score", 0);
+    if (score != expected_)
+      Break("score", Str("final score ", score) + Str(", the hits and kills earn ", expected_));
+    const bool won = e.value("won", false);
+    bool enemyLeft = false, friendLeft = false;
+    for (int t : tanks_) {
+      if (t < 0 || wrecks_.count(t)) continue;
+      (IsEnemy(t) ? enemyLeft : friendLeft) = true;
+    }
+    if (won && enemyLeft) Break("result", "won with an enemy left");
+    if (!won && friendLeft) Break("result", "lost with a tank of the human's side left");
+  }
+
+  void Standing(const json& e) {
+    sawStanding_ = true;
+    for (const json& t : e.value("tanks", json::array())) {
+      const int tank = t.value("tank", -1);
+      tanks_.insert(tank);
+      if (t.contains("layer")) layer_[tank] = t.value("layer", "");
+      if (!t.value("grounded", false) && !wrecks_.count(tank))
+        Break("standing", Str("tank ", tank) + " is not on the ground at x " + std::to_string(t.value("x", 0.0)) +
+                              ", y " + std::to_string(t.value("y", 0.0)));
+    }
+  }
+
+  void Fell(const json& e, long frame) {
+    const int tank = e.value("tank", -1);
+    fellFrame_[tank] = frame;
+    if (e.value("health", 0) > 0 && e.value("overGround", false))
+      Break("fall-through", Str("tank ", tank) + Str(" reached the dead line with ", e.value("health", 0)) +
+                                " health at x " + std::to_string(e.value("x", 0.0)));
+  }
+
+  void Impact(const json& e) {
+    if (e.value("ground", false) && e.value("ny", 1.0) < kUndersideNormal)
+      Break("underside-impact", e.value("shell", std::string("shell")) + " struck the ground from underneath at x " +
+                                    std::to_string(e.value("x", 0.0)) + ", y " + std::to_string(e.value("y", 0.0)));
+  }
+
+  std::vector<Breach>& out_;
+  long line_ = 0;
+  double lastT_ = 0;
+  int inTurn_ = -1;
+  bool turnOpen_ = false;
+  std::set<int> tanks_, wrecks_;
+  std::map<int, std::string> layer_;
+  std::map<int, long> fellFrame_;
+  std::map<long, int> owed10_, owed100_;
+  int expected_ = 0, score_ = 0;
+  int results_ = 0;
+  long resultFrame_ = -1;
+  bool sawStanding_ = false;
+};
+
+}  // namespace
+
+const std::vector<std::string>& RuleNames() {
+  static const std::vector<std::string> names{"battle-ends",  "one-result",   "result",        "fire-in-turn",
+                                              "wreck-fires",  "turn-overlap", "score",         "repeated-kill",
+                                              "standing",     "fall-through", "underside-impact"};
+  return names;
+}
+
+Report Check(std::istream& log) {
+  Report report;
+  std::optional<Battle> battle;
+  std::string text;
+  long line = 0;
+  while (std::getline(log, text)) {
+    ++line;
+    if (text.empty()) continue;
+    const json e = json::parse(text, nullptr, false);
+    if (!e.is_object()) {
+      report.malformed.push_back(line);
+      continue;
+    }
+    if (e.value("type", "") == "scene") {
+      if (battle) battle->End(line - 1);
+      battle.reset();
+      if (e.value("index", -1) == kBattleScene) {
+        battle.emplace(report.breaches);
+        ++report.battles;
+      }
+      continue;
+    }
+    if (battle) battle->Line(e, line);
+  }
+  if (battle) battle->End(line);
+  return report;
+}
+
+}  // namespace hf::battle_rules
