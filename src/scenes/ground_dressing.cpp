@@ -4,7 +4,6 @@
 #include "art/ground_art.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
-#include "platform/physics/polygon_collider2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "scenes/battle_ground_supply.h"
 #include "terrain/destructible_sprite.h"
@@ -36,12 +35,9 @@ void GroundDressing::Dress() {
     if (!sr) sr = o->AddComponent<SpriteRenderer>();
     sr->sprite = Sprite::Create(g.picture, Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight}, Vec2{0.5f, 0.5f},
                                 GroundArt::kPixelsPerUnit);
+    // The start carries the collider traced from the picture's bits, the same outline that every
+    // crater re-traces: a painted outline instead would differ until the first crater.
     ds->StartFrom(g.picture, g.start);
-    // Until the first crater the collider is the strip's outline as painted.
-    if (auto* poly = o->GetComponent<PolygonCollider2D>()) {
-      poly->SetPathCount(1);
-      poly->SetPath(0, GroundArt::Get(look).outline);
-    }
   }
 
   Runtime& rt = runtime();

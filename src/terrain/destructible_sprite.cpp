@@ -69,12 +69,15 @@ void DestructibleSprite::OnStart() {
     tracer_ = start->outline;
     changed_ = BitRect{};
     wholeImageChanged_ = false;
+    // Traced from these bits, as every collider after a crater is.
+    setCollider(start->paths);
     return;
   }
   resetBinaryImage(tidyBinaryImage(BinaryImageFromTex(*tex)));
-  // A fresh piece takes its outline at once, so that it lands on the ground instead of falling
-  // through it until its first crater.
-  if (piece_) traceWholeOutline();
+  // The first collider is traced from the bit image like every later one, so what stands on the
+  // ground meets the same outline before the first crater as after it (and a fresh piece lands
+  // instead of falling through until its first crater).
+  traceWholeOutline();
 }
 
 void DestructibleSprite::StartFrom(TexturePtr working, std::shared_ptr<const DestructibleStart> start) {

@@ -9,6 +9,7 @@ std::shared_ptr<const DestructibleStart> PrepareDestructiblePicture(Texture& pic
   auto start = std::make_shared<DestructibleStart>();
   start->solid = tidyBinaryImage(BinaryImageFromTex(picture));
   start->outline.Reset(start->solid);
+  start->paths = start->outline.Trace();
   ApplyBinaryImageToTexture(picture, start->solid, BitRect{0, 0, picture.width() - 1, picture.height() - 1});
   picture.Apply();
   return start;

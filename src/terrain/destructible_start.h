@@ -1,6 +1,6 @@
 #pragma once
-// What a destructible sprite works out from its picture at its first frame: the tidied bit image
-// and its outline. Both are is whole-image work, so it is made
+// What a destructible sprite works out from its picture at its first frame: the tidied bit image,
+// its outline and the collider paths traced from it. This is whole-image work, so it is made
 // once per picture and shared: a battle that starts from the same picture again copies it instead
 // of redoing it in its first frame.
 #include <memory>
@@ -14,6 +14,7 @@ namespace hf {
 struct DestructibleStart {
   BinaryImage solid;      // tidyBinaryImage(BinaryImageFromTex(picture))
   OutlineTracer outline;  // the outline of solid
+  Paths paths;            // outline.Trace(): the first collider, simplified as every later one
 };
 
 // Reads `picture`, tidies its bits and makes transparent every pixel that tidying cleared, so that

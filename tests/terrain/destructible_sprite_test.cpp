@@ -41,7 +41,9 @@ TEST_F(DestructibleSpriteExamples, HitFarOutsideChangesNoPixelAndSetsTheBorderPa
   DestructibleSprite* d = startedSprite(original, {3, 4, 0});
   EXPECT_FLOAT_EQ(d->xBounds, 1.0f);
   EXPECT_FLOAT_EQ(d->yBounds, 0.5f);
-  EXPECT_EQ(d->collider()->pathCount(), 0) << "the collider keeps its scene shape until the first crater";
+  // The first collider is traced from the bit image at the start, as every later one is.
+  ASSERT_EQ(d->collider()->pathCount(), 1);
+  const std::vector<Vec2> atStart = d->collider()->GetPath(0);
   d->ApplyDamage({50, 50}, 10);
   EXPECT_TRUE(clearedPixels(*d).empty());
   EXPECT_EQ(bytesOf(*d->tex), bytesOf(*original));
@@ -54,6 +56,7 @@ TEST_F(DestructibleSpriteExamples, HitFarOutsideChangesNoPixelAndSetsTheBorderPa
     EXPECT_FLOAT_EQ(got[i].x, expected[i].x) << i;
     EXPECT_FLOAT_EQ(got[i].y, expected[i].y) << i;
   }
+  EXPECT_EQ(got, atStart);
   // The picture shown is the working texture, through a sprite of the same rectangle.
   EXPECT_EQ(rendererOf(*d).sprite->texture(), d->tex);
   EXPECT_EQ(rendererOf(*d).sprite->rect(), (Rect{0, 0, 200, 100}));
@@ -246,9 +249,9 @@ TEST_F(DestructibleSpriteExamples, EachDiagnosticViewActsOnceOnTheNextFrame) {
       EXPECT_EQ(shown, d->tex);
     }
     EXPECT_EQ(d->binaryImageView(), *k.bits);
-    const bool setsCollider = k.toggle == &DestructibleSprite::doVert || k.toggle == &DestructibleSprite::doComplete;
-    EXPECT_EQ(d->collider()->pathCount(), setsCollider ? int(traced.size()) : 0);
-    EXPECT_EQ(d->islandCount, setsCollider ? int(traced.size()) : 0);
+    // The start traced the tidy bits; the views that set the collider trace the same bits again.
+    EXPECT_EQ(d->collider()->pathCount(), int(traced.size()));
+    EXPECT_EQ(d->islandCount, int(traced.size()));
     // Nothing repeats on the frame after.
     const SpritePtr before = rendererOf(*d).sprite;
     rt.Frame(kDt);
