@@ -177,7 +177,7 @@ int RunApp(int argc, char** argv) {
   }
   LaunchSettings::Apply(rt, opt.map, opt.tanks);
   std::unique_ptr<AutoplayPilot> pilot;
-  if (opt.autoplay) pilot = std::make_unique<AutoplayPilot>(rt, opt.battles);
+  if (opt.autoplay) pilot = std::make_unique<AutoplayPilot>(rt, opt.battles, opt.seed);
   rt.LoadSceneNow(first);
 
   long maxFrames = opt.maxFrames;

@@ -53,8 +53,9 @@ struct AutoplayPilot::State {
   Runtime* rt = nullptr;
   int battles = 1;
   int battlesEnded = 0;
+  bool battleOpen = false;  // a battle scene was loaded and its result has not come yet
   bool ended = false;  // the last battle ended and nothing more is to be done
-  std::mt19937 rng{20240611u};
+  std::mt19937_64 rng;
 
   // Counters for the summary.
   int shots = 0, buffs = 0, turns = 0;
@@ -128,8 +129,10 @@ class PilotHook : public RuntimeService {
 
 }  // namespace
 
-AutoplayPilot::AutoplayPilot(Runtime& rt, int battles) : state_(std::make_shared<State>()) {
+AutoplayPilot::AutoplayPilot(Runtime& rt, int battles, std::uint64_t seed) : state_(std::make_shared<State>()) {
   state_->rt = &rt;
+  // Apart from the game's own engine, which the pilot's draws must not shift.
+  state_->rng.seed(seed ^ 0x9e3779b97f4a7c15ull);
   state_->battles = std::max(1, battles);
   rt.Service<PilotHook>().state = state_;
   std::weak_ptr<State> weak = state_;
@@ -137,7 +140,12 @@ AutoplayPilot::AutoplayPilot(Runtime& rt, int battles) : state_(std::make_shared
     auto s = weak.lock();
     if (!s) return;
     const std::string type = e.value("type", "");
-    if (type == "gameover") ++s->battlesEnded;
+    // One battle, one end: a battle counts when its first result comes, whatever follows it.
+    if (type == "scene") s->battleOpen = e.value("index", -1) == 1;
+    if (type == "gameover" && s->battleOpen) {
+      s->battleOpen = false;
+      ++s->battlesEnded;
+    }
     if (type == "shot" && e.value("tank", -1) == 0) ++s->shots;
     if (type == "buff" && e.value("tank", -1) == 0 && e.value("ok", false)) ++s->buffs;
   });

@@ -15,6 +15,7 @@
 // screen "RestartButton" while battles remain, and "HomeButton" once they are all played. It is
 // finished back at the menu after the set number of battles, or where the last battle left it
 // when there is no results screen or menu to go on to.
+#include <cstdint>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -25,8 +26,10 @@ class Runtime;
 
 class AutoplayPilot {
  public:
-  // Create before the first scene is loaded; it acts from the end of every frame on.
-  AutoplayPilot(Runtime& rt, int battles);
+  // Create before the first scene is loaded; it acts from the end of every frame on. Its choices
+  // (apex, driving, buffs) come from an engine of its own seeded by the run's seed, so every
+  // seed plays the human's side differently from the first turn on, and repeats.
+  AutoplayPilot(Runtime& rt, int battles, std::uint64_t seed = 1);
   ~AutoplayPilot();
   AutoplayPilot(const AutoplayPilot&) = delete;
   AutoplayPilot& operator=(const AutoplayPilot&) = delete;

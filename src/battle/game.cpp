@@ -61,6 +61,8 @@ void Game::ButtonBuffClick(int buff) {
   if (!player) return;  // the human's tank is gone
   auto* tank = player->gameObject()->GetComponent<Player>();
   if (!tank) return;
+  // Outside the human's turn a press buys nothing, so it costs nothing either.
+  if (!tank->CanAction()) return;
   bool ok = tank->SetBulletBuff(buff);
   if (buff > 1) return;  // special shells spend no count
   if (!ok) return;

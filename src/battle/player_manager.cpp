@@ -125,8 +125,9 @@ void PlayerManager::CheckPlayer() {
     if (side == "Enemy") haveEnemy = true;
   }
   if (!Game::instance) return;
-  if (!haveEnemy) Game::instance->GameOver(true);
-  if (!havePlayer) Game::instance->GameOver(false);
+  // Won when no enemy is left, lost when the human's side is gone; when both went at once the
+  // loss stands. One call, so the battle ends once.
+  if (!haveEnemy || !havePlayer) Game::instance->GameOver(havePlayer);
 }
 
 void PlayerManager::CreatePlane() {

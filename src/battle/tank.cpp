@@ -119,6 +119,8 @@ void Tank::EndAction() {
 // ---------------------------------------------------------------- condition
 
 void Tank::OnTriggerEnter(Collider& other) {
+  // A wreck is destroyed once: further blasts or the dead line change nothing and score nothing.
+  if (wrecked_) return;
   GameObject* o = other.gameObject();
   if (o->CompareTag("Explosion")) {
     auto* e = o->GetComponent<Explosion>();
@@ -129,8 +131,8 @@ void Tank::OnTriggerEnter(Collider& other) {
   if (o->CompareTag("Bound")) hv.x = 0;
   if (o->CompareTag("DeadLine")) {
     NoteFall();
+    // Taking the last hit points ends the tank; Boom asks for the next round when that is due.
     Hurt(health);
-    if (PlayerManager::instance) PlayerManager::instance->WaitForRound(2);
   }
 }
 
@@ -165,6 +167,16 @@ void Tank::OnDestroyed() {
 
 void Tank::Boom() {
   wrecked_ = true;
+  // A tank destroyed in its own turn before it fired ends the turn here: a computer tank's
+  // routine stops (a wreck never aims or fires), and the round its shot would have asked for is
+  // asked for now, once. One that already fired, or that goes in another tank's turn, adds none:
+  // that shot's request is on its way.
+  if (canAction) {
+    EndAction();
+    StopAllRoutines();
+    if (PlayerManager::instance && PlayerManager::instance->pendingRounds() == 0)
+      PlayerManager::instance->WaitForRound(kRoundAfterLoss);
+  }
   PlayCue("boom1");
   Vec3 here = transform()->position();
   if (boomSmokePrefab) Destroy(Instantiate(boomSmokePrefab, here, Quat{}), 0.3f);
@@ -212,6 +224,7 @@ void Tank::Move() {
 }
 
 void Tank::Turn() {
+  const int before = fx;
   if (hv.x < 0 && fx == 1) {
     transform()->SetRotation(Quat::AngleAxis(180, Vec3{0, 1, 0}));
     fx = -1;
@@ -220,6 +233,11 @@ void Tank::Turn() {
     transform()->SetRotation(Quat{});
     fx = 1;
   }
+  // Setting the rotation drops any lean, the one VerticalGround asked for earlier in this frame
+  // too: measured on the old facing, it would throw the turned tank to its mirror image, into
+  // the slope. The body turns to the new upright facing instead.
+  if (fx != before)
+    if (auto* body = gameObject()->GetComponent<Rigidbody2D>()) body->MoveRotation(transform()->rotation());
 }
 
 void Tank::GunTurn() {

@@ -44,6 +44,9 @@ class Tank : public Component {
   // for the next round; with no round on its way the battle would stand still, so ask for one.
   void OnDestroyed() override;
 
+  // Seconds from a tank lost in its own turn to the next round (as from a fall to the dead line).
+  static constexpr float kRoundAfterLoss = 2;
+
   // Destroyed (its parts are scattering; the object goes 2 s later). A wreck takes no turn.
   bool wrecked() const { return wrecked_; }
 

@@ -53,7 +53,16 @@ void Rocket::Search() {
   fx = aim.x <= p.x ? 1 : 0;
 }
 
-void Rocket::Glide() { transform()->Translate(transform()->right() * speed * Time::DeltaTime()); }
+void Rocket::Glide() {
+  // 9 units a second along the nose, moved by the body's velocity rather than by shifting the
+  // transform: a shift skips past a surface that the physics then never meets, a velocity is
+  // swept by the physics step, so the rocket strikes the ground it flies into.
+  const Vec3 along = transform()->right() * speed;
+  if (auto* body = gameObject()->GetComponent<Rigidbody2D>())
+    body->SetVelocity(along.xy());
+  else
+    transform()->Translate(along * Time::DeltaTime());
+}
 
 void Rocket::Steer() {
   if (aim.SqrLength() < 9.9999994e-11f) return;

@@ -84,6 +84,30 @@ TEST_F(DrivingTest, NoGroundBelowLeavesTheRotationAlone) {
   EXPECT_NEAR(Lean(flat), 0, 1e-4);
 }
 
+TEST_F(DrivingTest, TurningOnASlopeDropsTheLeanAndLeansWithTheSlopeAgain) {
+  // A tank settled on a 30 degree slope turns round: the lean asked for earlier in that frame,
+  // measured on the old facing, must not throw it to the mirror image of its lean, into the slope.
+  Slope(30);
+  for (bool fromLeft : {false, true}) {
+    SCOPED_TRACE(fromLeft ? "turning right" : "turning left");
+    auto* t = MakeTank<Robot>("bot", "Player", Vec3{0, 3, 0}, fromLeft ? kFacingLeft : Quat{});
+    for (int i = 0; i < 300; ++i) rt.Frame(0.02f);
+    ASSERT_NEAR(Lean(t), 26.5, 0.2);
+    t->GetAction();
+    t->StopAllRoutines();
+    t->SetEnergyForTest(0);  // turns without driving
+    t->SetInputsForTest(fromLeft ? 1.0f : -1.0f, 0);
+    rt.Frame(0.02f);  // the facing changes
+    ASSERT_EQ(t->GetFx(), fromLeft ? 1 : -1);
+    rt.Frame(0.02f);  // the next physics step
+    EXPECT_NEAR(Lean(t), 0, 2.5) << "upright on the new facing, then easing onto the slope";
+    for (int i = 0; i < 300; ++i) rt.Frame(0.02f);
+    EXPECT_NEAR(Lean(t), 26.5, 0.2);
+    rt.Destroy(t->gameObject());
+    rt.Frame(0.02f);
+  }
+}
+
 TEST_F(DrivingTest, DrivingStepsAtFixedSpeedWhateverTheInputSizeWhileEnergyLasts) {
   for (float input : {0.2f, 1.0f}) {
     auto* t = Floating();

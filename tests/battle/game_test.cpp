@@ -62,13 +62,27 @@ TEST_F(GameTest, SpecialShellButtonWorksTwiceWithAHundredMagicAndKeepsItsCount) 
   EXPECT_TRUE(Enabled(0));
 }
 
-TEST_F(GameTest, BuffOutsideTheTurnSpendsMagicButNoCount) {
+TEST_F(GameTest, BuffPressedOutsideTheHumansTurnChangesNothing) {
+  // The buttons stay enabled through the computer tanks' turns; a press then buys nothing and
+  // costs nothing: no magic, no count, no cue.
   Player* p = Battle({"1", "1", "1", "1"});
-  game->buffButtons[0]->interactable = true;
+  for (Ref<Button>& b : game->buffButtons) b->interactable = true;
+  for (int buff : {1, 3}) {
+    SCOPED_TRACE(buff);
+    game->ButtonBuffClick(buff);
+    EXPECT_FLOAT_EQ(p->GetMagic(), 100);
+    EXPECT_TRUE(p->GetBulletBuffs().empty());
+    EXPECT_EQ(Label(game->buffButtons[buff - 1]), "1");
+    EXPECT_TRUE(Enabled(buff - 1));
+    EXPECT_FALSE(Playing("error") || Playing("buff"));
+  }
+  // In the turn the same presses buy as the Parts say.
+  p->GetAction();
   game->ButtonBuffClick(1);
-  EXPECT_FLOAT_EQ(p->GetMagic(), 90);
-  EXPECT_EQ(Label(game->buffButtons[0]), "1");
-  EXPECT_TRUE(Enabled(0));
+  game->ButtonBuffClick(3);
+  EXPECT_FLOAT_EQ(p->GetMagic(), 40);
+  EXPECT_EQ(p->GetBulletBuffs(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(Label(game->buffButtons[0]), "0");
 }
 
 TEST_F(GameTest, BuffForADestroyedTankDoesNothing) {

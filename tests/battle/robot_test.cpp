@@ -5,6 +5,7 @@
 
 #include "battle_fixture.h"
 #include "platform/physics/physics_types.h"
+#include "shells/explosion.h"
 #include "shells/physics_util.h"
 
 namespace hf::test {
@@ -186,6 +187,34 @@ TEST_F(RobotTest, TurnWandersFacesTheTargetAndEndsWithAShot) {
   ASSERT_TRUE(rt.RunUntil([&] { return !EventsOf("shot").empty(); }, 2000));
   EXPECT_FALSE(r->CanAction());
   EXPECT_EQ(r->GetHv().x, 0);
+}
+
+TEST_F(RobotTest, RobotDestroyedMidAimNeverFiresAndAsksForOneRound) {
+  // A computer tank destroyed while it lays its gun: its turn ends there, the wreck neither
+  // aims nor fires, and exactly one next round follows 2 s later.
+  MakeGame();
+  auto* human = MakeTank<Player>("Player", "Player", Vec3{-8, 0, 0}, {}, {true});
+  MakeScheduler(human->gameObject(), 1, 0);
+  rt.Frame(kDt);  // round 0: the human
+  auto* r = scheduler->roster()[1]->GetComponent<Robot>();
+  human->OpenFire();
+  ASSERT_TRUE(rt.RunUntil([&] { return r->CanAction(); }, 400)) << "round 1: the robot";
+  ASSERT_TRUE(rt.RunUntil([&] { return r->IsTurning(); }, 200)) << "laying its gun";
+  const size_t rounds = TurnOrder().size();
+  GameObject* o = rt.CreateObject("explosion");
+  o->tag = "Explosion";
+  o->transform().SetPosition(r->transform()->position());
+  o->AddComponent<Explosion>()->damage = 100;
+  auto* c = o->AddComponent<CircleCollider2D>();
+  c->SetRadius(0.6f);
+  c->SetTrigger(true);
+  rt.Destroy(o, 0.1f);
+  rt.RunFrames(10);
+  ASSERT_EQ(r->GetHealth(), 0);
+  EXPECT_FALSE(r->CanAction());
+  rt.RunFrames(5 * 60);
+  EXPECT_TRUE(EventsOf("shot").size() == 1u) << "only the human's shot";
+  EXPECT_EQ(TurnOrder().size(), rounds + 1);
 }
 
 TEST_F(RobotTest, TargetBeyondReachIsTheNearestTankOfTheOtherSide) {

@@ -210,11 +210,10 @@ TEST_F(RoundTest, EmptiedRosterEndsTheBattleAsLostAndPicksNoOne) {
   scheduler->BeginRound();
   EXPECT_TRUE(scheduler->roster().empty());
   EXPECT_EQ(TurnOrder().size(), turns);
-  // The side check's two steps in order: no enemy (won), then no human side (lost).
+  // No enemy (won) and no human side (lost) at once: the loss stands, and the battle ends once.
   auto over = EventsOf("gameover");
-  ASSERT_EQ(over.size(), 2u);
-  EXPECT_EQ(over[0]["won"], true);
-  EXPECT_EQ(over[1]["won"], false);
+  ASSERT_EQ(over.size(), 1u);
+  EXPECT_EQ(over[0]["won"], false);
   EXPECT_FALSE(game->isWin);
   EXPECT_EQ(scheduler->round(), 1);
 }

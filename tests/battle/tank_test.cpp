@@ -200,7 +200,9 @@ TEST_F(TankTest, DestructionScattersThePartsRemovesTheLastAtOnceAndTheTankAfterT
   EXPECT_EQ(game->GetScore(), 110);
 }
 
-TEST_F(TankTest, HurtAtZeroHealthDestroysAgain) {
+TEST_F(TankTest, AWreckIsDestroyedOnceWhateverReachesItAfter) {
+  // The second and third shells of a triple shot land on a tank the first one destroyed, and the
+  // wreck then drops onto the dead line: it is destroyed and paid for once (110).
   MakeGame();
   auto* tank = MakeTank<Robot>("bot", "Enemy", Vec3{0, 0, 0});
   Ref<GameObject> root = tank->gameObject();
@@ -208,31 +210,88 @@ TEST_F(TankTest, HurtAtZeroHealthDestroysAgain) {
   Explode(Vec3{0, 0, 0}, 100);
   ASSERT_TRUE(root);
   EXPECT_EQ(game->GetScore(), 110);
-  Explode(Vec3{0, 0, 0}, 5);  // the wreck is hit within its 2 s
-  EXPECT_EQ(EventsOf("destroyed").size(), 2u);
-  EXPECT_EQ(game->GetScore(), 220);
-}
-
-TEST_F(TankTest, DeadLineDestroysAndAsksForARoundTwoSecondsLater) {
-  MakeGame();
-  auto* human = MakeTank<Player>("Player", "Player", Vec3{-12, 4, 0});
-  MakeScheduler(human->gameObject());
-  rt.Frame(kDt);  // round 0: the human
-  auto* enemy = scheduler->roster()[1]->GetComponent<Tank>();
-  const Vec3 at = enemy->transform()->position();
+  auto smokes = [&] {
+    size_t n = 0;
+    for (GameObject* o : rt.FindWithTag("Untagged")) n += o->name == "smoke";
+    return n;
+  };
+  const size_t smokesAfterKill = smokes();
+  const size_t partsLeft = root->transform().childCount();
+  StopAllCues();
+  Explode(Vec3{0, 0, 0}, 30);
+  Explode(Vec3{0, 0, 0}, 30);
   GameObject* line = rt.CreateObject("deadline");
   line->tag = "DeadLine";
-  line->transform().SetPosition(at);
   auto* c = line->AddComponent<BoxCollider2D>();
   c->SetSize(Vec2{3, 3});
   c->SetTrigger(true);
   rt.Frame(0.02f);
   rt.Frame(0.02f);
-  EXPECT_EQ(enemy->GetHealth(), 0);
   EXPECT_EQ(EventsOf("destroyed").size(), 1u);
+  EXPECT_EQ(EventsOf("hurt").size(), 1u);
+  EXPECT_EQ(game->GetScore(), 110);
+  EXPECT_FALSE(Playing("boom1"));
+  EXPECT_EQ(smokes(), smokesAfterKill) << "no second smoke";
+  EXPECT_EQ(root->transform().childCount(), partsLeft) << "the parts scatter once";
+}
+
+// The dead line, as the scene has it, under a tank that drops onto it at the next steps.
+class DeadLineTest : public TankTest {
+ protected:
+  void StartBattle() {
+    MakeGame();
+    human = MakeTank<Player>("Player", "Player", Vec3{-12, 4, 0});
+    MakeScheduler(human->gameObject());
+    rt.Frame(kDt);  // round 0: the human
+    enemy = scheduler->roster()[1]->GetComponent<Tank>();
+  }
+  void DropOnDeadLine(Tank* t) {
+    GameObject* line = rt.CreateObject("deadline");
+    line->tag = "DeadLine";
+    line->transform().SetPosition(t->transform()->position());
+    auto* c = line->AddComponent<BoxCollider2D>();
+    c->SetSize(Vec2{3, 3});
+    c->SetTrigger(true);
+    rt.Frame(0.02f);
+    rt.Frame(0.02f);
+    ASSERT_EQ(t->GetHealth(), 0);
+  }
+  // Rounds started within the next `seconds`.
+  size_t RoundsWithin(float seconds) {
+    const size_t before = TurnOrder().size();
+    rt.RunFrames(static_cast<int>(seconds * 60));
+    return TurnOrder().size() - before;
+  }
+  Player* human = nullptr;
+  Tank* enemy = nullptr;
+};
+
+TEST_F(DeadLineTest, FallInAnotherTanksTurnAsksForNoRound) {
+  StartBattle();
+  DropOnDeadLine(enemy);
+  EXPECT_EQ(EventsOf("fell").size(), 1u);
+  EXPECT_EQ(RoundsWithin(8), 0u) << "the human's turn stays open until the human fires";
+  EXPECT_TRUE(human->CanAction());
+}
+
+TEST_F(DeadLineTest, FallInItsOwnTurnEndsItAndAsksForOneRoundTwoSecondsLater) {
+  StartBattle();
+  DropOnDeadLine(human);
+  EXPECT_FALSE(human->CanAction());
+  EXPECT_EQ(scheduler->pendingRounds(), 1);
+  rt.RunFrames(115);  // just short of 2 s
   EXPECT_EQ(TurnOrder().size(), 1u);
-  rt.RunFrames(125);
-  EXPECT_EQ(TurnOrder().size(), 2u);
+  // One round at 2 s; the tank's removal at the same time adds no second one.
+  EXPECT_EQ(RoundsWithin(8), 1u);
+  EXPECT_EQ(TurnOrder(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(DeadLineTest, FallAfterItsOwnShotLeavesTheShotsRoundAlone) {
+  StartBattle();
+  human->OpenFire();
+  DropOnDeadLine(human);
+  EXPECT_EQ(scheduler->pendingRounds(), 1);
+  EXPECT_EQ(RoundsWithin(10), 1u);
 }
 
 TEST_F(TankTest, BoundStopsTheDriving) {

@@ -73,7 +73,10 @@ TEST_F(RocketTest, FindingATargetStopsItInTheAir) {
   EXPECT_EQ(body->gravityScale(), 0);
   EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
   const int searches = DebugLinesEqual("Enemy");
-  // Later frames glide at 9 units per second along the nose, with no more searching.
+  // Later frames glide at 9 units per second along the nose, with no more searching: the body
+  // moves at that velocity, so the physics sweeps the path.
+  rt.Frame(kDt);
+  EXPECT_NEAR(body->velocity().Length(), 9, 1e-4f);
   float path = 0;
   for (int i = 0; i < 6; ++i) {
     const Vec3 before = r->transform()->position();
@@ -86,6 +89,30 @@ TEST_F(RocketTest, FindingATargetStopsItInTheAir) {
   target->transform().SetPosition({-6, -2, 0});
   rt.Frame(kDt);
   EXPECT_EQ(r->aimPoint(), (Vec3{6, -2, 0}));
+}
+
+TEST_F(RocketTest, GlidingIntoAWallOfGroundStrikesItsFace) {
+  // A wall of ground stands between the rocket and the target it found; the rocket (as small as
+  // the battle's) glides into the wall's face instead of passing through to the target.
+  DestructibleSprite* wall = MakeGround({3, 0, 0}, 100, 400);
+  GameObject* target = MakeTarget({6, 0, 0});
+  for (float y : {0.0f, 0.37f, -1.21f}) {  // small craters (5 pixels) leave the next path clear
+    SCOPED_TRACE(y);
+    const size_t before = Impacts().size();
+    Rocket* r = MakeShell<Rocket>({0, y, 0}, {4, 0}, 5, [](GameObject* o) {
+      o->GetComponent<CircleCollider2D>()->SetRadius(0.07f);
+      o->GetComponent<Rigidbody2D>()->SetFreezeRotation(true);
+    });
+    Ref<Rocket> ref = r;
+    ASSERT_GT(FramesUntilGone(ref, 120), 0);
+    ASSERT_EQ(Impacts().size(), before + 1);
+    const auto impact = Impacts().back();
+    EXPECT_TRUE(impact["ground"].get<bool>());
+    EXPECT_NEAR(impact["x"].get<float>(), 2.5f, 0.1f) << "the wall's face " << impact.dump();
+    EXPECT_LT(impact["ny"].get<float>(), 0.5f);
+  }
+  EXPECT_TRUE(wall);
+  EXPECT_TRUE(target);
 }
 
 TEST_F(RocketTest, RemembersWhichSideTheTargetWasOn) {
