@@ -1,20 +1,25 @@
 // End to end: the battle scene as the program builds it, played through injected input only.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iostream>
 #include <numbers>
-#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "battle_rules/battle_rules.h"
 #include "battle/player.h"
 #include "battle/tank.h"
 #include "frontend/scene_names.h"
@@ -88,35 +93,37 @@ TEST_F(BattleScene, InjectedShotCutsCraterAndHurtsEnemy) {
   auto* ground = rt.Find("Ground_grassland")->GetComponent<PolygonCollider2D>();
   const std::vector<Vec2> outlineBefore = ground->GetPath(0);
 
-  // Lay the gun: a drag on the right half, one frame's turn at a time (0.3 degrees per pixel).
+  // Lay the gun with a drag on the right half (0.3 degrees per pixel) and hold the fire button;
+  // the tank rocks a little on the ground's pixel steps, so the finger keeps the gun laid while
+  // the power rises, and the button is let go when the power is the launch speed.
   Vec2 finger{960, 400};
   InputInjector::PointerDown(2, finger);
   rt.Frame(1.0f / 60);
-  for (int i = 0; i < 300; ++i) {
-    const float diff = Degrees(launch()) - Degrees(human->GetGun()->right());
-    if (std::fabs(diff) < 0.2f) break;
+  Widget* fire = Control(control::kFireButton);
+  ASSERT_NE(fire, nullptr);
+  InputInjector::PointerDown(4, Centre(fire->screenRect()));
+  float need = 0;
+  for (int i = 0; i < 1200 && need == 0; ++i) {
+    const Vec3 v = launch();
+    const float diff = Degrees(v) - Degrees(human->GetGun()->right());
+    const float step = 10.0f / 60;
+    if (std::fabs(diff) < 0.3f && human->GetPowerAdd() > 0 && std::fabs(human->GetPower() - v.Length()) < step / 2) {
+      need = v.Length();
+      InputInjector::PointerUp(4);
+    }
     finger.y += std::clamp(diff, -4.0f, 4.0f) / (0.3f * static_cast<float>(human->GetFx()));
     InputInjector::PointerMove(2, finger);
     rt.Frame(1.0f / 60);
   }
+  ASSERT_GT(need, 0) << "the gun laid and the power right in the same frame";
   InputInjector::PointerUp(2);
-  rt.Frame(1.0f / 60);
-  ASSERT_LT(std::fabs(Degrees(launch()) - Degrees(human->GetGun()->right())), 0.5f);
-
-  // Hold the fire button until the power is the launch speed, then let go.
-  const float need = launch().Length();
-  Widget* fire = Control(control::kFireButton);
-  ASSERT_NE(fire, nullptr);
-  InputInjector::PointerDown(4, Centre(fire->screenRect()));
-  ASSERT_TRUE(rt.RunUntil([&] { return human->GetPower() + 1.0f / 12 / 2 >= need; }, 400));
-  InputInjector::PointerUp(4);
   ASSERT_TRUE(rt.RunUntil([&] { return !rt.logs().CapturedOfType("shot").empty(); }, 5));
   EXPECT_NEAR(rt.logs().CapturedOfType("shot")[0]["power"].get<float>(), need, 0.2f);
 
   ASSERT_TRUE(rt.RunUntil([&] { return !rt.logs().CapturedOfType("impact").empty(); }, 400));
   const json impact = rt.logs().CapturedOfType("impact")[0];
   EXPECT_TRUE(impact["ground"].get<bool>());
-  EXPECT_NEAR(impact["x"].get<float>(), aim.x, 0.6f);
+  EXPECT_NEAR(impact["x"].get<float>(), aim.x, 1.0f);  // the rocking tank lays it within a degree
   EXPECT_NE(ground->GetPath(0), outlineBefore) << "the crater reshapes the ground's collider";
   rt.RunFrames(10);
   EXPECT_LT(enemy->GetHealth(), 100) << "impact at " << impact.dump() << ", enemy at "
@@ -128,15 +135,6 @@ TEST_F(BattleScene, InjectedShotCutsCraterAndHurtsEnemy) {
 
 // ---------------------------------------------------------------- autoplay battles
 
-std::vector<json> ReadLines(const std::filesystem::path& p) {
-  std::vector<json> out;
-  std::ifstream in(p);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) out.push_back(json::parse(line));
-  return out;
-}
-
 std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p);
   std::stringstream s;
@@ -144,18 +142,28 @@ std::string ReadAll(const std::filesystem::path& p) {
   return s.str();
 }
 
-// The program's own run: a headless autoplay battle with a fixed seed; returns its summary line.
-json RunAutoplay(const std::filesystem::path& dir, const std::string& events, int seed) {
-  std::vector<std::string> args = {"hillfire", "--headless", "--scene", "1", "--autoplay", "--battles", "1",
-                                   "--seed", std::to_string(seed), "--events", (dir / events).string(),
-                                   "--data-dir", (dir / "data").string()};
+struct AutoplayRun {
+  int seed = 1;
+  int tanks = 4;
+  int map = 0;
+  int battles = 1;
+};
+
+std::vector<std::string> AutoplayArgs(const AutoplayRun& r, const std::filesystem::path& events,
+                                      const std::filesystem::path& data) {
+  return {"hillfire", "--headless", "--scene", "1", "--autoplay", "--battles", std::to_string(r.battles),
+          "--seed", std::to_string(r.seed), "--tanks", std::to_string(r.tanks), "--map", std::to_string(r.map),
+          "--events", events.string(), "--data-dir", data.string()};
+}
+
+int RunAppWith(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  const int rc = RunApp(static_cast<int>(argv.size()), argv.data());
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(rc, 0);
-  // The summary is the last line.
+  return RunApp(static_cast<int>(argv.size()), argv.data());
+}
+
+// The summary is the last line of the program's output.
+json SummaryOf(const std::string& out) {
   std::string line = out;
   while (!line.empty() && line.back() == '\n') line.pop_back();
   const auto nl = line.find_last_of('\n');
@@ -163,104 +171,30 @@ json RunAutoplay(const std::filesystem::path& dir, const std::string& events, in
   return json::parse(line, nullptr, false);
 }
 
-// Checks a battle's event log against the rules of the battle: turns in roster order (destroyed
-// tanks dropped when their turn comes round), one shot per turn by the tank in turn, hit points
-// that fall by the damage and stop at 0, scores of 10 per hit and 100 per kill of an enemy only,
-// and an ending that matches who is left.
-void CheckRules(const std::vector<json>& log, const std::string& result) {
-  struct Entry {
-    int tank;
-    double destroyedAt = -1;
-  };
-  // Four tanks by default: the human, enemy 0, ally 0, enemy 1.
-  std::vector<Entry> roster{{0}, {1}, {2}, {3}};
-  const std::set<int> enemies{1, 3};
-  std::map<int, int> health{{0, 100}, {1, 100}, {2, 100}, {3, 100}};
-  std::set<int> destroyed;
-  int expectRound = 0, inTurn = -1, shotsThisTurn = 0, score = 0;
-  std::map<long, int> enemyHurtsByFrame, enemyKillsByFrame;
-  bool over = false;
-  for (const json& e : log) {
-    const std::string type = e["type"];
-    const double t = e.value("t", 0.0);
-    if (type == "round") {
-      ASSERT_FALSE(roster.empty());
-      ASSERT_EQ(e["round"].get<int>(), expectRound);
-      // Entries whose tank has been gone (2 s after its destruction) are dropped when landed on.
-      for (;;) {
-        const size_t idx = static_cast<size_t>(expectRound) % roster.size();
-        const Entry& en = roster[idx];
-        if (en.destroyedAt >= 0 && t - en.destroyedAt >= 1.99) {
-          roster.erase(roster.begin() + static_cast<long>(idx));
-          continue;
-        }
-        EXPECT_EQ(e["tank"].get<int>(), en.tank) << "round " << expectRound;
-        break;
-      }
-      const int tank = e["tank"];
-      EXPECT_EQ(e["kind"], tank == 0 ? "Player" : "Robot");
-      EXPECT_EQ(e["layer"], enemies.count(tank) ? "Enemy" : "Player");
-      ++expectRound;
-      inTurn = tank;
-      shotsThisTurn = 0;
-    } else if (type == "shot") {
-      EXPECT_EQ(e["tank"].get<int>(), inTurn) << "only the tank in turn fires";
-      EXPECT_EQ(++shotsThisTurn, 1) << "one shot per turn";
-      EXPECT_TRUE(e["count"] == 1 || e["count"] == 3);
-      EXPECT_GE(e["power"].get<float>(), 0.0f);
-      EXPECT_LE(e["power"].get<float>(), 20.5f);
-    } else if (type == "hurt") {
-      const int tank = e["tank"], damage = e["damage"];
-      EXPECT_FALSE(destroyed.count(tank) && damage > 0) << "a destroyed tank takes no more damage";
-      health[tank] = std::max(0, health[tank] - damage);
-      EXPECT_EQ(e["health"].get<int>(), health[tank]);
-      if (enemies.count(tank)) ++enemyHurtsByFrame[e["frame"].get<long>()];
-    } else if (type == "destroyed") {
-      const int tank = e["tank"];
-      EXPECT_EQ(health[tank], 0);
-      if (!destroyed.insert(tank).second) continue;
-      for (Entry& en : roster)
-        if (en.tank == tank) en.destroyedAt = t;
-      if (enemies.count(tank)) ++enemyKillsByFrame[e["frame"].get<long>()];
-    } else if (type == "score") {
-      const int add = e["add"];
-      const long frame = e["frame"];
-      score += add;
-      EXPECT_EQ(e["score"].get<int>(), score);
-      if (add == 10) {
-        EXPECT_GT(enemyHurtsByFrame[frame]--, 0) << "10 points only for a hit on an enemy, frame " << frame;
-      } else {
-        EXPECT_EQ(add, 100);
-        EXPECT_GT(enemyKillsByFrame[frame]--, 0) << "100 points only for a destroyed enemy, frame " << frame;
-      }
-    } else if (type == "gameover") {
-      over = true;
-      EXPECT_EQ(e["score"].get<int>(), score);
-      const bool won = e["won"];
-      EXPECT_EQ(won ? "won" : "lost", result);
-      const bool enemiesLeft = !destroyed.count(1) || !destroyed.count(3);
-      const bool friendsLeft = !destroyed.count(0) || !destroyed.count(2);
-      EXPECT_EQ(won, !enemiesLeft);
-      if (!won) {
-        EXPECT_FALSE(friendsLeft);
-      }
-      break;
-    }
-  }
-  EXPECT_TRUE(over) << "the battle came to an end";
-  EXPECT_GT(expectRound, 4);
+// The program's own run in this process; returns its summary line.
+json RunAutoplay(const std::filesystem::path& dir, const std::string& events, const AutoplayRun& r) {
+  testing::internal::CaptureStdout();
+  const int rc = RunAppWith(AutoplayArgs(r, dir / events, dir / "data"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, 0);
+  return SummaryOf(out);
+}
+
+// Every rule of the battle checker holds in the log.
+void ExpectRulesHold(const std::filesystem::path& log, int battles) {
+  std::ifstream in(log);
+  const battle_rules::Report report = battle_rules::Check(in);
+  EXPECT_EQ(report.battles, battles) << log;
+  EXPECT_TRUE(report.malformed.empty()) << log;
+  for (const auto& b : report.breaches) ADD_FAILURE() << log.string() << ':' << b.line << ": " << b.rule << ": " << b.detail;
 }
 
 TEST(AutoplayBattle, RunsToAnEndTheSameWayTwiceAndKeepsTheRules) {
-  // A seed whose battle ends. Some seeds stall: a tank destroyed shortly before its turn still
-  // gets the turn, and is removed before it can fire, so no next round is ever asked for. On the
-  // solid ground seeds 3 to 6 meet the wreck that is paid for twice (a second shell on a tank
-  // already destroyed), a fault of its own that its fix will catch.
-  constexpr int kSeed = 7;
   const test::TempDir tmp("hf-battle-e2e");
   const std::filesystem::path& dir = tmp.path();
-  const json first = RunAutoplay(dir, "a.jsonl", kSeed);
-  const json second = RunAutoplay(dir, "b.jsonl", kSeed);
+  const AutoplayRun run{3, 4, 0, 1};
+  const json first = RunAutoplay(dir, "a.jsonl", run);
+  const json second = RunAutoplay(dir, "b.jsonl", run);
   ASSERT_TRUE(first.is_object());
   const std::string result = first.value("result", "");
   EXPECT_TRUE(result == "won" || result == "lost") << first.dump();
@@ -271,7 +205,56 @@ TEST(AutoplayBattle, RunsToAnEndTheSameWayTwiceAndKeepsTheRules) {
   const std::string a = ReadAll(dir / "a.jsonl"), b = ReadAll(dir / "b.jsonl");
   EXPECT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "same seed, same battle";
-  CheckRules(ReadLines(dir / "a.jsonl"), result);
+  ExpectRulesHold(dir / "a.jsonl", 1);
+}
+
+// Many seeded runs of two battles each, the second started from the results screen, over every
+// tank count and ground; each log keeps every rule, and the pilot counts two battles. The runs
+// are shared among child processes (each a whole program run in its own address space).
+TEST(AutoplayBattle, ManySeededRunsOfTwoBattlesKeepTheRules) {
+  constexpr int kRuns = 40;
+  const test::TempDir tmp("hf-battle-many");
+  const std::filesystem::path& dir = tmp.path();
+  const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<AutoplayRun> runs;
+  for (int i = 0; i < kRuns; ++i) runs.push_back({100 + i, 2 + i % 6, (i / 6) % 3, 2});
+  auto events = [&](int i) { return dir / ("run" + std::to_string(i) + ".jsonl"); };
+  auto summary = [&](int i) { return dir / ("run" + std::to_string(i) + ".out"); };
+
+  // The art is painted once per process, at the first run; painted here first, every worker
+  // starts with it.
+  testing::internal::CaptureStdout();
+  RunAppWith({"hillfire", "--headless", "--scene", "1", "--max-frames", "1", "--data-dir", (dir / "warm").string()});
+  testing::internal::GetCapturedStdout();
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::vector<pid_t> children;
+  for (int w = 0; w < workers; ++w) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int failed = 0;
+      for (int i = w; i < kRuns; i += workers) {
+        if (!std::freopen(summary(i).c_str(), "w", stdout)) ::_exit(3);
+        failed |= RunAppWith(AutoplayArgs(runs[static_cast<size_t>(i)], events(i), dir / ("data" + std::to_string(i))));
+        std::fflush(stdout);
+      }
+      ::_exit(failed ? 1 : 0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "worker status " << status;
+  }
+  for (int i = 0; i < kRuns; ++i) {
+    SCOPED_TRACE("seed " + std::to_string(runs[static_cast<size_t>(i)].seed));
+    const json line = SummaryOf(ReadAll(summary(i)));
+    ASSERT_TRUE(line.is_object()) << ReadAll(summary(i));
+    EXPECT_EQ(line["autoplay"].value("battles", 0), 2) << "the pilot counts each battle once";
+    ExpectRulesHold(events(i), 2);
+  }
 }
 
 }  // namespace

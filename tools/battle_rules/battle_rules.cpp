@@ -14,7 +14,7 @@ using nlohmann::json;
 
 constexpr int kBattleScene = 1;
 constexpr double kStandingTime = 2.0;     // seconds after the start: every tank stands by then
-constexpr double kUndersideNormal = -0.5;  // a struck surface facing further down than this
+constexpr double kUndersideNormal = -0.8;  // a struck surface facing down, not an overhang's side
 
 std::string Str(const char* what, long a) { return std::string(what) + std::to_string(a); }
 
