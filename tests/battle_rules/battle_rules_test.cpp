@@ -65,33 +65,43 @@ TEST(BattleRules, EachFaultIsReportedUnderItsRuleAtItsLine) {
   };
   const std::vector<Case> cases = {
       {"no result", std::vector<std::string>(kClean.begin(), kClean.begin() + 16), "battle-ends", 16},
-      {"a second result", Edited(17, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, false),
-       "one-result", 18},
-      {"lost with the human alive", Edited(16, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, true),
-       "result", 17},
-      {"the enemy fires in the human's turn", Edited(4, {R"({"type":"shot","tank":1,"frame":210,"t":3.5,"count":1,"y":0})"}, false),
-       "fire-in-turn", 5},
-      {"two shots in one turn", Edited(4, {R"({"type":"shot","tank":0,"frame":210,"t":3.5,"count":1,"y":0})"}, false),
-       "fire-in-turn", 5},
-      {"a wreck fires",
-       Edited(15, {R"({"type":"shot","tank":1,"frame":1400,"t":23,"count":1,"y":-15.6})"}, false), "wreck-fires", 16},
+      {"a second result",
+       Edited(17, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, false), "one-result",
+       18},
+      {"lost with the human alive",
+       Edited(16, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, true), "result", 17},
+      {"the enemy fires in the human's turn",
+       Edited(4, {R"({"type":"shot","tank":1,"frame":210,"t":3.5,"count":1,"y":0})"}, false), "fire-in-turn", 5},
+      {"two shots in one turn",
+       Edited(4, {R"({"type":"shot","tank":0,"frame":210,"t":3.5,"count":1,"y":0})"}, false), "fire-in-turn", 5},
+      {"a wreck fires", Edited(15, {R"({"type":"shot","tank":1,"frame":1400,"t":23,"count":1,"y":-15.6})"}, false),
+       "wreck-fires", 16},
       {"a round while the turn is open", Edited(8, {}, true), "turn-overlap", 9},
       {"points for a hit on a wreck",
-       Edited(15, {R"({"type":"hurt","tank":1,"damage":30,"health":0,"frame":1400,"t":23})",
-                   R"({"type":"score","add":10,"score":130,"frame":1400,"t":23})"}, false),
+       Edited(15,
+              {R"({"type":"hurt","tank":1,"damage":30,"health":0,"frame":1400,"t":23})",
+               R"({"type":"score","add":10,"score":130,"frame":1400,"t":23})"},
+              false),
        "score", 17},
-      {"a kill paid twice",
-       Edited(15, {R"({"type":"destroyed","tank":1,"frame":1400,"t":23})"}, false), "repeated-kill", 16},
+      {"a kill paid twice", Edited(15, {R"({"type":"destroyed","tank":1,"frame":1400,"t":23})"}, false),
+       "repeated-kill", 16},
       {"a tank in the air at 2 s",
-       Edited(2, {R"({"type":"standing","frame":120,"t":2.0,"tanks":[{"tank":0,"layer":"Player","grounded":true},{"tank":1,"layer":"Enemy","grounded":false}]})"}, true),
+       Edited(
+           2,
+           {R"({"type":"standing","frame":120,"t":2.0,"tanks":[{"tank":0,"layer":"Player","grounded":true},{"tank":1,"layer":"Enemy","grounded":false}]})"},
+           true),
        "standing", 3},
       {"a fall through the ground",
-       Edited(15, {R"({"type":"fell","tank":0,"health":100,"overGround":true,"frame":1450,"t":24,"x":-12,"y":-9})",
-                   R"({"type":"hurt","tank":0,"damage":100,"health":0,"frame":1450,"t":24})",
-                   R"({"type":"destroyed","tank":0,"frame":1450,"t":24})"}, false),
+       Edited(15,
+              {R"({"type":"fell","tank":0,"health":100,"overGround":true,"frame":1450,"t":24,"x":-12,"y":-9})",
+               R"({"type":"hurt","tank":0,"damage":100,"health":0,"frame":1450,"t":24})",
+               R"({"type":"destroyed","tank":0,"frame":1450,"t":24})"},
+              false),
        "fall-through", 16},
       {"a rocket under the ground",
-       Edited(4, {R"({"type":"impact","shell":"Rocket","ground":true,"ny":-1,"frame":300,"t":5,"x":-5,"y":-7.98})"}, true),
+       Edited(4,
+              {R"({"type":"impact","shell":"Rocket","ground":true,"ny":-1,"frame":300,"t":5,"x":-5,"y":-7.98})"},
+              true),
        "underside-impact", 5},
   };
   for (const Case& c : cases) {
@@ -107,9 +117,11 @@ TEST(BattleRules, EachFaultIsReportedUnderItsRuleAtItsLine) {
 TEST(BattleRules, FallOffTheEdgeIsNoFaultAndEarnsOnlyTheKill) {
   // The enemy drives off the world's edge instead of taking the last hit: no ground above it;
   // the dead line's damage earns nothing, the destruction 100.
-  std::vector<std::string> log = Edited(11, {R"({"type":"fell","tank":1,"health":70,"overGround":false,"frame":1300,"t":21.6,"x":23,"y":-9})",
-                                             R"({"type":"hurt","tank":1,"damage":70,"health":0,"frame":1300,"t":21.6})"},
-                                        true);
+  std::vector<std::string> log =
+      Edited(11,
+             {R"({"type":"fell","tank":1,"health":70,"overGround":false,"frame":1300,"t":21.6,"x":23,"y":-9})",
+              R"({"type":"hurt","tank":1,"damage":70,"health":0,"frame":1300,"t":21.6})"},
+             true);
   log.erase(log.begin() + 15);  // the +10
   log[16] = R"({"type":"gameover","won":true,"score":110,"frame":1500,"t":25})";
   const Report r = CheckLines(log);

@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kBattleScene = 1;
-constexpr double kStandingTime = 2.0;     // seconds after the start: every tank stands by then
+constexpr double kStandingTime = 2.0;      // seconds after the start: every tank stands by then
 constexpr double kUndersideNormal = -0.8;  // a struck surface facing down, not an overhang's side
 
 std::string Str(const char* what, long a) { return std::string(what) + std::to_string(a); }
@@ -28,22 +28,30 @@ class Battle {
     const std::string type = e.value("type", "");
     const long frame = e.value("frame", -1L);
     lastT_ = e.value("t", lastT_);
-    if (type == "round") Round(e, frame);
-    else if (type == "shot") Shot(e);
-    else if (type == "hurt") Hurt(e, frame);
-    else if (type == "destroyed") Destroyed(e, frame);
-    else if (type == "score") Score(e, frame);
-    else if (type == "gameover") GameOver(e, frame);
-    else if (type == "standing") Standing(e);
-    else if (type == "fell") Fell(e, frame);
-    else if (type == "impact") Impact(e);
+    if (type == "round")
+      Round(e, frame);
+    else if (type == "shot")
+      Shot(e);
+    else if (type == "hurt")
+      Hurt(e, frame);
+    else if (type == "destroyed")
+      Destroyed(e, frame);
+    else if (type == "score")
+      Score(e, frame);
+    else if (type == "gameover")
+      GameOver(e, frame);
+    else if (type == "standing")
+      Standing(e);
+    else if (type == "fell")
+      Fell(e, frame);
+    else if (type == "impact")
+      Impact(e);
   }
 
   void End(long lastLine) {
     line_ = lastLine;
     if (results_ == 0) Break("battle-ends", "no result after " + std::to_string(lastT_) + " s of battle");
-    if (!sawStanding_ && lastT_ > kStandingTime + 0.1)
-      Break("standing", "no report of where the tanks stand");
+    if (!sawStanding_ && lastT_ > kStandingTime + 0.1) Break("standing", "no report of where the tanks stand");
   }
 
  private:
@@ -62,7 +70,8 @@ class Battle {
     // The tank picked in the call that ends the battle still gets its turn.
     const bool closing = results_ > 0 && frame == resultFrame_;
     if (turnOpen_ && !closing)
-      Break("turn-overlap", Str("round for tank ", tank) + Str(" while tank ", inTurn_) + " has neither fired nor gone");
+      Break("turn-overlap",
+            Str("round for tank ", tank) + Str(" while tank ", inTurn_) + " has neither fired nor gone");
     inTurn_ = tank;
     turnOpen_ = true;
   }
@@ -156,8 +165,9 @@ class Battle {
 
   void Impact(const json& e) {
     if (e.value("ground", false) && e.value("ny", 1.0) < kUndersideNormal)
-      Break("underside-impact", e.value("shell", std::string("shell")) + " struck the ground from underneath at x " +
-                                    std::to_string(e.value("x", 0.0)) + ", y " + std::to_string(e.value("y", 0.0)));
+      Break("underside-impact",
+            e.value("shell", std::string("shell")) + " struck the ground from underneath at x " +
+                std::to_string(e.value("x", 0.0)) + ", y " + std::to_string(e.value("y", 0.0)));
   }
 
   std::vector<Breach>& out_;
@@ -178,9 +188,9 @@ class Battle {
 }  // namespace
 
 const std::vector<std::string>& RuleNames() {
-  static const std::vector<std::string> names{"battle-ends",  "one-result",   "result",        "fire-in-turn",
-                                              "wreck-fires",  "turn-overlap", "score",         "repeated-kill",
-                                              "standing",     "fall-through", "underside-impact"};
+  static const std::vector<std::string> names{"battle-ends", "one-result",   "result",          "fire-in-turn",
+                                              "wreck-fires", "turn-overlap", "score",           "repeated-kill",
+                                              "standing",    "fall-through", "underside-impact"};
   return names;
 }
 

@@ -23,15 +23,15 @@
 namespace hf::battle_rules {
 
 struct Breach {
-  long line = 0;        // 1-based line of the log where the rule broke (the last line for an end)
-  std::string rule;     // one of the names above
-  std::string detail;   // what was seen, for a person
+  long line = 0;       // 1-based line of the log where the rule broke (the last line for an end)
+  std::string rule;    // one of the names above
+  std::string detail;  // what was seen, for a person
 };
 
 struct Report {
   std::vector<Breach> breaches;
-  int battles = 0;                 // battles found in the log
-  std::vector<long> malformed;     // lines that are not JSON objects (skipped)
+  int battles = 0;              // battles found in the log
+  std::vector<long> malformed;  // lines that are not JSON objects (skipped)
 };
 
 // Checks a whole log.
