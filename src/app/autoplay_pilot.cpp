@@ -134,6 +134,8 @@ AutoplayPilot::AutoplayPilot(Runtime& rt, int battles, std::uint64_t seed) : sta
   // Apart from the game's own engine, which the pilot's draws must not shift.
   state_->rng.seed(seed ^ 0x9e3779b97f4a7c15ull);
   state_->battles = std::max(1, battles);
+  // A pilot may join a battle already under way (the menu's tests start one and then hand over).
+  state_->battleOpen = rt.currentScene() == 1;
   rt.Service<PilotHook>().state = state_;
   std::weak_ptr<State> weak = state_;
   rt.logs().AddListener([weak](const nlohmann::json& e) {
