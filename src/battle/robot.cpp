@@ -109,11 +109,27 @@ void Robot::CountAngle(Vec3 aim) {
   const float gunY = gun ? gun->right().y : 0.0f;
   axisY = (gunY > dir.y ? -3.0f : 3.0f) * static_cast<float>(fx);
   beginTurn = true;
+  launchAhead_ = LaunchDirectionAhead();
+}
+
+bool Robot::LaunchDirectionAhead() const {
+  if (!gun) return false;
+  // Positive axisY turns the gun counterclockwise on screen, where the launch direction is ahead
+  // when it lies counterclockwise of the barrel.
+  return Vec3::Cross(gun->right(), velocity.Normalized()).z * axisY > 0;
 }
 
 void Robot::ChangeAxisY() {
   if (!beginTurn || !gun) return;
-  if (Vec3::Distance(gun->right(), velocity.Normalized()) < 0.01f) {
+  const Vec3 dir = velocity.Normalized();
+  // On a still tank the barrel, stepping 0.9 degrees a frame, always comes within a hundredth of
+  // the launch direction. A tank rocking on a nub of ground adds its own turn to the barrel's and
+  // can carry it over that window on every pass, and the turn would never end; so the gun is also
+  // laid in the frame in which it passes the launch direction (on its side, not the opposite one).
+  const bool ahead = LaunchDirectionAhead();
+  const bool passed = launchAhead_ && !ahead && Vec3::Dot(gun->right(), dir) > 0;
+  launchAhead_ = ahead;
+  if (Vec3::Distance(gun->right(), dir) < 0.01f || passed) {
     Debug::Log("停止");
     axisY = 0;
     beginTurn = false;

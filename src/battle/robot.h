@@ -40,6 +40,8 @@ class Robot : public Tank {
   // nearest tank of the other side anywhere; failing that, a point ahead of the gun.
   Vec3 FindAim() const;
   void ChangeAxisY();
+  // The launch direction lies ahead of the gun in the way it turns (not yet reached).
+  bool LaunchDirectionAhead() const;
   void AddPower();
 
   float YThanAim = 5;
@@ -50,6 +52,7 @@ class Robot : public Tank {
   float need_power = 0;
   bool beginAddPower = false;
   Vec3 lastAim{0, 0, 0};
+  bool launchAhead_ = false;  // LaunchDirectionAhead in the previous frame of the gun's turn
 };
 
 }  // namespace hf

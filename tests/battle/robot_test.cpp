@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <set>
 
 #include "battle_fixture.h"
@@ -99,6 +101,46 @@ TEST_F(RobotTest, GunStopsWithinAHundredthOfTheLaunchDirectionAndTheChargeStopsA
   float fired = EventsOf("shot").front()["power"].get<float>();
   EXPECT_GE(fired, need);
   EXPECT_LE(fired, need + 10 * kDt + 1e-4f);
+}
+
+TEST_F(RobotTest, GunOnARockingTankIsLaidWhereItPassesTheLaunchDirection) {
+  // The tank under the gun rocks (here it turns the gun's way each frame), so the barrel sweeps
+  // across the sky in steps of about 3.6 degrees, each pass landing half a step either side of
+  // the launch direction: never within a hundredth of it. The gun is laid as it passes.
+  for (bool facingLeft : {false, true}) {
+    SCOPED_TRACE(facingLeft ? "facing left" : "facing right");
+    auto* r = MakeTank<Robot>("bot", "Player", Vec3{0, 0, 0}, facingLeft ? kFacingLeft : Quat{}, {false});
+    rt.Frame(kDt);
+    r->GetAction();
+    r->StopAllRoutines();
+    r->SetInputsForTest(0, 0);
+    r->CountAngle(r->GetMuzzle()->position() + Vec3{facingLeft ? -10.0f : 10.0f, 0, 0});
+    auto angle = [](Vec3 v) { return std::atan2(v.y, v.x) * 180.0f / std::numbers::pi_v<float>; };
+    const float turn = r->GetAxisY() * 0.3f;  // the gun's own step, degrees a frame
+    const float sweep = std::remainder(angle(r->GetVelocity()) - angle(r->GetGun()->right()), 360.0f);
+    ASSERT_GT(sweep * turn, 0) << "the launch direction lies the way the gun turns";
+    // The robot looks at its barrel before turning it in each frame: at frame k the barrel has
+    // turned k - 1 steps of its own and the tank k of its.
+    const float ahead = sweep + turn;
+    const int steps = static_cast<int>(std::fabs(ahead) / 3.6f);
+    const float step = ahead / (static_cast<float>(steps) + 0.5f);  // degrees a frame, gun and tank
+    const Quat start = r->transform()->rotation();
+    int frames = 0;
+    float closest = 1;
+    while (r->IsTurning() && frames < 3 * steps) {
+      ++frames;
+      r->transform()->SetRotation(Quat::AngleAxis((step - turn) * static_cast<float>(frames), Vec3{0, 0, 1}) * start);
+      closest = std::min(closest, Vec3::Distance(r->GetGun()->right(), r->GetVelocity().Normalized()));
+      rt.Frame(kDt);
+    }
+    EXPECT_GT(closest, 0.02f) << "the rocking carries the barrel over the window";
+    EXPECT_FALSE(r->IsTurning()) << "still turning after " << frames << " frames";
+    EXPECT_EQ(frames, steps + 1) << "laid in the frame it passes";
+    EXPECT_LT(Vec3::Distance(r->GetGun()->right(), r->GetVelocity().Normalized()), 0.04f);
+    EXPECT_TRUE(r->IsCharging());
+    rt.Destroy(r->gameObject());
+    rt.Frame(kDt);
+  }
 }
 
 TEST_F(RobotTest, TargetStraightAboveFiresAtTheTopOfTheCharge) {

@@ -217,7 +217,9 @@ TEST(AutoplayBattle, ManySeededRunsOfTwoBattlesKeepTheRules) {
   const std::filesystem::path& dir = tmp.path();
   const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   std::vector<AutoplayRun> runs;
-  for (int i = 0; i < kRuns; ++i) runs.push_back({100 + i, 2 + i % 6, (i / 6) % 3, 2});
+  constexpr int kGrounds = 5;
+  // Six tank counts and five grounds: every pairing comes up within the first thirty runs.
+  for (int i = 0; i < kRuns; ++i) runs.push_back({100 + i, 2 + i % 6, i % kGrounds, 2});
   auto events = [&](int i) { return dir / ("run" + std::to_string(i) + ".jsonl"); };
   auto summary = [&](int i) { return dir / ("run" + std::to_string(i) + ".out"); };
 
