@@ -9,6 +9,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/physics/physics2d.h"
 #include "platform/physics/physics_types.h"
 #include "shells/bomb.h"
 #include "shells/explosion.h"
@@ -43,6 +44,12 @@ void Bullet::Impact(const Contact& contact) {
 
   const Vec2 point = contact.points.empty() ? transform()->position().xy() : contact.points.front();
   bool crater = false;
+  // Whether ground lies below the side the shell struck from, before its crater changes it: a
+  // shell that strikes a face from underneath with ground below it came up from a pocket of air
+  // (a crater's overhang); with none below, it came from beneath the whole ground.
+  const Vec2 from = point + contact.normal * 0.05f;
+  const bool groundBelow =
+      static_cast<bool>(Physics2D::Raycast(from, Vec2{0, -1}, 50, Layers::GetMask({"Ground"})));
   GameObject* other = contact.otherObject;
   if (other && other->layer == Layers::NameToLayer("Ground")) {
     if (auto* ground = other->GetComponent<DestructibleSprite>()) {
@@ -58,7 +65,8 @@ void Bullet::Impact(const Contact& contact) {
                           {"ground", crater},
                           {"radius", explosionRadius},
                           // Which way the struck surface faces: below 0 it was struck from underneath.
-                          {"ny", contact.normal.y}});
+                          {"ny", contact.normal.y},
+                          {"groundBelow", groundBelow}});
   Destroy(gameObject());
 }
 

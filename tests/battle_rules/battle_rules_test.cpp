@@ -114,6 +114,21 @@ TEST(BattleRules, EachFaultIsReportedUnderItsRuleAtItsLine) {
   }
 }
 
+TEST(BattleRules, AShellUnderACratersLipIsNoFault) {
+  // A tank down in a crater fires up into the crater's overhanging lip: struck from underneath,
+  // but from a pocket of air with ground below it. The same face with nothing below it is a shell
+  // that came up through the whole ground.
+  for (bool groundBelow : {true, false}) {
+    const std::string impact = std::string(R"({"type":"impact","shell":"Rocket","ground":true,"ny":-0.87,)") +
+                               R"("groundBelow":)" + (groundBelow ? "true" : "false") +
+                               R"(,"frame":300,"t":5,"x":16,"y":1.3})";
+    const Report r = CheckLines(Edited(4, {impact}, true));
+    size_t undersides = 0;
+    for (const auto& b : r.breaches) undersides += b.rule == "underside-impact";
+    EXPECT_EQ(undersides, groundBelow ? 0u : 1u) << impact;
+  }
+}
+
 TEST(BattleRules, FallOffTheEdgeIsNoFaultAndEarnsOnlyTheKill) {
   // The enemy drives off the world's edge instead of taking the last hit: no ground above it;
   // the dead line's damage earns nothing, the destruction 100.

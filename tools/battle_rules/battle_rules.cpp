@@ -164,7 +164,9 @@ class Battle {
   }
 
   void Impact(const json& e) {
-    if (e.value("ground", false) && e.value("ny", 1.0) < kUndersideNormal)
+    // Struck from underneath with no ground below: the shell came from beneath the whole ground,
+    // through it. An overhang's underside with ground below (a crater's lip) is fair.
+    if (e.value("ground", false) && e.value("ny", 1.0) < kUndersideNormal && !e.value("groundBelow", false))
       Break("underside-impact",
             e.value("shell", std::string("shell")) + " struck the ground from underneath at x " +
                 std::to_string(e.value("x", 0.0)) + ", y " + std::to_string(e.value("y", 0.0)));

@@ -15,7 +15,8 @@
 //   repeated-kill    a tank is destroyed once
 //   standing         every tank stands on the ground 2 s after the start
 //   fall-through     no tank reaches the dead line with health left where there is ground above
-//   underside-impact no shell strikes the ground from underneath
+//   underside-impact no shell strikes the ground from underneath, from beneath the whole ground (a
+//                    crater's overhang, struck from the air pocket under it, is fair)
 #include <istream>
 #include <string>
 #include <vector>
