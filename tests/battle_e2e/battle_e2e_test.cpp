@@ -36,6 +36,8 @@
 #include "scenes/scenes.h"
 #include "shells/physics_util.h"
 #include "support/temp_dir.h"
+#include "terrain/destructible_sprite.h"
+#include "terrain_core/morphology.h"
 
 namespace hf {
 namespace {
@@ -66,6 +68,32 @@ class BattleScene : public ::testing::Test {
 
   Runtime rt;
 };
+
+// The ground the tanks first stand on is the outline traced from the ground's bits, as after
+// every crater, not the outline the strip was painted from: every vertex of the first collider
+// sits on a pixel of the bit image's outline.
+TEST_F(BattleScene, FirstColliderIsTracedFromTheGroundsBits) {
+  rt.RunFrames(1);
+  GameObject* o = rt.Find("Ground_grassland");
+  ASSERT_NE(o, nullptr);
+  auto* ground = o->GetComponent<DestructibleSprite>();
+  ASSERT_TRUE(ground->hasBinaryImage());
+  const BinaryImage edge = outline(ground->binaryImageView());
+  PolygonCollider2D* collider = ground->collider();
+  ASSERT_GT(collider->pathCount(), 0);
+  int vertices = 0, offOutline = 0;
+  for (int p = 0; p < collider->pathCount(); ++p)
+    for (Vec2 v : collider->GetPath(p)) {
+      const float px = (v.x + ground->xBounds) * ground->pixelsToUnits - ground->pixelOffset;
+      const float py = (v.y + ground->yBounds) * ground->pixelsToUnits - ground->pixelOffset;
+      const int c = static_cast<int>(std::lround(px)), r = static_cast<int>(std::lround(py));
+      ++vertices;
+      const bool onPixel = std::fabs(px - static_cast<float>(c)) < 0.01f && std::fabs(py - static_cast<float>(r)) < 0.01f;
+      offOutline += !(onPixel && c >= 0 && r >= 0 && c < edge.x && r < edge.y && edge.Get(c, r));
+    }
+  EXPECT_GT(vertices, 100);
+  EXPECT_EQ(offOutline, 0) << "of " << vertices << " vertices";
+}
 
 // A finger lays the gun on a lob to the ground just short of the nearest enemy, another holds
 // the fire button until the power is right: the shell cuts a crater, the blast reaches the enemy.
