@@ -1,7 +1,8 @@
 // A crater on the real battle ground, end to end: the grassland picture (4400 x 1000 pixels) as
 // the battle shows it, seven tank-sized bodies resting on it, and each crater timed from
 // ApplyDamage through the physics step that follows (the collider's shapes are brought up to date
-// at the start of that step). Two paths in the same run, on the same crater sequence:
+// at the start of that step), with the world left to settle between craters as between a
+// battle's shots. Two paths in the same run, on the same crater sequence:
 //   local  — the game's own: only the changed chains and fill tiles are made again;
 //   whole  — the ground's shapes made again from nothing after every crater (its collider is
 //            emptied first), as a ground that rebuilds everything would.
@@ -37,6 +38,7 @@ constexpr int kRadius = 45;  // a shell's crater
 constexpr float kGroundY = -3;
 constexpr int kCraters = 60;  // per ground; a fresh ground after that
 constexpr float kStep = 0.02f;
+constexpr int kSettleSteps = 50;  // one second; a resting body sleeps after half of that
 
 double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
 
@@ -140,15 +142,18 @@ void Run(benchmark::State& state, bool whole) {
     out.shapes.push_back(Us(t1, t2));
     out.step.push_back(Us(t2, t3));
     out.total.push_back(Us(t0, t3));
+    // A battle's shots come seconds apart: what the crater woke settles (and falls asleep) before
+    // the next one, as it would in play.
+    state.PauseTiming();
+    for (int k = 0; k < kSettleSteps; ++k) world.FixedStep(kStep);
     if (!whole) {
-      state.PauseTiming();
       for (int k = 0; k < 3; ++k) {
         const auto p0 = Clock::now();
         world.FixedStep(kStep);
         gPlain.push_back(Us(p0, Clock::now()));
       }
-      state.ResumeTiming();
     }
+    state.ResumeTiming();
   }
 }
 
