@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/physics_world.h"
@@ -56,14 +58,13 @@ bool Collider::Reuse(b2Fixture* f) {
   return false;
 }
 
-void Collider::ReuseAll(const std::unordered_set<b2Fixture*>& keep) {
-  if (keep.empty()) return;
+void Collider::ReuseAllBut(std::span<b2Fixture* const> drop) {
   std::size_t rest = 0;
   for (b2Fixture* f : previous_) {
-    if (keep.count(f)) {
-      fixtures_.push_back(f);
-    } else {
+    if (std::binary_search(drop.begin(), drop.end(), f)) {
       previous_[rest++] = f;
+    } else {
+      fixtures_.push_back(f);
     }
   }
   previous_.resize(rest);

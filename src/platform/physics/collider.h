@@ -1,7 +1,7 @@
 #pragma once
 // The base of the 2D colliders. A collider puts its shapes on the Box2D body of its own object:
 // the object's Rigidbody2D body, or a static body the world keeps for an object without one.
-#include <unordered_set>
+#include <span>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -56,8 +56,9 @@ class Collider : public Component {
   // keeps it (and the contacts resting on it) as it is; the ones not taken are destroyed after.
   const std::vector<b2Fixture*>& previous() const { return previous_; }
   bool Reuse(b2Fixture* f);
-  // Takes back every previous fixture in `keep` at once (Reuse one by one is linear per call).
-  void ReuseAll(const std::unordered_set<b2Fixture*>& keep);
+  // Takes back every previous fixture but those in `drop` (sorted) at once; Reuse one by one is
+  // linear per call.
+  void ReuseAllBut(std::span<b2Fixture* const> drop);
   // Destroys the previous fixtures not taken back. Call it before creating new ones: Box2D's
   // broad phase drops a proxy by scanning its list of new ones, so the other order is quadratic.
   void ReleasePrevious();

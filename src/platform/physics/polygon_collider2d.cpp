@@ -102,13 +102,16 @@ void PolygonCollider2D::CreateShapes(b2Body* body, const ShapeFrame& frame, b2Fi
       ++usablePaths_;
     }
     // Chains and fill tiles that come back unchanged keep their fixtures; the rest go first.
-    solid_.Plan(outline, def, previous());
-    ReuseAll(solid_.kept());
+    // What the last build made is all still there unless something took the shapes away since.
+    solid_.Plan(outline, def, previous() == lastStatic_);
+    if (solid_.keepsOthers()) ReuseAllBut(solid_.dropped());
     ReleasePrevious();
     solid_.Make(body, def, [this](b2Fixture* f) { Keep(f); });
+    lastStatic_ = fixtures();
     return;
   }
   solid_.Clear();
+  lastStatic_.clear();
   ReleasePrevious();
 
   // A moving body: each solid closed outline becomes convex pieces. Open paths and holes have no

@@ -41,6 +41,7 @@ class PolygonCollider2D : public Collider {
   std::vector<StoredPath> paths_;
   // The static form, kept between rebuilds so that a change costs what it changes.
   SolidOutline solid_;
+  std::vector<b2Fixture*> lastStatic_;  // the fixtures it left on the body, in order
   int usablePaths_ = 0;
 };
 

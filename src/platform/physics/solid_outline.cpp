@@ -39,8 +39,9 @@ void SolidOutline::Clear() {
   built_.clear();
   tiles_.clear();
   haveBuild_ = false;
+  reusing_ = false;
   dirty_.clear();
-  keep_.clear();
+  drop_.clear();
 }
 
 void SolidOutline::MarkTiles(const paths::Box& box) {
@@ -52,14 +53,13 @@ void SolidOutline::MarkTiles(const paths::Box& box) {
   }
 }
 
-void SolidOutline::Plan(std::span<const Path> paths, const b2FixtureDef& def,
-                        const std::vector<b2Fixture*>& previous) {
+void SolidOutline::Plan(std::span<const Path> paths, const b2FixtureDef& def, bool intact) {
   stats_ = {};
-  keep_.clear();
+  drop_.clear();
   dirty_.clear();
   const Settings settings{def.isSensor, def.friction, def.restitution};
-  const std::unordered_set<b2Fixture*> onBody(previous.begin(), previous.end());
-  const bool reuse = haveBuild_ && settings == settings_;
+  const bool reuse = intact && haveBuild_ && settings == settings_;
+  reusing_ = reuse;
   settings_ = settings;
   haveBuild_ = true;
 
@@ -72,25 +72,27 @@ void SolidOutline::Plan(std::span<const Path> paths, const b2FixtureDef& def,
   }
 
   // Old chains by content; a new chain equal to an old one takes over its fixture.
-  std::unordered_multimap<std::uint64_t, std::size_t> byHash;
   std::vector<bool> taken(built_.size(), false);
   if (reuse) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> byHash;
     byHash.reserve(built_.size());
     for (std::size_t k = 0; k < built_.size(); ++k)
-      if (built_[k].fixture && onBody.count(built_[k].fixture)) byHash.emplace(built_[k].piece.hash, k);
-  }
-  for (Built& b : next) {
-    auto [lo, hi] = byHash.equal_range(b.piece.hash);
-    for (auto it = lo; it != hi; ++it) {
-      const std::size_t k = it->second;
-      if (taken[k] || !(built_[k].piece == b.piece)) continue;
-      taken[k] = true;
-      b.fixture = built_[k].fixture;
-      keep_.insert(b.fixture);
-      ++stats_.chainsKept;
-      break;
+      if (built_[k].fixture) byHash.emplace_back(built_[k].piece.hash, k);
+    std::sort(byHash.begin(), byHash.end());
+    for (Built& b : next) {
+      auto it = std::lower_bound(byHash.begin(), byHash.end(), std::pair{b.piece.hash, std::size_t{0}});
+      for (; it != byHash.end() && it->first == b.piece.hash; ++it) {
+        const std::size_t k = it->second;
+        if (taken[k] || !(built_[k].piece == b.piece)) continue;
+        taken[k] = true;
+        b.fixture = built_[k].fixture;
+        ++stats_.chainsKept;
+        break;
+      }
     }
   }
+  for (std::size_t k = 0; k < built_.size(); ++k)
+    if (reuse && !taken[k] && built_[k].fixture) drop_.push_back(built_[k].fixture);
   // The fill of a tile depends only on the edges that cross it: the tiles crossed by a chain that
   // went or came are made again.
   // A chain may go and come back cut differently with most of its edges the same: only the
@@ -109,26 +111,25 @@ void SolidOutline::Plan(std::span<const Path> paths, const b2FixtureDef& def,
       if (!b.fixture && b.piece.bounds) count(b.piece, +1);
     for (const auto& [e, n] : delta)
       if (n != 0) MarkTiles(paths::Box{{std::min(e.a.x, e.b.x), 0}, {std::max(e.a.x, e.b.x), 0}});
+    std::sort(dirty_.begin(), dirty_.end());
+    dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+    // Dirty tiles go, fixtures and all; the others stay as they are.
+    for (const TileKey& key : dirty_) {
+      auto it = tiles_.find(key);
+      if (it == tiles_.end()) continue;
+      drop_.insert(drop_.end(), it->second.fixtures.begin(), it->second.fixtures.end());
+      tiles_.erase(it);
+    }
+    stats_.tilesKept = static_cast<int>(tiles_.size());
   } else {
+    // Nothing of the last build is known to be there: make every tile.
     tiles_.clear();
     for (const Built& b : next)
       if (b.piece.bounds) MarkTiles(b.piece.box);
+    std::sort(dirty_.begin(), dirty_.end());
+    dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
   }
-  std::sort(dirty_.begin(), dirty_.end());
-  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
-  for (auto it = tiles_.begin(); it != tiles_.end();) {
-    Tile& t = it->second;
-    const bool intact = std::all_of(t.fixtures.begin(), t.fixtures.end(), [&](b2Fixture* f) { return onBody.count(f) > 0; });
-    const bool dirty = std::binary_search(dirty_.begin(), dirty_.end(), it->first);
-    if (intact && !dirty) {
-      keep_.insert(t.fixtures.begin(), t.fixtures.end());
-      ++stats_.tilesKept;
-      ++it;
-    } else {
-      if (!dirty) dirty_.insert(std::upper_bound(dirty_.begin(), dirty_.end(), it->first), it->first);
-      it = tiles_.erase(it);
-    }
-  }
+  std::sort(drop_.begin(), drop_.end());
   built_ = std::move(next);
 }
 
@@ -178,7 +179,7 @@ void SolidOutline::Make(b2Body* body, b2FixtureDef& def, const std::function<voi
     if (!tile.fixtures.empty()) tiles_[key] = std::move(tile);
   }
   dirty_.clear();
-  keep_.clear();
+  drop_.clear();
 }
 
 std::vector<const chains::Piece*> SolidOutline::pieces() const {

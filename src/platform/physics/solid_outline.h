@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <span>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,10 +36,12 @@ class SolidOutline {
     int tilesKept = 0, tilesMade = 0, fillPieces = 0;
   };
 
-  // First half of a rebuild. `previous` are the fixtures of the last build still on the body;
-  // afterwards kept() names those that stay as they are.
-  void Plan(std::span<const Path> paths, const b2FixtureDef& def, const std::vector<b2Fixture*>& previous);
-  const std::unordered_set<b2Fixture*>& kept() const { return keep_; }
+  // First half of a rebuild. `intact`: every fixture of the last build is still on the body (else
+  // everything is made again); afterwards dropped() names those of them that go, sorted.
+  void Plan(std::span<const Path> paths, const b2FixtureDef& def, bool intact);
+  // True when the last build's fixtures not dropped() stay; false when all of them go.
+  bool keepsOthers() const { return reusing_; }
+  const std::vector<b2Fixture*>& dropped() const { return drop_; }
   // Second half, once the fixtures not kept are destroyed: the new chains and fill pieces, each
   // handed to `made`.
   void Make(b2Body* body, b2FixtureDef& def, const std::function<void(b2Fixture*)>& made);
@@ -77,7 +78,8 @@ class SolidOutline {
   bool haveBuild_ = false;
   // Between Plan and Make.
   std::vector<TileKey> dirty_;
-  std::unordered_set<b2Fixture*> keep_;
+  std::vector<b2Fixture*> drop_;
+  bool reusing_ = false;
   Stats stats_;
 };
 
