@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,45 @@ struct Cell {
   int r;
 };
 
+float xOf(const Point& p) { return p.x; }
+float yOf(const Point& p) { return p.y; }
+float xOf(const Cell& p) { return static_cast<float>(p.c); }
+float yOf(const Cell& p) { return static_cast<float>(p.r); }
+
+// The simplification of simplify(), on the tracer's cells as well as on points. The test "half
+// the product of the two edge lengths exceeds one" is the test "the product of their squares
+// exceeds 4", which needs no square roots; only where that product is about 4 (the rounding of
+// the roots could decide) are the lengths worked out as the plain rule does.
+template <class P>
+Path simplifyPoints(std::span<const P> path) {
+  if (path.empty()) return {};
+  auto pointOf = [](const P& p) { return Point{xOf(p), yOf(p)}; };
+  // Corners of the four-direction chain; straight runs and the last point drop out.
+  std::vector<Point> corners{pointOf(path.front())};
+  for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+    if (xOf(path[i - 1]) != xOf(path[i + 1]) && yOf(path[i - 1]) != yOf(path[i + 1])) corners.push_back(pointOf(path[i]));
+  }
+  auto squared = [](const Point& a, const Point& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+  };
+  // Keep a corner when half the product of its two edges exceeds one square pixel. Weights come
+  // from the corner list as it stands, not as it thins.
+  Path out{corners.front()};
+  float before = corners.size() > 1 ? squared(corners[0], corners[1]) : 0.0f;
+  for (std::size_t j = 1; j + 1 < corners.size(); ++j) {
+    const float after = squared(corners[j], corners[j + 1]);
+    const double product = static_cast<double>(before) * static_cast<double>(after);
+    const bool keep = std::fabs(product - 4.0) < 1e-3 ? 0.5f * std::sqrt(before) * std::sqrt(after) > 1.0f
+                                                      : product > 4.0;
+    if (keep) out.push_back(corners[j]);
+    before = after;
+  }
+  out.push_back(corners.back());
+  return out;
+}
+
 // The whole-image trace. It differs from calling the building blocks in a loop only in how it
 // finds starts: the tracer never sets a bit, so everything before the last start found (in column
 // order) stays clear and the next search resumes there; the start itself is looked at again,
@@ -43,17 +83,21 @@ class Walker {
   Walker(BinaryImage& b, std::vector<int>& columnCounts, std::vector<int>* cleared)
       : b_(b), counts_(columnCounts), cleared_(cleared) {}
 
-  Paths run() {
+  // The raw paths, or with `simplified` each path simplified straight from the walk.
+  Paths run(bool simplified = false) {
     Paths paths;
     int c = 0;
     int r = 0;
     while (findStart(c, r)) {
-      if (trace(c, r)) {
-        Path& p = paths.emplace_back();
-        p.reserve(cells_.size());
-        for (const Cell& cell : cells_) {
-          p.push_back(Point{static_cast<float>(cell.c), static_cast<float>(cell.r)});
-        }
+      if (!trace(c, r)) continue;
+      if (simplified) {
+        paths.push_back(simplifyPoints(std::span<const Cell>(cells_)));
+        continue;
+      }
+      Path& p = paths.emplace_back();
+      p.reserve(cells_.size());
+      for (const Cell& cell : cells_) {
+        p.push_back(Point{static_cast<float>(cell.c), static_cast<float>(cell.r)});
       }
     }
     return paths;
@@ -170,20 +214,17 @@ void countColumns(const BinaryImage& b, BitRect rect, int sign, std::vector<int>
   }
 }
 
-Paths simplifyAll(Paths paths, const BinaryImage& b) {
-  for (Path& p : paths) p = simplify(b, p);
-  return paths;
+Paths walkWholeImage(BinaryImage& b, bool simplified) {
+  std::vector<int> counts(static_cast<std::size_t>(b.x), 0);
+  countColumns(b, BitRect{0, 0, b.x - 1, b.y - 1}, +1, counts);
+  return Walker(b, counts, nullptr).run(simplified);
 }
 
 }  // namespace
 
-Paths getRawPaths(BinaryImage& b) {
-  std::vector<int> counts(static_cast<std::size_t>(b.x), 0);
-  countColumns(b, BitRect{0, 0, b.x - 1, b.y - 1}, +1, counts);
-  return Walker(b, counts, nullptr).run();
-}
+Paths getRawPaths(BinaryImage& b) { return walkWholeImage(b, false); }
 
-Paths getPaths(BinaryImage& b) { return simplifyAll(getRawPaths(b), b); }
+Paths getPaths(BinaryImage& b) { return walkWholeImage(b, true); }
 
 bool findStartPos(const BinaryImage& b, int& startPos) {
   for (int c = 0; c < b.x; ++c) {
@@ -245,28 +286,7 @@ std::optional<Path> getPath(BinaryImage& b, int startPos) {
   }
 }
 
-Path simplify(const BinaryImage& /*b*/, const Path& path) {
-  if (path.empty()) return {};
-  // Corners of the four-direction chain; straight runs and the last point drop out.
-  Path corners{path.front()};
-  for (std::size_t i = 1; i + 1 < path.size(); ++i) {
-    if (path[i - 1].x != path[i + 1].x && path[i - 1].y != path[i + 1].y) corners.push_back(path[i]);
-  }
-  auto distance = [](const Point& a, const Point& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-  };
-  // Keep a corner when half the product of its two edges exceeds one square pixel. Weights come
-  // from the corner list as it stands, not as it thins.
-  Path out{corners.front()};
-  for (std::size_t j = 1; j + 1 < corners.size(); ++j) {
-    const float weight = 0.5f * distance(corners[j - 1], corners[j]) * distance(corners[j], corners[j + 1]);
-    if (weight > 1.0f) out.push_back(corners[j]);
-  }
-  out.push_back(corners.back());
-  return out;
-}
+Path simplify(const BinaryImage& /*b*/, const Path& path) { return simplifyPoints(std::span<const Point>(path)); }
 
 PixelsRGBA8 PathsToPixels(const BinaryImage& b, const Paths& paths) {
   static constexpr std::uint8_t palette[5][4] = {
@@ -303,9 +323,11 @@ void OutlineTracer::Update(const BinaryImage& solid, BitRect changed) {
   countColumns(outline_, grown, +1, columnCounts_);
 }
 
-Paths OutlineTracer::TraceRaw() {
+Paths OutlineTracer::TraceRaw() { return Walk(false); }
+
+Paths OutlineTracer::Walk(bool simplified) {
   cleared_.clear();
-  Paths paths = Walker(outline_, columnCounts_, &cleared_).run();
+  Paths paths = Walker(outline_, columnCounts_, &cleared_).run(simplified);
   // The trace cleared exactly the outline's set pixels, each once: set them again.
   for (std::size_t k = 0; k < cleared_.size(); k += 2) {
     outline_.Set(cleared_[k], cleared_[k + 1], true);
@@ -314,6 +336,6 @@ Paths OutlineTracer::TraceRaw() {
   return paths;
 }
 
-Paths OutlineTracer::Trace() { return simplifyAll(TraceRaw(), outline_); }
+Paths OutlineTracer::Trace() { return Walk(true); }
 
 }  // namespace hf

@@ -80,6 +80,8 @@ class OutlineTracer {
   BinaryImage outline_;
   std::vector<int> columnCounts_;  // set outline pixels per column, for the start search
   std::vector<int> cleared_;       // pixels cleared by the last trace, to restore the outline
+
+  Paths Walk(bool simplified);
 };
 
 }  // namespace hf
