@@ -54,18 +54,27 @@ FlatPose Flatten(Quat r) {
   return p;
 }
 
-class WakeInBox : public b2QueryCallback {
- public:
-  explicit WakeInBox(const b2Body* self) : self_(self) {}
-  bool ReportFixture(b2Fixture* f) override {
-    b2Body* b = f->GetBody();
-    if (b != self_ && b->GetType() != b2_staticBody && !b->IsAwake()) b->SetAwake(true);
-    return true;
+// True when one of `fresh` (with `boxes`, the box around each one's children) touches a shape
+// of `body`: a real overlap, not only the boxes'. A ground's new pieces lie a little inside the
+// solid, and their boxes reach the tanks resting above them though nothing touches.
+bool TouchesAny(const b2Body* body, const std::vector<b2Fixture*>& fresh, const std::vector<b2AABB>& boxes) {
+  for (const b2Fixture* fb = body->GetFixtureList(); fb; fb = fb->GetNext()) {
+    const b2Shape* sb = fb->GetShape();
+    for (int i = 0; i < sb->GetChildCount(); ++i) {
+      const b2AABB& bb = fb->GetAABB(i);
+      for (std::size_t k = 0; k < fresh.size(); ++k) {
+        if (!b2TestOverlap(boxes[k], bb)) continue;
+        const b2Fixture* f = fresh[k];
+        const b2Shape* sf = f->GetShape();
+        for (int j = 0; j < sf->GetChildCount(); ++j)
+          if (b2TestOverlap(f->GetAABB(j), bb) &&
+              b2TestOverlap(sf, j, sb, i, f->GetBody()->GetTransform(), body->GetTransform()))
+            return true;
+      }
+    }
   }
-
- private:
-  const b2Body* self_;
-};
+  return false;
+}
 
 }  // namespace
 
@@ -361,15 +370,20 @@ void PhysicsWorld::Rebuild(Collider* c) {
   c->previous_.clear();
   DestroyFixtures(e, c, rest, true);
   ApplyMass(e);
-  // A sleeping body that the new shapes reach (a trigger put over a resting tank) wakes to see it.
-  // Piece by piece: the box around all of them (a crater's chains) could reach tanks that
-  // nothing new touches.
+  // A sleeping body that the new shapes touch (a trigger put over a resting tank) wakes to see
+  // it. The sleeping bodies are few: each is tested against the new pieces, rather than every
+  // piece asking the broad phase, whose fattened boxes would wake tanks that nothing touches.
   if (!c->fresh_.empty() && e->body->IsEnabled()) {
-    WakeInBox wake(e->body);
+    std::vector<b2AABB> boxes;
+    boxes.reserve(c->fresh_.size());
     for (b2Fixture* f : c->fresh_) {
       b2AABB box = f->GetAABB(0);
       for (int i = 1; i < f->GetShape()->GetChildCount(); ++i) box.Combine(f->GetAABB(i));
-      world_.QueryAABB(&wake, box);
+      boxes.push_back(box);
+    }
+    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+      if (b == e->body || b->GetType() == b2_staticBody || b->IsAwake() || !b->IsEnabled()) continue;
+      if (TouchesAny(b, c->fresh_, boxes)) b->SetAwake(true);
     }
   }
   c->fresh_.clear();
