@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle_fixture.h"
+#include "platform/physics/polygon_collider2d.h"
 
 namespace hf::test {
 namespace {
@@ -70,6 +72,37 @@ TEST_F(DrivingTest, TankLeansWithTheSlopeThroughThePhysicsWhicheverWayItFaces) {
     rt.Destroy(t->gameObject());
     rt.Frame(0.02f);
   }
+}
+
+TEST_F(DrivingTest, TankDrivenHardIntoASteepSlopeStaysOnTop) {
+  // A polygon ground as a crater leaves it: flat, then a 50 degree wall rising 3 units.
+  const float t = std::tan(50 * kDeg2Rad), rise = 3;
+  GameObject* g = rt.CreateObject("ground");
+  g->layer = Layers::NameToLayer("Ground");
+  g->tag = "Ground";
+  auto* poly = g->AddComponent<PolygonCollider2D>();
+  poly->SetPathCount(1);
+  poly->SetPath(0, std::vector<Vec2>{{-10, -5}, {10, -5}, {10, rise}, {rise / t, rise}, {0, 0}, {-10, 0}});
+  auto* tank = MakeTank<Robot>("bot", "Player", Vec3{-2, 0.3f, 0}, {}, {true, 1});
+  rt.Frame(kDt);
+  tank->GetAction();
+  tank->StopAllRoutines();
+  const uint32_t ground = Layers::GetMask({"Ground"});
+  auto inside = [&] { return !Physics2D::OverlapCircleAll(tank->transform()->position().xy(), 0.01f, ground).empty(); };
+  // Held at full drive for 3 s on a device that draws 4 frames a second: each frame shoves it
+  // half a unit into the wall at once, twice its own half height.
+  float lowest = 1;
+  for (int i = 0; i < 12; ++i) {
+    tank->SetEnergyForTest(100);
+    tank->SetInputsForTest(1, 0);
+    rt.Frame(0.25f);
+    lowest = std::min(lowest, tank->transform()->position().y);
+  }
+  EXPECT_GT(lowest, 0) << "never through the surface, though each shove puts it half into the wall";
+  tank->SetInputsForTest(0, 0);
+  for (int i = 0; i < 100; ++i) rt.Frame(kDt);
+  EXPECT_FALSE(inside()) << "it ends on top, not inside";
+  EXPECT_GT(tank->transform()->position().y, 0) << "nor fallen through";
 }
 
 TEST_F(DrivingTest, NoGroundBelowLeavesTheRotationAlone) {

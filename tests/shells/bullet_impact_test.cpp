@@ -150,3 +150,18 @@ TEST_F(BulletImpactTest, BombCutsTwoCratersOnGroundAndOnlyTheShellsCraterOffIt) 
     EXPECT_EQ(explosionsMade, 1);
   }
 }
+
+TEST_F(BulletImpactTest, ShellFiredFromInsideTheGroundStrikesItAtOnce) {
+  // A muzzle sunk into a slope: the shell starts 0.3 under the top, flying out and up.
+  DestructibleSprite* ground = MakeGround({0, 0, 0});
+  rt.Frame(kDt);
+  const long before = SolidPixels(ground);
+  Ref<Bullet> shell(MakeShell<Bullet>({1, 0.2f, 0}, {-15, 4}));
+  const int frames = FramesUntilGone(shell, 120);
+  ASSERT_GT(frames, 0);
+  EXPECT_LE(frames, 2) << "the step it first takes meets the ground";
+  const auto impacts = Impacts();
+  ASSERT_EQ(impacts.size(), 1u);
+  EXPECT_EQ(impacts[0]["ground"], true);
+  EXPECT_LT(SolidPixels(ground), before) << "and cuts its crater";
+}

@@ -94,6 +94,34 @@ TEST_F(TestShooter, DeadProjectileIgnoresTriggersButAnyRemovalCutsItsCrater) {
   EXPECT_TRUE(g->binaryImageView().Get(100, 89)) << "radius 20 pixels from row 110 reaches row 90";
 }
 
+TEST_F(TestShooter, ProjectileGoneOffInsideTheGroundCutsItsCrater) {
+  // The ground is solid, not a hollow outline: the circle search finds it from inside too.
+  const struct {
+    const char* where;
+    float depth;  // below the surface
+  } cases[] = {{"just under the surface", 0.05f}, {"half a unit down", 0.5f}, {"at the ground's centre", 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    // 400 x 200 pixels: the surface is 1 unit above the centre.
+    DestructibleSprite* g = startedSprite(solidTexture(400, 200));
+    g->ApplyDamage({10, 10}, 1);  // the collider follows the outline from here on
+    rt.Frame(kDt);
+    Projectile* p = projectileAt({0.3f, 1.0f - c.depth});
+    p->dead = true;
+    p->explosionRadius = 10;
+    rt.Frame(kDt);
+    rt.Destroy(p->gameObject());
+    rt.Frame(kDt);
+    if (c.depth >= 0.5f) {
+      EXPECT_GT(clearedCount(*g), 300) << "about the 317 pixels of a whole disc of radius 10";
+    } else {
+      EXPECT_GT(clearedCount(*g), 0);
+    }
+    rt.Destroy(g->gameObject());
+    rt.Frame(kDt);
+  }
+}
+
 TEST_F(TestShooter, ProjectileIsPushedAgainstItsOwnUpAtEveryStep) {
   const struct {
     float turn;
