@@ -273,38 +273,36 @@ void Painter::Outline(float thickness, Color c) {
 }
 
 void Painter::DropShadow(Vec2 offset, float blur, Color c) {
-  const std::vector<float> alpha = Alpha();
+  // The shadow's mask is the picture's alpha moved by the offset, blurred in place a line at a
+  // time: one picture-size buffer beside the picture, not three (cards are large).
   const int ox = static_cast<int>(std::lround(offset.x)), oy = static_cast<int>(std::lround(offset.y));
   std::vector<float> mask(px_.size(), 0.0f);
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const int sx = x - ox, sy = y - oy;
       if (sx >= 0 && sy >= 0 && sx < width_ && sy < height_)
-        mask[static_cast<size_t>(x + y * width_)] = alpha[static_cast<size_t>(sx + sy * width_)];
+        mask[static_cast<size_t>(x + y * width_)] = px_[static_cast<size_t>(sx + sy * width_)].a / 255.0f;
     }
   // Three box blurs in each direction come close to a gaussian.
   const int r = std::max(0, static_cast<int>(std::lround(blur / 3)));
   if (r > 0) {
-    std::vector<float> tmp(mask.size());
+    std::vector<float> line(static_cast<size_t>(std::max(width_, height_)));
     auto pass = [&](bool horizontal) {
       const int n = horizontal ? width_ : height_, lines = horizontal ? height_ : width_;
       for (int l = 0; l < lines; ++l) {
         auto at = [&](int k) -> float& {
           return horizontal ? mask[static_cast<size_t>(k + l * width_)] : mask[static_cast<size_t>(l + k * width_)];
         };
-        auto out = [&](int k) -> float& {
-          return horizontal ? tmp[static_cast<size_t>(k + l * width_)] : tmp[static_cast<size_t>(l + k * width_)];
-        };
+        for (int k = 0; k < n; ++k) line[static_cast<size_t>(k)] = at(k);
         float sum = 0;
-        for (int k = -r; k <= r; ++k) sum += (k >= 0 && k < n) ? at(k) : 0.0f;
+        for (int k = -r; k <= r; ++k) sum += (k >= 0 && k < n) ? line[static_cast<size_t>(k)] : 0.0f;
         for (int k = 0; k < n; ++k) {
-          out(k) = sum / (2 * r + 1);
+          at(k) = sum / (2 * r + 1);
           const int add = k + r + 1, drop = k - r;
-          if (add < n) sum += at(add);
-          if (drop >= 0) sum -= at(drop);
+          if (add < n) sum += line[static_cast<size_t>(add)];
+          if (drop >= 0) sum -= line[static_cast<size_t>(drop)];
         }
       }
-      mask.swap(tmp);
     };
     for (int i = 0; i < 3; ++i) {
       pass(true);
