@@ -27,23 +27,28 @@ constexpr int kBattleScene = 1;
 // silent), its settings on `tanks` tanks.
 struct Game {
   Runtime rt;
-  explicit Game(int tanks) {
+  explicit Game(int tanks, int map = 0) {
     rt.logs().SetCapture(false);
     rt.Service<InputSystem>().SetPollSdl(false);
     AudioSystem::SetSilent(true);
     rt.Service<AudioSystem>();
     RegisterScenes(rt);
     Runtime::BuildScope scope(rt);
-    rt.CreateObject("DataManager")->AddComponent<DataManager>()->playerNum = tanks;
+    auto* dm = rt.CreateObject("DataManager")->AddComponent<DataManager>();
+    dm->playerNum = tanks;
+    dm->mapNum = map;
   }
 };
 
 // The scene load and the first frame after it, each timed on its own (manual time: the frame).
-// The run's very first battle (its ground painted, its bits tidied) is reported on its own too:
-// a later battle on the same look reuses that work. Registered first, so that it is the run's first.
+// The run's first battle on each map (its ground painted, its bits tidied, in fresh memory) is
+// reported on its own too: a later battle on the same map reuses that work or that memory.
+// Registered first, so that it is the run's first. The argument is the map: 0 a painted ground,
+// 3 a spline-shaped one (baked at its first frame).
 void BM_BattleFirstFrame(benchmark::State& state) {
-  static bool firstOfRun = true;
-  Game g(7);
+  static bool firstOfRun[8] = {true, true, true, true, true, true, true, true};
+  const int map = static_cast<int>(state.range(0));
+  Game g(7, map);
   double loadMs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -53,8 +58,8 @@ void BM_BattleFirstFrame(benchmark::State& state) {
     const auto t2 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
     loadMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    if (firstOfRun) {
-      firstOfRun = false;
+    if (firstOfRun[map]) {
+      firstOfRun[map] = false;
       state.counters["run_first_load_ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
       state.counters["run_first_frame_ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
@@ -62,6 +67,8 @@ void BM_BattleFirstFrame(benchmark::State& state) {
   state.counters["load_ms"] = benchmark::Counter(loadMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BattleFirstFrame)
+    ->Arg(0)
+    ->Arg(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(bench::Count(20))

@@ -44,8 +44,9 @@ bool DestructibleSpriteShape::takeFirstPicture() {
     Debug::Log("DestructibleSpriteShape on \"" + gameObject()->name + "\": the profile has no fill texture");
     return false;
   }
-  // Our own copy: the profile's fill texture is never written.
-  tex = spriteShape->fillTexture->Copy();
+  // The picture baked for this shape alone is ours to cut (no copy of a battle-size picture in
+  // the first frame); a profile's own fill texture is shared and never written, so it is copied.
+  tex = spriteShape->fillTexture == c->picture() ? c->picture() : spriteShape->fillTexture->Copy();
   for (const SpritePtr& s : c->spriteArray())
     if (s && s->texture()) Debug::Log(std::to_string(s->texture()->width()));
   const Bounds box = r->bounds();

@@ -82,8 +82,11 @@ TEST_F(ShapeWorld, ACraterChangesTheColliderAndThePictureButNotTheProfilesFill) 
   rt.Frame(kDt);
   auto* c = d->gameObject()->GetComponent<SpriteShapeController>();
   auto* r = d->gameObject()->GetComponent<SpriteShapeRenderer>();
-  const TexturePtr fill = c->spriteShape().fillTexture;
-  ASSERT_EQ(fill->width(), 400);
+  // The picture baked for this shape is the working picture itself (no second battle-size copy);
+  // the profile's fill tile, shared by every shape of the look, is never written.
+  ASSERT_EQ(c->spriteShape().fillTexture->width(), 400);
+  EXPECT_EQ(c->picture(), d->tex);
+  const TexturePtr fill = c->profile->fillTexture;
   const std::vector<std::uint8_t> fillBefore = bytesOf(*fill);
   const std::vector<Vec2> before = d->collider()->GetPath(0);
   EXPECT_NEAR(lowest(before).x, 1.005f, 1e-4f);
