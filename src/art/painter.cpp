@@ -224,12 +224,6 @@ void Painter::ApplyNoise(const ValueNoise& noise, float cell, float strength, in
     }
 }
 
-std::vector<float> Painter::Alpha() const {
-  std::vector<float> a(px_.size());
-  for (size_t i = 0; i < px_.size(); ++i) a[i] = px_[i].a / 255.0f;
-  return a;
-}
-
 void Painter::Underlay(const std::vector<float>& mask, Color c) {
   for (size_t i = 0; i < px_.size(); ++i) {
     const float ua = std::clamp(mask[i] * c.a, 0.0f, 1.0f);
@@ -244,7 +238,9 @@ void Painter::Underlay(const std::vector<float>& mask, Color c) {
 
 void Painter::Outline(float thickness, Color c) {
   if (thickness <= 0) return;
-  const std::vector<float> alpha = Alpha();
+  // The alpha is read from the pixels as they are (only the mask is written until the underlay):
+  // fully opaque is 255, "half covered or more" 128 and up.
+  auto alpha = [this](size_t i) { return px_[i].a; };
   const int reach = static_cast<int>(std::ceil(thickness + 1));
   struct Offset { int dx, dy; float dist; };
   std::vector<Offset> disk;
@@ -258,12 +254,12 @@ void Painter::Outline(float thickness, Color c) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const size_t i = static_cast<size_t>(x + y * width_);
-      if (alpha[i] >= 0.999f) continue;  // nothing shows through
+      if (alpha(i) == 255) continue;  // nothing shows through
       // The nearest solid pixel (half covered or more) decides the band's coverage.
       for (const Offset& o : disk) {
         const int sx = x + o.dx, sy = y + o.dy;
         if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
-        if (alpha[static_cast<size_t>(sx + sy * width_)] >= 0.5f) {
+        if (alpha(static_cast<size_t>(sx + sy * width_)) >= 128) {
           mask[i] = std::clamp(thickness + 1 - o.dist, 0.0f, 1.0f);
           break;
         }

@@ -86,8 +86,6 @@ class Painter {
  private:
   template <class Sdf, class Paint>
   void Raster(float x0, float y0, float x1, float y1, Sdf sdf, Paint paint);
-  // Alpha of every pixel, 0..1.
-  std::vector<float> Alpha() const;
   // Lays the current picture over a layer of `c` whose alpha per pixel is `mask`.
   void Underlay(const std::vector<float>& mask, Color c);
 
