@@ -85,7 +85,10 @@ GameObject* BuildBitmapGround(Runtime& rt, int look) {
 // the chosen one, otherwise only if it is ever shown. Hidden until the controller shows the
 // chosen one.
 GameObject* BuildGround(Runtime& rt, int look, bool chosen) {
-  GameObject* o = SplineGrounds::IsSplineMap(look) ? SplineGrounds::Build(rt, look) : BuildBitmapGround(rt, look);
+  // A spline-shaped ground that is not the chosen one gets its look only if it is ever shown.
+  GameObject* o = !SplineGrounds::IsSplineMap(look) ? BuildBitmapGround(rt, look)
+                  : chosen                          ? SplineGrounds::Build(rt, look)
+                                                    : SplineGrounds::BuildFrame(rt, look);
   auto* dressing = o->GetComponent<GroundDressing>();
   if (!dressing) {
     dressing = o->AddComponent<GroundDressing>();

@@ -5,7 +5,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_shape_controller.h"
 #include "scenes/battle_ground_supply.h"
+#include "scenes/spline_grounds.h"
 #include "terrain/destructible_sprite.h"
 #include "terrain/destructible_sprite_shape.h"
 
@@ -27,6 +29,11 @@ void Backdrop(Runtime& rt, Transform* parent, const char* name, SpritePtr s, int
 void GroundDressing::Dress() {
   dressed_ = true;
   GameObject* o = gameObject();
+  Runtime& rt = runtime();
+  Runtime::BuildScope scope(rt);
+  // A spline-shaped ground built without its look (scenes/spline_grounds.h) gets it now.
+  if (o->GetComponent<SpriteShapeController>() && !o->GetComponent<DestructibleSprite>())
+    SplineGrounds::Furnish(rt, o, look);
   // A painted ground (a plain destructible sprite; a spline-shaped one bakes its own picture).
   auto* ds = o->GetComponent<DestructibleSprite>();
   if (ds && !dynamic_cast<DestructibleSpriteShape*>(ds)) {
@@ -40,8 +47,6 @@ void GroundDressing::Dress() {
     ds->StartFrom(g.picture, g.start);
   }
 
-  Runtime& rt = runtime();
-  Runtime::BuildScope scope(rt);
   Transform* t = &o->transform();
   // Far things first; z is depth behind the battlefield (parallax), orders keep them behind.
   Backdrop(rt, t, "Sky", GroundArt::Sky(look), -100, Vec3{0, 10, 60}, Vec3{260, 2.4f, 1});

@@ -42,17 +42,27 @@ void AddRidge(Runtime& rt, GameObject* ground, int look) {
 }  // namespace
 
 GameObject* SplineGrounds::Build(Runtime& rt, int map) {
+  GameObject* o = BuildFrame(rt, map);
+  Furnish(rt, o, map);
+  return o;
+}
+
+GameObject* SplineGrounds::BuildFrame(Runtime& rt, int map) {
   GameObject* o = rt.CreateObject("Ground_" + GroundArt::Name(map));
   o->tag = "Ground";
   o->layer = Layers::NameToLayer("Ground");
   auto* shape = o->AddComponent<SpriteShapeController>();
-  shape->profile = SplineGroundArt::Profile(map);
   shape->paintPicture = true;
   Spline& s = shape->spline();
   for (Vec3 p : {Vec3{-G::kHalfWidth, G::kBottom}, Vec3{-G::kHalfWidth, G::kTop}, Vec3{G::kHalfWidth, G::kTop},
                  Vec3{G::kHalfWidth, G::kBottom}})
     s.InsertPointAt(s.GetPointCount(), p);
   o->AddComponent<SpriteShapeRenderer>();
+  return o;
+}
+
+void SplineGrounds::Furnish(Runtime& rt, GameObject* o, int map) {
+  if (auto* shape = o->GetComponent<SpriteShapeController>()) shape->profile = SplineGroundArt::Profile(map);
   // The map maker first: its new outline is what the destructible shape bakes and reads.
   auto* maker = o->AddComponent<MapMaker>();
   maker->map = map;
@@ -60,7 +70,6 @@ GameObject* SplineGrounds::Build(Runtime& rt, int map) {
   poly->SetMaterial(PhysicsMaterial{0.9f, 0});
   o->AddComponent<DestructibleSpriteShape>();
   if (map == kRidgeMap) AddRidge(rt, o, map);
-  return o;
 }
 
 }  // namespace hf

@@ -19,6 +19,11 @@ struct SplineGrounds {
   static bool IsSplineMap(int map) { return map >= kFirstMap; }
   // The ground object of map `map` (tag and layer "Ground"), not yet started.
   static GameObject* Build(Runtime& rt, int map);
+  // Build in two halves, for a ground a battle may never show: the object with its template
+  // outline and renderer, and later (before it starts) its look, map maker, collider, destructible
+  // shape and ridge. The look's pictures are painted only when it is furnished.
+  static GameObject* BuildFrame(Runtime& rt, int map);
+  static void Furnish(Runtime& rt, GameObject* ground, int map);
 };
 
 }  // namespace hf
