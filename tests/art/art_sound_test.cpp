@@ -88,7 +88,7 @@ TEST(SoundBankTest, EveryCueIsAPleasantlyLevelledClip) {
     ASSERT_TRUE(clip) << name;
     EXPECT_EQ(clip->name(), name);
     EXPECT_EQ(clip, SoundBank::ByName(name)) << name << " is made once";
-    const std::vector<float>& s = clip->samples();
+    const std::vector<float> s = clip->samples();
     float peak = 0;
     for (float v : s) {
       ASSERT_TRUE(std::isfinite(v)) << name;

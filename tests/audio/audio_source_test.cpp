@@ -237,10 +237,12 @@ TEST_F(SilentAudio, EveryCallIsHarmless) {
 TEST(AudioClipTest, BadSamplesAndRatesAreRepairedWithAMessage) {
   Runtime rt;
   rt.logs().SetKeepDebugLines(true);
-  auto clip = AudioClip::FromSamples("odd", {0.5f, NAN, INFINITY, -0.25f}, 0);
+  auto clip = AudioClip::FromSamples("odd", {0.5f, NAN, INFINITY, -0.25f, 1.5f, -1}, 0);
   EXPECT_EQ(clip->sampleRate(), 44100);
-  EXPECT_EQ(clip->samples(), (std::vector<float>{0.5f, 0, 0, -0.25f}));
-  EXPECT_FLOAT_EQ(clip->length(), 4.0f / 44100);
+  // Kept at 16 bits: not-finite samples are silence, beyond full scale is clipped.
+  EXPECT_EQ(clip->pcm(), (std::vector<int16_t>{16384, 0, 0, -8192, 32767, -32767}));
+  EXPECT_NEAR(clip->samples()[0], 0.5f, 1.0f / 32767);
+  EXPECT_FLOAT_EQ(clip->length(), 6.0f / 44100);
   ASSERT_EQ(rt.logs().debugLines().size(), 1u);
   EXPECT_NE(rt.logs().debugLines()[0].find("odd"), std::string::npos);
 }

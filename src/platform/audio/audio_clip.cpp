@@ -15,14 +15,21 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> mono, i
 }
 
 AudioClip::AudioClip(std::string name, std::vector<float> mono, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(mono)), sampleRate_(sampleRate) {
+    : name_(std::move(name)), pcm_(mono.size()), sampleRate_(sampleRate) {
   if (sampleRate_ < 1) {
     Debug::Log("audio: clip \"" + name_ + "\" has sample rate " + std::to_string(sampleRate) +
                "; using 44100");
     sampleRate_ = 44100;
   }
-  for (float& s : samples_)
-    if (!std::isfinite(s)) s = 0;
+  std::transform(mono.begin(), mono.end(), pcm_.begin(), [](float s) {
+    return std::isfinite(s) ? static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)) : int16_t{0};
+  });
+}
+
+std::vector<float> AudioClip::samples() const {
+  std::vector<float> out(pcm_.size());
+  std::transform(pcm_.begin(), pcm_.end(), out.begin(), [](int16_t v) { return static_cast<float>(v) / 32767.0f; });
+  return out;
 }
 
 AudioClip::~AudioClip() {
@@ -30,23 +37,19 @@ AudioClip::~AudioClip() {
 }
 
 float AudioClip::length() const {
-  return static_cast<float>(static_cast<double>(samples_.size()) / sampleRate_);
+  return static_cast<float>(static_cast<double>(pcm_.size()) / sampleRate_);
 }
 
 uint32_t AudioClip::DeviceBuffer() const {
   const uint64_t opening = AudioDevice::CurrentOpening();
-  if (opening == 0 || samples_.empty()) return 0;
+  if (opening == 0 || pcm_.empty()) return 0;
   if (buffer_ != 0 && bufferDevice_ == opening) return buffer_;
-  // 16-bit is understood by every OpenAL; samples beyond full scale are clipped here only.
-  std::vector<int16_t> pcm(samples_.size());
-  std::transform(samples_.begin(), samples_.end(), pcm.begin(), [](float s) {
-    return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-  });
+  // 16-bit is understood by every OpenAL.
   ALuint b = 0;
   alGetError();
   alGenBuffers(1, &b);
   if (alGetError() != AL_NO_ERROR) return 0;
-  alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+  alBufferData(b, AL_FORMAT_MONO16, pcm_.data(), static_cast<ALsizei>(pcm_.size() * sizeof(int16_t)),
                sampleRate_);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &b);

@@ -43,7 +43,7 @@ float AudioSource::EffectivePitch() const { return std::max(pitch, kMinPitch); }
 void AudioSource::Play() {
   AudioSystem* sys = System();
   silentPos_ = 0;
-  playing_ = clip && !clip->samples().empty();
+  playing_ = clip && !clip->pcm().empty();
   if (pitch < kMinPitch && !warnedPitch_) {
     warnedPitch_ = true;
     Debug::Log("audio: pitch " + std::to_string(pitch) + " on " + gameObject()->name + " is played as " +
