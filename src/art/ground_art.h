@@ -54,7 +54,7 @@ class GroundArt {
 
   // The ground painted at kMenuPixelsPerUnit (the menu's backdrop), made once and kept; its sprite
   // has the battle ground's size in units.
-  static constexpr float kMenuPixelsPerUnit = 50;
+  static constexpr float kMenuPixelsPerUnit = 40;
   static SpritePtr MenuGround(int look);
   // A painting at `pixelsPerUnit` (1 to 100), not kept: for pictures made from it (previews).
   static TexturePtr PaintSmall(int look, float pixelsPerUnit);
