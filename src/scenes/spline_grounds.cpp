@@ -68,7 +68,8 @@ void SplineGrounds::Furnish(Runtime& rt, GameObject* o, int map) {
   maker->map = map;
   auto* poly = o->AddComponent<PolygonCollider2D>();
   poly->SetMaterial(PhysicsMaterial{0.9f, 0});
-  o->AddComponent<DestructibleSpriteShape>();
+  // Lumps that a crater cuts loose fall and come to rest; the field itself stays.
+  o->AddComponent<DestructibleSpriteShape>()->doSplit = true;
   if (map == kRidgeMap) AddRidge(rt, o, map);
 }
 

@@ -165,13 +165,34 @@ void DestructibleSprite::setCollider(Paths paths) {
   }
 }
 
+int DestructibleSprite::anchoredIsland(const std::vector<Island>&) const { return -1; }
+
+void DestructibleSprite::lookOfPiece(SpriteRenderer& piece) const {
+  if (const SpriteRenderer* mine = renderer()) {
+    piece.color = mine->color;
+    piece.sortingOrder = mine->sortingOrder;
+  }
+}
+
 void DestructibleSprite::split(const BinaryImage& b) {
   const std::vector<Island> islands = findIslands(b);
   if (islands.size() < 2) return;
-  const SpriteRenderer* mine = renderer();
+  const int anchor = anchoredIsland(islands);
   const Vec3 P = transform()->position();
   const std::uint8_t* src = tex->data();
-  for (const Island& island : islands) {
+  const int width = b.x;
+  std::vector<int> own;
+  BitRect cleared;
+  for (std::size_t i = 0; i < islands.size(); ++i) {
+    if (static_cast<int>(i) == anchor) continue;
+    const Island& island = islands[i];
+    // With an island staying, this one leaves this object's bits now (the fill clears it) and
+    // its piece takes only its own pixels, not those of the ground around it.
+    if (anchor >= 0) {
+      own.clear();
+      floodFill(*binaryImage, own, island.first);
+      cleared = joined(cleared, BitRect{island.minX, island.minY, island.maxX, island.maxY});
+    }
     // The piece leaves out the box's last column and row; an island one pixel wide or high would
     // get an empty texture, so it makes no piece.
     const int W = island.maxX - island.minX;
@@ -184,21 +205,28 @@ void DestructibleSprite::split(const BinaryImage& b) {
     auto* ds = piece->AddComponent<DestructibleSprite>();
     ds->doSplit = true;
     ds->piece_ = true;
-    // Every pixel of the box, transparent ones and other islands' included.
     TexturePtr pieceTex = Texture::Create(W, H);
-    for (int r = 0; r < H; ++r) {
-      const std::size_t from = (static_cast<std::size_t>(island.minY + r) * b.x + island.minX) * 4;
-      std::memcpy(pieceTex->data() + static_cast<std::size_t>(r) * W * 4, src + from,
-                  static_cast<std::size_t>(W) * 4);
+    if (anchor < 0) {
+      // Every pixel of the box, transparent ones and other islands' included.
+      for (int r = 0; r < H; ++r) {
+        const std::size_t from = (static_cast<std::size_t>(island.minY + r) * width + island.minX) * 4;
+        std::memcpy(pieceTex->data() + static_cast<std::size_t>(r) * W * 4, src + from,
+                    static_cast<std::size_t>(W) * 4);
+      }
+    } else {
+      for (const int p : own) {
+        const int c = p % width - island.minX;
+        const int r = p / width - island.minY;
+        if (c >= W || r >= H) continue;
+        std::memcpy(pieceTex->data() + (static_cast<std::size_t>(r) * W + c) * 4,
+                    src + static_cast<std::size_t>(p) * 4, 4);
+      }
     }
     pieceTex->MarkDirty(0, 0, W, H);
     pieceTex->Apply();
     sr->sprite = Sprite::Create(pieceTex, Rect{0, 0, static_cast<float>(W), static_cast<float>(H)},
                                 Vec2{0.5f, 0.5f}, 100);
-    if (mine) {
-      sr->color = mine->color;
-      sr->sortingOrder = mine->sortingOrder;
-    }
+    lookOfPiece(*sr);
     const int cx = (island.minX + island.maxX) / 2;
     const int cy = (island.minY + island.maxY) / 2;
     piece->transform().SetPosition(
@@ -206,11 +234,21 @@ void DestructibleSprite::split(const BinaryImage& b) {
              P.y + (pixelOffset + static_cast<float>(cy)) / pixelsToUnits - yBounds + boxCentre.y, P.z});
     piece->layer = gameObject()->layer;
   }
-  // The pieces are this object now. It stays until the end of the frame, but it is no longer
-  // drawn and must meet nothing: a solid ground under pieces that lie exactly inside it would
-  // throw them out through whatever is below.
-  gameObject()->SetActive(false);
-  runtime().Destroy(gameObject());
+  if (anchor < 0) {
+    // The pieces are this object now. It stays until the end of the frame, but it is no longer
+    // drawn and must meet nothing: a solid ground under pieces that lie exactly inside it would
+    // throw them out through whatever is below.
+    gameObject()->SetActive(false);
+    runtime().Destroy(gameObject());
+    return;
+  }
+  // What fell away is gone from this object's picture and from the outline traced next, so the
+  // ground that stays never holds a piece inside its solid.
+  if (!cleared.Empty()) {
+    ApplyBinaryImageToTexture(*tex, *binaryImage, cleared);
+    tex->Apply();
+    changed_ = joined(changed_, cleared);
+  }
 }
 
 void DestructibleSprite::show(const TexturePtr& t) {

@@ -13,6 +13,7 @@
 #include "platform/core/ref.h"
 #include "platform/render/texture.h"
 #include "terrain_core/binary_image.h"
+#include "terrain_core/islands.h"
 #include "terrain_core/tracer.h"
 #include "terrain/destructible_start.h"
 
@@ -73,6 +74,13 @@ class DestructibleSprite : public Component {
   // The centre of the box the bits stand for, in local units: the crater mapping and the outline
   // points are placed around it (the sprite's pivot, so 0 for a sprite).
   Vec2 boxCentre{0, 0};
+
+  // When the solid falls apart: the island that stays as this object, or -1 for none (a sprite:
+  // every island becomes a piece and this object goes). The others fall as pieces that carry only
+  // their own pixels when one island stays.
+  virtual int anchoredIsland(const std::vector<Island>& islands) const;
+  // The colour and drawing order a piece is drawn with: this object's sprite renderer's.
+  virtual void lookOfPiece(SpriteRenderer& piece) const;
 
   void updateCollider();
   void setCollider(Paths paths);

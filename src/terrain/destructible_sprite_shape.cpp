@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/sprite_shape_controller.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape_renderer.h"
 
 namespace hf {
@@ -62,6 +63,21 @@ void DestructibleSpriteShape::OnStart() {
   DestructibleSprite::OnStart();
   // Unlike a sprite, the shape's collider is the traced fill from the first frame on.
   if (hasBinaryImage()) updateCollider();
+}
+
+int DestructibleSpriteShape::anchoredIsland(const std::vector<Island>& islands) const {
+  int largest = -1;
+  for (std::size_t i = 0; i < islands.size(); ++i)
+    if (largest < 0 || islands[i].count > islands[static_cast<std::size_t>(largest)].count)
+      largest = static_cast<int>(i);
+  return largest;
+}
+
+void DestructibleSpriteShape::lookOfPiece(SpriteRenderer& piece) const {
+  if (const SpriteShapeRenderer* r = shapeRenderer()) {
+    piece.color = r->color;
+    piece.sortingOrder = r->sortingOrder;
+  }
 }
 
 void DestructibleSpriteShape::show(const TexturePtr& t) {

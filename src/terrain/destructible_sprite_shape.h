@@ -6,8 +6,8 @@
 // texture after a bake, which the platform paints from the baked shape at 100 pixels per unit over
 // the shape's box, so the bits, the traced collider and what is drawn all agree. The collider is
 // traced at the first frame. Each crater's picture goes into `sprite` and is handed to the shape's
-// renderer, so craters show. Pieces that split off are plain destructible sprites: they carry
-// their own picture and have no spline.
+// renderer, so craters show. When the solid falls apart the largest island stays as the shape and
+// the others split off as plain destructible sprites: they carry their own picture, no spline.
 
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_shape_profile.h"
@@ -29,6 +29,11 @@ class DestructibleSpriteShape : public DestructibleSprite {
  protected:
   bool takeFirstPicture() override;
   void show(const TexturePtr& t) override;
+  // A spline ground that falls apart keeps its largest island in place, as itself; only the
+  // smaller islands fall, so a crater can break off a lump without dropping the whole field.
+  int anchoredIsland(const std::vector<Island>& islands) const override;
+  // Pieces are drawn like the shape: its renderer's colour and drawing order.
+  void lookOfPiece(SpriteRenderer& piece) const override;
 
  private:
   SpriteShapeController* controller() const;

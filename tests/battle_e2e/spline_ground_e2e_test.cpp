@@ -2,7 +2,9 @@
 // to rest on it, craters that change the collider and show on screen, and whole battles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/polygon_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
 #include "platform/ui/ui_system.h"
@@ -114,6 +117,9 @@ TEST(SplineGroundBattle, ACraterChangesTheColliderAndShowsWhereItStruck) {
   display->DrawFrame(b.rt);
   const Vec3 s = cam->WorldToScreenPoint(Vec3{hit, 0}, 1280, 720);
   const Color32 before = display->ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  // Just outside the crater's rim: the ground there must look the same afterwards.
+  const Vec3 rim = cam->WorldToScreenPoint(Vec3{hit.x + 0.9f, hit.y - 0.3f, 0}, 1280, 720);
+  const Color32 rimBefore = display->ReadPixel(static_cast<int>(rim.x), static_cast<int>(rim.y));
   std::vector<std::vector<Vec2>> paths;
   for (int i = 0; i < g->collider()->pathCount(); ++i) paths.push_back(g->collider()->GetPath(i));
 
@@ -124,14 +130,61 @@ TEST(SplineGroundBattle, ACraterChangesTheColliderAndShowsWhereItStruck) {
   display->DrawFrame(b.rt);
   const Color32 now = display->ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y));
   EXPECT_NE(now, before) << "the crater shows the sky or hills behind where it struck";
-  // Just outside the crater's rim, the ground is as it was.
-  const Vec3 rim = cam->WorldToScreenPoint(Vec3{hit.x + 0.9f, hit.y - 0.3f, 0}, 1280, 720);
-  display->DrawFrame(b.rt);
-  EXPECT_EQ(display->ReadPixel(static_cast<int>(rim.x), static_cast<int>(rim.y)).a, 255);
+  EXPECT_EQ(display->ReadPixel(static_cast<int>(rim.x), static_cast<int>(rim.y)), rimBefore)
+      << "just outside the rim the ground is as it was";
   // A ray down through the crater's middle now stops below the old surface.
   const RaycastHit through = Physics2D::Raycast(Vec2{x, 12}, Vec2{0, -1}, 40, Layers::GetMask({"Ground"}));
   ASSERT_TRUE(static_cast<bool>(through));
   EXPECT_LT(through.point.y, floor.point.y - 0.3f);
+}
+
+// The surface's height at x: where a ray down from high above meets the ground.
+float SurfaceAt(float x) {
+  const RaycastHit h = Physics2D::Raycast(Vec2{x, 12}, Vec2{0, -1}, 40, Layers::GetMask({"Ground"}));
+  return h ? h.point.y : -100.0f;
+}
+
+TEST(SplineGroundBattle, ALumpCutLooseFallsAndRestsWhileTheFieldStays) {
+  const std::filesystem::path out = std::filesystem::path(HF_BINARY_DIR) / "screens";
+  std::filesystem::create_directories(out);
+  for (int map : {3, 4}) {
+    SplineBattle b(map, 9);
+    b.rt.RunFrames(30);
+    std::unique_ptr<Display> display = Display::Open({.offscreen = true, .width = 1280, .height = 720});
+    ASSERT_NE(display, nullptr);
+    DestructibleSpriteShape* g = b.ground();
+    ASSERT_NE(g, nullptr);
+    // A bowl of craters under the surface a little right of the human's tank, breaking through
+    // at both ends: what lies inside the bowl comes loose.
+    const float x = Camera::main()->transform()->position().x + 2.5f;
+    const float top = SurfaceAt(x);
+    for (int k = 0; k <= 20; ++k) {
+      const float a = std::numbers::pi_v<float> * (1 + static_cast<float>(k) / 20);
+      g->ApplyDamage(Vec2{x + 1.1f * std::cos(a), top + 0.2f + 1.1f * std::sin(a)}, 24);
+    }
+    for (float side : {-1.1f, 1.1f})
+      for (float y = top + 0.2f; y < SurfaceAt(x + side) + 0.3f; y += 0.15f) g->ApplyDamage(Vec2{x + side, y}, 24);
+    b.rt.RunFrames(1);
+    std::vector<GameObject*> pieces;
+    for (const auto& o : b.rt.objects())
+      if (o->name == "DestructibleSpritePiece" && !o->destroyRequested()) pieces.push_back(o.get());
+    ASSERT_FALSE(pieces.empty()) << "map " << map;
+    ASSERT_EQ(b.ground(), g) << "the field stays";
+    GameObject* lump = pieces.front();
+    for (GameObject* p : pieces)
+      if (std::fabs(p->transform().position().x - x) < std::fabs(lump->transform().position().x - x)) lump = p;
+    const Vec3 start = lump->transform().position();
+    EXPECT_NEAR(start.x, x, 0.3f);
+    b.rt.RunFrames(240);
+    const Vec3 end = lump->transform().position();
+    EXPECT_LT(end.y, start.y - 0.2f) << "it falls into the bowl";
+    EXPECT_GT(end.y, top - 3) << "and stops on the ground";
+    auto* body = lump->GetComponent<Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_LT(body->velocity().Length(), 0.05f) << "at rest";
+    display->DrawFrame(b.rt);
+    display->SaveScreenshot((out / ("spline-ground-" + std::to_string(map) + "-lump.png")).string());
+  }
 }
 
 // The program's own run: a headless autoplay battle on a map; returns its summary line.

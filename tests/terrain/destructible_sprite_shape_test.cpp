@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_shape_controller.h"
 #include "platform/render/sprite_shape_renderer.h"
 #include "support/terrain_fixture.h"
@@ -108,24 +109,79 @@ TEST_F(ShapeWorld, ACraterChangesTheColliderAndThePictureButNotTheProfilesFill) 
     }
 }
 
-TEST_F(ShapeWorld, ASplitGivesFallingSpritePiecesWithTheirOwnPictures) {
-  // A thin bar cut through in the middle.
-  DestructibleSpriteShape* d = shape({-1, 0}, {1, 0.2f}, solidTexture(8, 8), true);
+TEST_F(ShapeWorld, ASplitKeepsTheLargestIslandAndDropsTheOthersWithOnlyTheirOwnPixels) {
+  // A thin bar (x -1..1, y 0..0.2) on a tall block: a crater through the bar near its right end
+  // cuts off a lump; the block with the rest of the bar stays, the lump falls as a sprite piece.
+  GameObject* o = rt.CreateObject("Ground");
+  o->layer = Layers::NameToLayer("Ground");
+  auto* c = o->AddComponent<SpriteShapeController>();
+  c->paintPicture = true;
+  c->profile = std::make_shared<SpriteShapeProfile>();
+  c->profile->fillTexture = solidTexture(8, 8);
+  for (Vec2 p : {Vec2{-1, -2}, Vec2{-1, 0.2f}, Vec2{1, 0.2f}, Vec2{1, 0}, Vec2{-0.5f, 0}, Vec2{-0.5f, -2}})
+    c->spline().InsertPointAt(c->spline().GetPointCount(), Vec3{p, 0});
+  auto* r = o->AddComponent<SpriteShapeRenderer>();
+  r->sortingOrder = 3;
+  auto* d = o->AddComponent<DestructibleSpriteShape>();
   d->doSplit = true;
   rt.Frame(kDt);
-  d->ApplyDamage({0, 0.1f}, 25);
+  const int before = d->islandCount;
+  d->ApplyDamage({0.5f, 0.1f}, 25);
   rt.Frame(kDt);
   const std::vector<GameObject*> pieces = objectsNamed("DestructibleSpritePiece");
-  ASSERT_EQ(pieces.size(), 2u);
-  for (GameObject* p : pieces) {
-    ASSERT_NE(p->GetComponent<SpriteRenderer>(), nullptr);
-    EXPECT_NE(p->GetComponent<DestructibleSprite>(), nullptr);
-    EXPECT_EQ(p->layer, Layers::NameToLayer("Ground"));
-  }
-  EXPECT_LT(pieces[0]->transform().position().x, -0.3f);
-  EXPECT_GT(pieces[1]->transform().position().x, 0.3f);
-  EXPECT_NEAR(pieces[0]->transform().position().y, 0.1f, 0.02f);
-  EXPECT_TRUE(objectsNamed("Ground").empty());
+  ASSERT_EQ(pieces.size(), 1u);
+  GameObject* lump = pieces.front();
+  ASSERT_NE(lump->GetComponent<SpriteRenderer>(), nullptr);
+  EXPECT_NE(lump->GetComponent<DestructibleSprite>(), nullptr);
+  EXPECT_NE(lump->GetComponent<Rigidbody2D>(), nullptr);
+  EXPECT_EQ(lump->layer, Layers::NameToLayer("Ground"));
+  EXPECT_EQ(lump->GetComponent<SpriteRenderer>()->sortingOrder, 3);
+  EXPECT_GT(lump->transform().position().x, 0.7f);
+  EXPECT_LT(lump->transform().position().y, 0.2f);
+  // The shape stays, without the lump: none of its outline points lies right of the crater.
+  ASSERT_EQ(objectsNamed("Ground").size(), 1u);
+  EXPECT_EQ(d->islandCount, before);
+  for (int p = 0; p < d->collider()->pathCount(); ++p)
+    for (Vec2 q : d->collider()->GetPath(p)) EXPECT_LT(q.x, 0.5f);
+  // ...nor in its picture: the lump's pixels are transparent there now (x 0.9 is column 190).
+  EXPECT_EQ(d->tex->GetPixel32(190, 210).a, 0);
+  EXPECT_GT(d->tex->GetPixel32(10, 210).a, 0);
+}
+
+TEST_F(ShapeWorld, ALumpTakesNoneOfTheGroundInsideItsBox) {
+  // A hook: a bar (x -1..0, y 1.5..1.8) with a leg hanging down its left end to y 0.6, over a
+  // floor (x -0.7..0, y 0..1.2) that reaches into the hook's box. A crater where the bar joins
+  // the block cuts the hook loose; its piece carries the hook and none of the floor.
+  GameObject* o = rt.CreateObject("Ground");
+  o->layer = Layers::NameToLayer("Ground");
+  auto* c = o->AddComponent<SpriteShapeController>();
+  c->paintPicture = true;
+  c->profile = std::make_shared<SpriteShapeProfile>();
+  c->profile->fillTexture = solidTexture(8, 8);
+  for (Vec2 p : {Vec2{-0.7f, 0}, Vec2{-0.7f, 1.2f}, Vec2{0, 1.2f}, Vec2{0, 1.5f}, Vec2{-0.8f, 1.5f},
+                 Vec2{-0.8f, 0.6f}, Vec2{-1, 0.6f}, Vec2{-1, 1.8f}, Vec2{0, 1.8f}, Vec2{0, 2}, Vec2{1, 2},
+                 Vec2{1, 0}})
+    c->spline().InsertPointAt(c->spline().GetPointCount(), Vec3{p, 0});
+  o->AddComponent<SpriteShapeRenderer>();
+  auto* d = o->AddComponent<DestructibleSpriteShape>();
+  d->doSplit = true;
+  rt.Frame(kDt);
+  d->ApplyDamage({-0.1f, 1.65f}, 25);
+  rt.Frame(kDt);
+  const std::vector<GameObject*> pieces = objectsNamed("DestructibleSpritePiece");
+  ASSERT_EQ(pieces.size(), 1u);
+  const Texture& hook = *pieces.front()->GetComponent<SpriteRenderer>()->sprite->texture();
+  ASSERT_GT(hook.height(), 100);
+  int opaque = 0;
+  for (int y = 0; y < hook.height(); ++y)
+    for (int x = 0; x < hook.width(); ++x) opaque += hook.GetPixel32(x, y).a > 0 ? 1 : 0;
+  // The bar left of the crater (about 65 x 30 pixels) and the leg (20 x 90); the floor inside
+  // the box would add some 35 x 60 more.
+  EXPECT_GT(opaque, 3000);
+  EXPECT_LT(opaque, 3800);
+  // World (-0.5, 1.0), on the floor, is pixel (50, 40) of the hook's box: left clear.
+  EXPECT_EQ(hook.GetPixel32(50, 40).a, 0);
+  EXPECT_GT(hook.GetPixel32(10, 40).a, 0);
 }
 
 }  // namespace
