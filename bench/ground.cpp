@@ -2,8 +2,11 @@
 // maker's five points, the bake (outline, inside, edges), the painted picture, the bit image and
 // its tidying, the first trace and the collider handed to the physics. Then craters on such a
 // ground against craters on a bitmap ground of the same size (a destructible sprite over the very
-// same picture), radius 45 at the same random points of the surface, one after the other; the
-// physics rebuild that follows at the next step is timed apart. After the table: medians and the
+// same picture), radius 45 at the same random points of the surface, one after the other (each
+// first every other time); the physics step that follows, rebuilding the changed chains of both,
+// is timed apart (half of it is quoted). The spline ground splits off lumps, as in a battle, and
+// checks for them at every crater; the bitmap ground does not, as the battle's bitmap grounds do
+// not. A crater that does break off a lump is timed apart, and both grounds then start afresh. After the table: medians and the
 // median of the crater-by-crater ratio.
 
 #include <benchmark/benchmark.h>
@@ -54,8 +57,11 @@ DestructibleSpriteShape* newSplineGround(Runtime& rt, uint64_t seed) {
     Runtime::BuildScope scope(rt);
     o = SplineGrounds::Build(rt, kMap);
   }
-  rt.Frame(1.0f / 60);                // map maker, bake, picture, bits, first trace
-  rt.Service<PhysicsWorld>().Sync();  // the collider's chains
+  rt.Frame(1.0f / 60);  // map maker, bake, picture, bits, first trace
+  // The collider's chains, built at the next physics step. A step, not a bare rebuild: Box2D
+  // keeps every new shape in a list of moved ones until a step takes them, and taking shapes
+  // out of that list costs its length, so rebuilds without steps grow slower and slower.
+  rt.Service<PhysicsWorld>().FixedStep(0.02f);
   return o->GetComponent<DestructibleSpriteShape>();
 }
 
@@ -112,7 +118,7 @@ Pair freshPair(Runtime& rt, uint64_t seed) {
   auto* d = o->AddComponent<DestructibleSprite>();
   rt.Frame(1.0f / 60);
   d->ApplyDamage(Vec2{1e4f, 1e4f}, 1);  // its first collider: the whole outline, as the shape has
-  rt.Service<PhysicsWorld>().Sync();
+  rt.Service<PhysicsWorld>().FixedStep(0.02f);
   p.bitmap = d;
   return p;
 }
@@ -125,30 +131,55 @@ void BM_CratersSplineAgainstBitmap(benchmark::State& state) {
   std::vector<double>& spline = gMs["crater, spline ground"];
   std::vector<double>& bitmap = gMs["crater, bitmap ground"];
   std::vector<double>& ratio = gMs["ratio"];
-  std::vector<double>& physics = gMs["physics rebuild, spline ground"];
+  std::vector<double>& physics = gMs["physics step, per ground"];
+  std::vector<double>& lump = gMs["crater breaking off a lump"];
+  auto pieces = [&rt] {
+    int n = 0;
+    for (const auto& o : rt.objects()) n += o->name == "DestructibleSpritePiece" && !o->destroyRequested();
+    return n;
+  };
   int k = 0;
+  bool renew = false;
   for (auto _ : state) {
     state.PauseTiming();
-    if (++k % 100 == 0) {
+    if (++k % 100 == 0 || renew) {
+      for (const auto& o : rt.objects())
+        if (o->name == "DestructibleSpritePiece") rt.Destroy(o.get());
       rt.Destroy(p.spline->gameObject());
       rt.Destroy(p.bitmap->gameObject());
       rt.Frame(1.0f / 60);
       p = freshPair(rt, seed++);
+      renew = false;
     }
+    const int piecesBefore = pieces();
     const Vec2 at = surfacePoint(*p.spline, p.splineBox, rng);
     state.ResumeTiming();
-    auto t0 = Clock::now();
-    p.spline->ApplyDamage(at, kRadius);
-    const double a = since(t0);
-    t0 = Clock::now();
-    p.bitmap->ApplyDamage(at - p.splineBox + p.bitmapBox, kRadius);
-    const double b = since(t0);
+    // Each goes first every other time, so neither always meets a cold cache.
+    double a = 0, b = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const auto t0 = Clock::now();
+      if ((turn + k) % 2 == 0) {
+        p.spline->ApplyDamage(at, kRadius);
+        a = since(t0);
+      } else {
+        p.bitmap->ApplyDamage(at - p.splineBox + p.bitmapBox, kRadius);
+        b = since(t0);
+      }
+    }
     state.PauseTiming();
-    spline.push_back(a);
-    bitmap.push_back(b);
-    ratio.push_back(a / b);
+    if (pieces() != piecesBefore) {
+      // The spline ground let a lump fall, the bitmap ground (which keeps its lumps, as the
+      // battle's bitmap grounds do) did not: timed apart, and the two start afresh, so that the
+      // pairs always compare craters on the same solid.
+      lump.push_back(a);
+      renew = true;
+    } else {
+      spline.push_back(a);
+      bitmap.push_back(b);
+      ratio.push_back(a / b);
+    }
     const auto p0 = Clock::now();
-    rt.Service<PhysicsWorld>().Sync();  // the chains both craters changed, at the next step
+    rt.Service<PhysicsWorld>().FixedStep(0.02f);  // the chains both craters changed, rebuilt
     physics.push_back(since(p0) / 2);
     state.ResumeTiming();
   }

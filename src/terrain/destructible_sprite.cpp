@@ -1,5 +1,6 @@
 #include "terrain/destructible_sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -92,6 +93,7 @@ void DestructibleSprite::StartFrom(TexturePtr working, std::shared_ptr<const Des
 
 void DestructibleSprite::resetBinaryImage(BinaryImage b) {
   binaryImage = std::move(b);
+  onePiece_ = false;
   // Tidying (or reading the texture again) may have cleared bits whose pixels are still opaque,
   // so the next rebuild applies the bits over the whole picture and traces from scratch.
   changed_ = wholeOf(*binaryImage);
@@ -124,6 +126,18 @@ void DestructibleSprite::ApplyDamage(Vec2 point, int radius) {
   const float ly = (dy * std::cos(a) - dx * std::sin(a)) / S.y;
   const float cx = (xBounds + lx - boxCentre.x) / (2 * xBounds) * static_cast<float>(W);
   const float cy = (yBounds + ly - boxCentre.y) / (2 * yBounds) * static_cast<float>(H);
+  // In one piece so far and splitting on: the pieces round the crater are read first, so that
+  // afterwards that window alone can tell whether anything came loose.
+  windowRead_ = false;
+  if (doSplit && onePiece_ && !wholeImageChanged_ && W >= 1 && std::isfinite(cx) && std::isfinite(cy)) {
+    auto at = [](double v, int hi) { return static_cast<int>(std::clamp(v, -1.0, double(hi))); };
+    const double r = radius;
+    piecesIn(bi,
+             BitRect{at(std::floor(cx - r) - 3, W), at(std::floor(cy - r) - 3, H), at(std::ceil(cx + r) + 3, W),
+                     at(std::ceil(cy + r) + 3, H)},
+             windowBefore_);
+    windowRead_ = true;
+  }
   if (W >= 1) changed_ = joined(changed_, clearDisc(bi, cx, cy, radius));
   updateCollider();
 }
@@ -175,8 +189,22 @@ void DestructibleSprite::lookOfPiece(SpriteRenderer& piece) const {
 }
 
 void DestructibleSprite::split(const BinaryImage& b) {
+  // In one piece before this crater, and no piece of the window round it came apart: nothing came
+  // loose, and the search over the whole image is not needed.
+  const bool windowRead = windowRead_;
+  windowRead_ = false;
+  if (onePiece_ && !wholeImageChanged_ && windowRead) {
+    const BitRect need = changed_.Grown(1, b.x, b.y);
+    const BitRect& w = windowBefore_.rect;
+    if (need.Empty()) return;
+    if (w.minX <= need.minX && w.minY <= need.minY && w.maxX >= need.maxX && w.maxY >= need.maxY) {
+      piecesIn(b, w, windowAfter_);
+      if (noPieceCameApart(windowBefore_, windowAfter_)) return;
+    }
+  }
   const std::vector<Island> islands = findIslands(b);
-  if (islands.size() < 2) return;
+  onePiece_ = islands.size() < 2;
+  if (onePiece_) return;
   const int anchor = anchoredIsland(islands);
   const Vec3 P = transform()->position();
   const std::uint8_t* src = tex->data();
@@ -242,6 +270,7 @@ void DestructibleSprite::split(const BinaryImage& b) {
     runtime().Destroy(gameObject());
     return;
   }
+  onePiece_ = true;
   // What fell away is gone from this object's picture and from the outline traced next, so the
   // ground that stays never holds a piece inside its solid.
   if (!cleared.Empty()) {

@@ -104,6 +104,12 @@ class DestructibleSprite : public Component {
   // (start-up tidying clears bits whose pixels are still opaque).
   BitRect changed_;
   bool wholeImageChanged_ = true;
+  // The solid was found in one piece (or none) at the last split check.
+  bool onePiece_ = false;
+  // The pieces round the latest crater, read before it was cut (splitting on, solid in one piece)
+  // and after; kept between craters for their storage.
+  WindowPieces windowBefore_, windowAfter_;
+  bool windowRead_ = false;
   // A piece made by split: at its first frame it takes its outline as its collider.
   bool piece_ = false;
   // Handed over by StartFrom, taken at the first frame.

@@ -138,4 +138,91 @@ inline std::vector<Island> findIslands(const BinaryImage& b) {
   return islands;
 }
 
+// The four-connected pieces of solid that `b` has within `rect` (clipped to the image), looking at
+// nothing outside it: the runs of set pixels row by row, and the piece each run belongs to.
+struct WindowPieces {
+  BitRect rect;
+  std::vector<detail::IslandRun> runs;  // bottom row first, left to right within a row
+  std::vector<int> piece;               // per run: its piece, numbered from 0
+  std::vector<std::size_t> rowBegin;    // per row of rect, and one past the last: its first run
+  std::vector<int> parent;              // scratch, kept for the next reading
+  int count = 0;
+};
+
+// Reads the pieces into `w`, reusing its storage (a crater's check then allocates nothing).
+inline void piecesIn(const BinaryImage& b, BitRect rect, WindowPieces& w) {
+  w.rect = rect.Grown(0, b.x, b.y);
+  w.runs.clear();
+  w.piece.clear();
+  w.rowBegin.clear();
+  w.count = 0;
+  if (w.rect.Empty()) return;
+  std::vector<int>& parent = w.parent;
+  parent.clear();
+  std::size_t prevBegin = 0;
+  std::size_t prevEnd = 0;
+  for (int r = w.rect.minY; r <= w.rect.maxY; ++r) {
+    const std::uint64_t* row = b.Row(r);
+    const std::size_t begin = w.runs.size();
+    w.rowBegin.push_back(begin);
+    for (int c = detail::nextColumn(b, row, w.rect.minX, true); c <= w.rect.maxX;) {
+      const int end = std::min(detail::nextColumn(b, row, c, false), w.rect.maxX + 1);
+      w.runs.push_back({r, c, end - 1});
+      parent.push_back(static_cast<int>(parent.size()));
+      c = end <= w.rect.maxX ? detail::nextColumn(b, row, end, true) : w.rect.maxX + 1;
+    }
+    // Join each run to the runs of the row below that share a column with it.
+    std::size_t k = prevBegin;
+    for (std::size_t i = begin; i < w.runs.size(); ++i) {
+      while (k < prevEnd && w.runs[k].to < w.runs[i].from) ++k;
+      for (std::size_t m = k; m < prevEnd && w.runs[m].from <= w.runs[i].to; ++m) {
+        const int a = detail::islandRoot(parent, static_cast<int>(i));
+        const int z = detail::islandRoot(parent, static_cast<int>(m));
+        if (a != z) parent[std::max(a, z)] = std::min(a, z);
+      }
+    }
+    prevBegin = begin;
+    prevEnd = w.runs.size();
+  }
+  w.rowBegin.push_back(w.runs.size());
+  // Roots come first in run order (a root is never joined under a later run), so numbering them
+  // as they come gives each run its piece.
+  w.piece.resize(w.runs.size());
+  for (std::size_t i = 0; i < w.runs.size(); ++i) {
+    const int root = detail::islandRoot(parent, static_cast<int>(i));
+    w.piece[i] = root == static_cast<int>(i) ? w.count++ : w.piece[static_cast<std::size_t>(root)];
+  }
+}
+
+inline WindowPieces piecesIn(const BinaryImage& b, BitRect rect) {
+  WindowPieces w;
+  piecesIn(b, rect, w);
+  return w;
+}
+
+inline int countIslandsIn(const BinaryImage& b, BitRect rect) { return piecesIn(b, rect).count; }
+
+// Whether clearing bits came apart anything: `before` and `after` are the pieces of the same
+// rectangle read before and after bits were cleared, all of them at least one pixel inside the
+// rectangle. When no piece of before holds two pieces of after, every path through the rectangle
+// can still go round inside it, so the image has no more islands than it had.
+inline bool noPieceCameApart(const WindowPieces& before, const WindowPieces& after) {
+  if (before.rect != after.rect) return false;
+  // Per piece of before: the piece of after seen in it, -1 while none.
+  thread_local std::vector<int> seen;
+  seen.assign(static_cast<std::size_t>(before.count), -1);
+  for (std::size_t i = 0; i < after.runs.size(); ++i) {
+    const detail::IslandRun& run = after.runs[i];
+    const std::size_t row = static_cast<std::size_t>(run.row - before.rect.minY);
+    // After holds no set pixel that before did not, so one run of before's row covers this run.
+    std::size_t j = before.rowBegin[row];
+    while (j < before.rowBegin[row + 1] && before.runs[j].to < run.from) ++j;
+    if (j == before.rowBegin[row + 1]) return false;
+    int& mine = seen[static_cast<std::size_t>(before.piece[j])];
+    if (mine < 0) mine = after.piece[i];
+    if (mine != after.piece[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace hf

@@ -138,6 +138,30 @@ void compareForms(const BinaryImage& b, Rng& rng) {
   ASSERT_EQ(PathsToPixels(b, rawRef).rgba, ref::PathsToPixels(b, rawRef).rgba);
 
   ASSERT_EQ(findIslands(b), ref::islands(b)) << testing::PrintToString(drawn(b));
+  // Pieces within a rectangle: those of the image cut down to it, the rest never looked at.
+  ASSERT_EQ(countIslandsIn(b, BitRect{0, 0, b.x - 1, b.y - 1}), static_cast<int>(ref::islands(b).size()));
+  if (b.Length > 0) {
+    const int x0 = rng.uniform(0, b.x - 1), y0 = rng.uniform(0, b.y - 1);
+    const BitRect r{x0, y0, rng.uniform(x0, b.x - 1), rng.uniform(y0, b.y - 1)};
+    BinaryImage cut(r.maxX - r.minX + 1, r.maxY - r.minY + 1);
+    for (int row = r.minY; row <= r.maxY; ++row)
+      for (int c = r.minX; c <= r.maxX; ++c) cut.Set(c - r.minX, row - r.minY, b.Get(c, row));
+    ASSERT_EQ(countIslandsIn(b, r), static_cast<int>(ref::islands(cut).size()))
+        << r.minX << "," << r.minY << " .. " << r.maxX << "," << r.maxY;
+    // A crater, with the pieces of its box and the pixels round it read before and after: when no
+    // piece there came apart, the image has no more islands than before.
+    const int radius = rng.uniform(0, 6);
+    const float cx = static_cast<float>(rng.uniform(-2, b.x + 1)), cy = static_cast<float>(rng.uniform(-2, b.y + 1));
+    BinaryImage cratered = b;
+    const BitRect around{static_cast<int>(cx) - radius - 3, static_cast<int>(cy) - radius - 3,
+                         static_cast<int>(cx) + radius + 3, static_cast<int>(cy) + radius + 3};
+    const WindowPieces before = piecesIn(cratered, around);
+    const BitRect hit = clearDisc(cratered, cx, cy, radius);
+    const WindowPieces after = piecesIn(cratered, around);
+    if (!hit.Empty() && noPieceCameApart(before, after)) {
+      ASSERT_LE(ref::islands(cratered).size(), ref::islands(b).size()) << testing::PrintToString(drawn(b));
+    }
+  }
   if (b.Length <= 4096) {
     BinaryImage fastFill = b, refFill = b;
     int start = 0;
@@ -267,6 +291,46 @@ TEST(DifferentialTerrain, CraterSequencesOnHillsKeepOutlinePathsAndPixelsIdentic
     }
   }
   EXPECT_EQ(craters, 640);
+}
+
+TEST(WindowPieces, ACraterThroughABarComesApartOneBitingAnEdgeDoesNot) {
+  // A bar on a post: cutting the bar right of the post cuts its end loose; biting the bar's top
+  // leaves it whole. A loop cut on one side is reported as come apart although it holds together
+  // round the far side: the window cannot see that far, and the caller then looks at the image.
+  const BinaryImage bar = drawImage({
+      "..............................",
+      "##############################",
+      "##############################",
+      "##############################",
+      "....####......................",
+      "....####......................",
+      "....####......................",
+  });
+  const BinaryImage loop = drawImage({
+      "##############################",
+      "#............................#",
+      "#............................#",
+      "##############################",
+  });
+  struct Case {
+    const char* name;
+    const BinaryImage& image;
+    float cx, cy;
+    int radius;
+    bool apart, loose;
+  };
+  for (const Case& c : {Case{"through the bar", bar, 20, 4, 3, true, true},
+                        Case{"a bite off its top", bar, 20, 6.5f, 1, false, false},
+                        Case{"nothing hit", bar, 20, 0, 1, false, false},
+                        Case{"one side of a loop", loop, 5, 3, 1, true, false}}) {
+    BinaryImage b = c.image;
+    const BitRect around{static_cast<int>(c.cx) - c.radius - 3, static_cast<int>(c.cy) - c.radius - 3,
+                         static_cast<int>(c.cx) + c.radius + 3, static_cast<int>(c.cy) + c.radius + 3};
+    const WindowPieces before = piecesIn(b, around);
+    clearDisc(b, c.cx, c.cy, c.radius);
+    EXPECT_EQ(!noPieceCameApart(before, piecesIn(b, around)), c.apart) << c.name;
+    EXPECT_EQ(ref::islands(b).size() > 1, c.loose) << c.name;
+  }
 }
 
 }  // namespace
