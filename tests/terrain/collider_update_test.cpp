@@ -8,11 +8,14 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <string>
 #include <tuple>
 #include <utility>
 
 #include "platform/physics/path_geometry.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/sprite_shape_renderer.h"
+#include "scenes/spline_grounds.h"
 #include "support/terrain_fixture.h"
 
 namespace hf::test {
@@ -73,7 +76,55 @@ TexturePtr Hills(int w, int h, unsigned seed) {
   });
 }
 
-class ColliderUpdateTest : public TerrainWorld {};
+class ColliderUpdateTest : public TerrainWorld {
+ protected:
+  // A collider beside the ground's, built from nothing with the same paths after every crater.
+  PolygonCollider2D* FreshBeside(const DestructibleSprite& ground) {
+    GameObject* fresh = rt.CreateObject("Fresh");
+    fresh->layer = ground.gameObject()->layer;
+    fresh->transform().SetPosition(ground.transform()->position());
+    return fresh->AddComponent<PolygonCollider2D>();
+  }
+
+  // A crater mostly on the surface, sometimes deep inside or in the air, in the ground's pixels;
+  // `centre` is where the middle of its pixel grid lies in the world.
+  static void RandomCrater(DestructibleSprite& ground, Vec2 centre, std::mt19937& rng) {
+    const BinaryImage& b = ground.binaryImageView();
+    const int c = int(rng() % unsigned(b.x));
+    int r = b.y - 1;
+    while (r > 0 && !b.Get(c, r)) --r;
+    r += int(rng() % 41) - 20;
+    const int radius = 5 + int(rng() % 40);
+    // The component's own mapping: its pixel grid stretched over its bounds.
+    ground.ApplyDamage(
+        {centre.x + (float(c) / b.x * 2 - 1) * ground.xBounds, centre.y + (float(r) / b.y * 2 - 1) * ground.yBounds},
+        radius);
+  }
+
+  // The ground's collider, updated in place, against `full` made again from nothing: the same
+  // chains and fill, and the chains hold every edge of the paths once. The chains it kept.
+  int ExpectSameAsABuildFromNothing(PolygonCollider2D& local, PolygonCollider2D& full, int crater) {
+    full.SetPathCount(0);
+    rt.Service<PhysicsWorld>().Sync();
+    full.SetPathCount(local.pathCount());
+    for (int p = 0; p < local.pathCount(); ++p) full.SetPath(p, local.GetPath(p));
+    rt.Service<PhysicsWorld>().Sync();
+    const auto chains = ChainsOnBody(local);
+    EXPECT_EQ(chains, ChainsOnBody(full)) << "crater " << crater;
+    EXPECT_EQ(FillOnBody(local), FillOnBody(full)) << "crater " << crater;
+    std::map<EdgeKey, int> edges;
+    for (int p = 0; p < local.pathCount(); ++p) {
+      const auto& path = local.GetPath(p);
+      if (path.size() < 3 || std::fabs(paths::SignedArea(path)) <= 1e-6f) continue;  // no shape
+      for (size_t i = 0; i < path.size(); ++i) ++edges[Undirected(path[i], path[(i + 1) % path.size()])];
+    }
+    for (const ChainRecord& ch : chains)
+      for (size_t i = 0; i + 1 < ch.v.size(); ++i)
+        --edges[Undirected({ch.v[i].first, ch.v[i].second}, {ch.v[i + 1].first, ch.v[i + 1].second})];
+    for (const auto& [e, n] : edges) EXPECT_EQ(n, 0) << "crater " << crater << ": an edge held " << -n << " times too many";
+    return local.staticBuildStats().chainsKept;
+  }
+};
 
 TEST_F(ColliderUpdateTest, LocalUpdatesMatchAFullRebuildOverManyCraterSequences) {
   int sequences = 0, kept = 0;
@@ -81,51 +132,51 @@ TEST_F(ColliderUpdateTest, LocalUpdatesMatchAFullRebuildOverManyCraterSequences)
     SCOPED_TRACE(seed);
     const int w = 700 + 50 * int(seed), h = 220;
     DestructibleSprite* ground = makeSprite(Hills(w, h, seed));
-    GameObject* fresh = rt.CreateObject("Fresh");
-    fresh->layer = ground->gameObject()->layer;
-    auto* full = fresh->AddComponent<PolygonCollider2D>();
+    PolygonCollider2D* full = FreshBeside(*ground);
     rt.Frame(kDt);
     std::mt19937 rng(seed * 7919u);
-    for (int k = 0; k < 30; ++k) {
-      // Mostly on the surface, sometimes deep inside or in the air.
-      const BinaryImage& b = ground->binaryImageView();
-      const int c = int(rng() % unsigned(w));
-      int r = b.y - 1;
-      while (r > 0 && !b.Get(c, r)) --r;
-      r += int(rng() % 41) - 20;
-      const int radius = 5 + int(rng() % 40);
-      ground->ApplyDamage({float(c) / 100 - w / 200.0f, float(r) / 100 - h / 200.0f}, radius);
-      PolygonCollider2D* local = ground->collider();
-      // The same paths built from nothing.
-      full->SetPathCount(0);
-      rt.Service<PhysicsWorld>().Sync();
-      full->SetPathCount(local->pathCount());
-      for (int p = 0; p < local->pathCount(); ++p) full->SetPath(p, local->GetPath(p));
-      rt.Service<PhysicsWorld>().Sync();
-      kept += local->staticBuildStats().chainsKept;
-
-      const auto chains = ChainsOnBody(*local);
-      ASSERT_EQ(chains, ChainsOnBody(*full)) << "crater " << k;
-      ASSERT_EQ(FillOnBody(*local), FillOnBody(*full)) << "crater " << k;
-      // Every edge of every path once, and nothing else.
-      std::map<EdgeKey, int> edges;
-      for (int p = 0; p < local->pathCount(); ++p) {
-        const auto& path = local->GetPath(p);
-        if (path.size() < 3 || std::fabs(paths::SignedArea(path)) <= 1e-6f) continue;  // no shape
-        for (size_t i = 0; i < path.size(); ++i) ++edges[Undirected(path[i], path[(i + 1) % path.size()])];
-      }
-      for (const ChainRecord& ch : chains)
-        for (size_t i = 0; i + 1 < ch.v.size(); ++i)
-          --edges[Undirected({ch.v[i].first, ch.v[i].second}, {ch.v[i + 1].first, ch.v[i + 1].second})];
-      for (const auto& [e, n] : edges) ASSERT_EQ(n, 0) << "crater " << k << ": an edge held " << -n << " times too many";
+    for (int k = 0; k < 30 && !HasFailure(); ++k) {
+      RandomCrater(*ground, ground->transform()->position().xy(), rng);
+      kept += ExpectSameAsABuildFromNothing(*ground->collider(), *full, k);
     }
     ++sequences;
     rt.Destroy(ground->gameObject());
-    rt.Destroy(fresh);
+    rt.Destroy(full->gameObject());
     rt.Frame(kDt);
   }
   EXPECT_EQ(sequences, 4);
   EXPECT_GT(kept, 4 * 30 * 3) << "most chains are kept from crater to crater";
+}
+
+TEST_F(ColliderUpdateTest, LocalUpdatesMatchAFullRebuildOnTheSplineGrounds) {
+  for (int map : {SplineGrounds::kFirstMap, SplineGrounds::kRidgeMap}) {
+    SCOPED_TRACE("map " + std::to_string(map));
+    rt.random().Seed(uint64_t(map));
+    GameObject* o = nullptr;
+    {
+      Runtime::BuildScope scope(rt);
+      o = SplineGrounds::Build(rt, map);
+    }
+    rt.Frame(kDt);  // new hills, the picture, the bits and the first trace
+    auto* ground = o->GetComponent<DestructibleSprite>();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_GT(ground->collider()->pathCount(), 0);
+    PolygonCollider2D* full = FreshBeside(*ground);
+    const Vec2 box = o->GetComponent<SpriteShapeRenderer>()->bounds().center.xy();  // the shape's bounds
+    std::mt19937 rng(unsigned(map) * 104729u);
+    int kept = 0, cut = 0;
+    for (int k = 0; k < 25; ++k) {
+      const long before = ground->binaryImageView().Count();
+      RandomCrater(*ground, box, rng);
+      cut += ground->binaryImageView().Count() < before;
+      kept += ExpectSameAsABuildFromNothing(*ground->collider(), *full, k);
+    }
+    EXPECT_GT(cut, 15) << "most craters cut the ground";
+    EXPECT_GT(kept, 25 * 3) << "most chains are kept from crater to crater";
+    rt.Destroy(o);
+    rt.Destroy(full->gameObject());
+    rt.Frame(kDt);
+  }
 }
 
 }  // namespace
