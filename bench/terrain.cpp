@@ -1,6 +1,6 @@
 // A crater on a battle-sized destructible ground, whole: bits, picture (in-place bytes and dirty
 // rectangle), sprite, outline, trace and collider paths, through DestructibleSprite::ApplyDamage,
-// against the literal flow (every pixel tested, a new texture from float colours, a full erosion,
+// against the reference flow (every pixel tested, a new texture from float colours, a full erosion,
 // exclusive or and trace, a new sprite) in the same run. Craters of radius 45 land at random
 // points of the surface. After the table: per-crater medians, their ratio, the time the physics
 // then takes to rebuild the ground's chains (outside ApplyDamage, at the next step), and the
@@ -85,10 +85,10 @@ struct Ground {
   DestructibleSprite* sprite = nullptr;
   ref::DestructibleFlow flow;
 
-  Ground(Runtime& r, int w, int h, bool literal) : rt(r) {
+  Ground(Runtime& r, int w, int h, bool reference) : rt(r) {
     obj = rt.CreateObject("Ground");
     obj->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(hillyTexture(w, h));
-    if (literal) {
+    if (reference) {
       obj->AddComponent<PolygonCollider2D>();
       flow.Start(*obj);
     } else {
@@ -122,19 +122,19 @@ double median(std::vector<double> v) {
 
 std::string key(const char* form, int w, int h) { return std::string(form) + "/" + std::to_string(w) + "x" + std::to_string(h); }
 
-void runCraters(benchmark::State& state, bool literal) {
+void runCraters(benchmark::State& state, bool reference) {
   const int w = int(state.range(0)), h = int(state.range(1));
   const auto seq = craterSequence(w, h, 1000);
   Runtime rt;
-  auto ground = std::make_unique<Ground>(rt, w, h, literal);
-  std::vector<double>& times = gTimesUs[key(literal ? "reference" : "fast", w, h)];
-  std::vector<double>& physics = gPhysicsUs[key(literal ? "reference" : "fast", w, h)];
+  auto ground = std::make_unique<Ground>(rt, w, h, reference);
+  std::vector<double>& times = gTimesUs[key(reference ? "reference" : "fast", w, h)];
+  std::vector<double>& physics = gPhysicsUs[key(reference ? "reference" : "fast", w, h)];
   std::size_t k = 0;
   for (auto _ : state) {
     if (k % kCratersPerGround == 0 && k > 0) {
       state.PauseTiming();
       ground.reset();
-      ground = std::make_unique<Ground>(rt, w, h, literal);
+      ground = std::make_unique<Ground>(rt, w, h, reference);
       state.ResumeTiming();
     }
     const auto t0 = std::chrono::steady_clock::now();
@@ -206,9 +206,9 @@ int main(int argc, char** argv) {
   std::printf("\nApplyDamage per crater (r=%d), medians:\n", kRadius);
   for (auto [w, h] : {std::pair{2048, 512}, std::pair{4096, 1024}}) {
     const auto fast = gTimesUs.find(key("fast", w, h));
-    const auto slow = gTimesUs.find(key("reference", w, h));
-    if (fast == gTimesUs.end() || slow == gTimesUs.end()) continue;
-    const double f = median(fast->second), s = median(slow->second);
+    const auto reference = gTimesUs.find(key("reference", w, h));
+    if (fast == gTimesUs.end() || reference == gTimesUs.end()) continue;
+    const double f = median(fast->second), s = median(reference->second);
     std::printf("  %4dx%-5d fast %8.1f us   reference %10.1f us   ratio %7.1fx   "
                 "(then the physics step that rebuilds the collider %7.1f us)\n",
                 w, h, f, s, s / f, median(gPhysicsUs[key("fast", w, h)]));

@@ -184,9 +184,9 @@ int main(int argc, char** argv) {
   std::printf("\nper-crater medians (clear disc + pixels + outline + trace + simplify):\n");
   for (const char* size : {"2048x512", "4096x1024"}) {
     const auto fast = gTimesUs.find(std::string("fast/") + size);
-    const auto slow = gTimesUs.find(std::string("reference/") + size);
-    if (fast == gTimesUs.end() || slow == gTimesUs.end()) continue;
-    const double f = median(fast->second), s = median(slow->second);
+    const auto reference = gTimesUs.find(std::string("reference/") + size);
+    if (fast == gTimesUs.end() || reference == gTimesUs.end()) continue;
+    const double f = median(fast->second), s = median(reference->second);
     std::printf("  %-10s fast %9.1f us   reference %10.1f us   ratio %7.1fx\n", size, f, s, s / f);
   }
   reportLostOutline();

@@ -3,7 +3,7 @@
 // The destructible sprite's start-up and crater written as the steps read, on the runtime's
 // texture, sprite and polygon collider: every pixel tested against the disc, a new texture built
 // from float colours, the outline as an erosion and an exclusive or over the whole image, the
-// literal tracer, a new sprite per change. Tests and the benchmark hold DestructibleSprite to it.
+// reference tracer, a new sprite per change. Tests and the benchmark hold DestructibleSprite to it.
 // Header-only, since it needs the runtime while the rest of the reference needs only the maths.
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// The component's crater against the literal flow, crater after crater: the same bits, the same
+// The component's crater against the reference flow, crater after crater: the same bits, the same
 // picture bytes and the same collider paths, on hilly grounds turned, scaled and moved.
 #include <gtest/gtest.h>
 
@@ -39,24 +39,24 @@ void PrintTo(const Pose& p, std::ostream* os) { *os << p.name; }
 
 class DestructibleDifferential : public TerrainWorld, public ::testing::WithParamInterface<Pose> {};
 
-TEST_P(DestructibleDifferential, CratersGiveTheSameBitsPictureAndColliderAsTheLiteralFlow) {
+TEST_P(DestructibleDifferential, CratersGiveTheSameBitsPictureAndColliderAsTheReferenceFlow) {
   const Pose pose = GetParam();
   for (unsigned seed : {1u, 2u, 3u}) {
     SCOPED_TRACE(seed);
     const int w = 180 + int(seed) * 37, h = 90 + int(seed) * 11;
     TexturePtr scene = hillyTexture(w, h, seed);
     DestructibleSprite* fast = makeSprite(scene, pose.position);
-    GameObject* literal = rt.CreateObject("Literal");
-    literal->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(scene);
-    literal->AddComponent<PolygonCollider2D>();
-    for (GameObject* o : {fast->gameObject(), literal}) {
+    GameObject* reference = rt.CreateObject("Reference");
+    reference->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(scene);
+    reference->AddComponent<PolygonCollider2D>();
+    for (GameObject* o : {fast->gameObject(), reference}) {
       o->transform().SetPosition(pose.position);
       o->transform().SetRotation(Quat::Euler(0, 0, pose.turn));
       o->transform().SetLocalScale(pose.scale);
     }
     rt.Frame(kDt);
     ref::DestructibleFlow flow;
-    flow.Start(*literal);
+    flow.Start(*reference);
     ASSERT_EQ(fast->binaryImageView(), flow.binaryImage);
 
     std::mt19937 rng(seed * 77);
@@ -74,10 +74,10 @@ TEST_P(DestructibleDifferential, CratersGiveTheSameBitsPictureAndColliderAsTheLi
       ASSERT_EQ(fast->islandCount, flow.islandCount);
       ASSERT_EQ(pathsOf(*fast->collider()), flow.paths);
       ASSERT_EQ(rendererOf(*fast).sprite->texture(), fast->tex);
-      ASSERT_EQ(rendererOf(*fast).sprite->rect(), literal->GetComponent<SpriteRenderer>()->sprite->rect());
+      ASSERT_EQ(rendererOf(*fast).sprite->rect(), reference->GetComponent<SpriteRenderer>()->sprite->rect());
     }
     rt.Destroy(fast->gameObject());
-    rt.Destroy(literal);
+    rt.Destroy(reference);
     rt.Frame(kDt);
   }
 }
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Poses, DestructibleDifferential,
 
 TEST_F(TerrainWorld, FirstCraterClearsThePixelsThatStartUpTidyingRemoved) {
   // The spur and the speck are opaque in the picture but gone from the tidied bits; a crater
-  // anywhere must make them transparent, as the literal flow (a whole-picture rebuild) does.
+  // anywhere must make them transparent, as the reference flow (a whole-picture rebuild) does.
   TexturePtr scene = hillyTexture(200, 100, 9);
   DestructibleSprite* d = startedSprite(scene);
   ASSERT_NE(d->tex->GetPixel32(3, 98).a, 0);
@@ -111,7 +111,7 @@ TEST_F(TerrainWorld, FirstCraterClearsThePixelsThatStartUpTidyingRemoved) {
   EXPECT_TRUE(up.empty()) << "applied before ApplyDamage returns";
 }
 
-TEST_F(TerrainWorld, TextureWrappersMatchTheirLiteralForms) {
+TEST_F(TerrainWorld, TextureWrappersMatchTheirReferenceForms) {
   TexturePtr scene = hillyTexture(150, 70, 4);
   scene->SetPixel32(5, 69, Color32{10, 20, 30, 1});  // the faintest alpha is solid
   const BinaryImage b = BinaryImageFromTex(*scene);

@@ -60,11 +60,11 @@ TEST(PixelConversion, AnyAlphaAboveZeroIsSolid) {
 TEST(PixelConversion, ClearBitsBecomeTransparentKeepingTheirColour) {
   const BinaryImage b = drawImage({"#.#", ".##"});
   PixelsRGBA8 fast = picture(3, 2, 200);
-  PixelsRGBA8 slow = fast;
+  PixelsRGBA8 reference = fast;
   const PixelsRGBA8 before = fast;
   ApplyBinaryImageToPixels(fast, b);
-  ref::ApplyBinaryImageToPixels(slow, b);
-  EXPECT_EQ(fast.rgba, slow.rgba);
+  ref::ApplyBinaryImageToPixels(reference, b);
+  EXPECT_EQ(fast.rgba, reference.rgba);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(fast.rgba[4 * i + 3], b.Get(i) ? 200 : 0) << i;
     for (int k = 0; k < 3; ++k) EXPECT_EQ(fast.rgba[4 * i + k], before.rgba[4 * i + k]);

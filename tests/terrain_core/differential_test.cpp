@@ -222,7 +222,7 @@ TEST(DifferentialTerrain, CraterBoxesGiveTheSameBitsAsTheFullScan) {
   for (int k = 0; k < 600; ++k) {
     const int w = rng.uniform(1, 130), h = rng.uniform(1, 70);
     BinaryImage fast = noise(rng, w, h, 80);
-    BinaryImage slow = fast;
+    BinaryImage reference = fast;
     const BinaryImage before = fast;
     // Whole and half pixels, fractions, centres off the image, radii from nothing to all of it.
     float cx = rng.real(-30, float(w) + 30), cy = rng.real(-30, float(h) + 30);
@@ -231,8 +231,8 @@ TEST(DifferentialTerrain, CraterBoxesGiveTheSameBitsAsTheFullScan) {
     SCOPED_TRACE("crater " + std::to_string(k) + " at " + std::to_string(cx) + "," + std::to_string(cy) +
                  " r " + std::to_string(radius));
     const BitRect hit = clearDisc(fast, cx, cy, radius);
-    ref::clearDisc(slow, cx, cy, radius);
-    ASSERT_EQ(fast, slow);
+    ref::clearDisc(reference, cx, cy, radius);
+    ASSERT_EQ(fast, reference);
     // The rectangle is exactly the box of the image pixels inside the disc.
     BitRect box;
     for (int r = 0; r < h; ++r) {
@@ -263,9 +263,9 @@ TEST(DifferentialTerrain, CraterSequencesOnHillsKeepOutlinePathsAndPixelsIdentic
     const int w = rng.uniform(60, 260), h = rng.uniform(30, 120);
     std::vector<int> surface;
     BinaryImage fast = tidyBinaryImage(hills(rng, w, h, surface));
-    BinaryImage slow = fast;
+    BinaryImage reference = fast;
     PixelsRGBA8 fastPic = picture(rng, fast);
-    PixelsRGBA8 slowPic = fastPic;
+    PixelsRGBA8 referencePic = fastPic;
     OutlineTracer tracer(fast);
     for (int k = 0; k < 16; ++k, ++craters) {
       const int c = rng.uniform(-10, w + 10);
@@ -278,15 +278,15 @@ TEST(DifferentialTerrain, CraterSequencesOnHillsKeepOutlinePathsAndPixelsIdentic
       ApplyBinaryImageToPixels(fastPic, fast, hit);
       const Paths fastPaths = tracer.Trace();
 
-      ref::clearDisc(slow, cx, cy, radius);
-      ref::ApplyBinaryImageToPixels(slowPic, slow);
-      BinaryImage slowOutline = ref::outline(slow);
-      ASSERT_EQ(fast, slow);
-      ASSERT_EQ(tracer.Outline(), slowOutline);
-      ASSERT_EQ(fastPaths, ref::getPaths(slowOutline)) << show(fastPaths);
-      ASSERT_EQ(fastPic.rgba, slowPic.rgba);
+      ref::clearDisc(reference, cx, cy, radius);
+      ref::ApplyBinaryImageToPixels(referencePic, reference);
+      BinaryImage referenceOutline = ref::outline(reference);
+      ASSERT_EQ(fast, reference);
+      ASSERT_EQ(tracer.Outline(), referenceOutline);
+      ASSERT_EQ(fastPaths, ref::getPaths(referenceOutline)) << show(fastPaths);
+      ASSERT_EQ(fastPic.rgba, referencePic.rgba);
       if (k % 4 == 3) {
-        ASSERT_EQ(findIslands(fast), ref::islands(slow));
+        ASSERT_EQ(findIslands(fast), ref::islands(reference));
       }
     }
   }
