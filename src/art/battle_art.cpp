@@ -173,6 +173,7 @@ SpritePtr BattleArt::BombShell() {
 
 std::vector<SpritePtr> BattleArt::BubbleFrames() {
   std::vector<SpritePtr> frames;
+  frames.reserve(4);
   const std::array<Vec2, 4> squash{{{1, 1}, {1.1f, 0.9f}, {1, 1}, {0.9f, 1.1f}}};
   for (int i = 0; i < 4; ++i) {
     frames.push_back(CachedArt("bubble" + std::to_string(i), [i, &squash] {

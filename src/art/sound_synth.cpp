@@ -155,7 +155,7 @@ float Envelope::At(float t, float held) const {
 }
 
 SoundSynth::SoundSynth(float seconds, int sampleRate, bool loops)
-    : SoundSynth(static_cast<size_t>(std::max(0.0f, seconds) * std::max(sampleRate, 1) + 0.5f), sampleRate, loops) {}
+    : SoundSynth(static_cast<size_t>(std::lround(std::max(0.0f, seconds) * static_cast<float>(std::max(sampleRate, 1)))), sampleRate, loops) {}
 
 SoundSynth::SoundSynth(size_t samples, int sampleRate, bool loops)
     : rate_(std::max(sampleRate, 1)), loops_(loops), s_(samples, 0.0f) {}

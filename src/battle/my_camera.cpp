@@ -1,6 +1,7 @@
 #include "battle/my_camera.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -33,7 +34,7 @@ void MyCamera::OnLateFrame() {
 }
 
 void MyCamera::ChangePlayer(Ref<Transform> aim, bool smooth) {
-  Player = aim;
+  Player = std::move(aim);
   isSmooth = smooth;
 }
 

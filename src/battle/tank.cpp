@@ -304,7 +304,8 @@ void Tank::OpenFire() {
   if (shell) {
     for (int k = 0; k < count; ++k) {
       // 0 for the first shell, -10 for the second, +10 for the third.
-      float a = (k % 2 == 0 ? 1.0f : -1.0f) * 10.0f * static_cast<float>((k + 1) / 2);
+      const int fan = (k + 1) / 2;  // 0, 1, 1: the second and third shells share one spread
+      float a = (k % 2 == 0 ? 1.0f : -1.0f) * 10.0f * static_cast<float>(fan);
       GameObject* copy = Instantiate(shell, mouth, aim);
       Transform& t = copy->transform();
       // Turn about the shell's own (0, 0, -1): -10 lifts it above the barrel whichever way it faces.

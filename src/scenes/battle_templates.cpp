@@ -78,7 +78,7 @@ Image* Bar(Runtime& rt, Transform* canvas, const char* name, float y, float h, C
   return img;
 }
 
-TemplateRef Effect(const std::string& name, SpritePtr sprite, float size, float lifetime, int order) {
+TemplateRef Effect(const std::string& name, const SpritePtr& sprite, float size, float lifetime, int order) {
   return MakeTemplate(name, [name, sprite, size, lifetime, order](Runtime& rt) {
     GameObject* o = rt.CreateObject(name);
     GameObject* look = rt.CreateObject("Look", &o->transform());

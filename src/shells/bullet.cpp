@@ -74,7 +74,8 @@ GameObject* Bullet::SpawnExplosion() {
   if (!explosionPrefab) return nullptr;
   GameObject* boom = Instantiate(explosionPrefab, transform()->position(), Quat{});
   // Whole-number quotient on purpose: 45 gives 1, below 30 gives an explosion that reaches nothing.
-  const float factor = static_cast<float>(explosionRadius / 30);
+  const int wholeThirties = explosionRadius / 30;
+  const float factor = static_cast<float>(wholeThirties);
   boom->transform().SetLocalScale(boom->transform().localScale() * factor);
   if (auto* e = boom->GetComponent<Explosion>()) e->damage = damage;
   Destroy(boom, 0.4f);

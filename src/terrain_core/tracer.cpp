@@ -13,7 +13,8 @@ namespace hf {
 namespace {
 
 Point pointOf(const BinaryImage& b, int index) {
-  return Point{static_cast<float>(index % b.x), static_cast<float>(index / b.x)};
+  const int row = index / b.x;
+  return Point{static_cast<float>(index % b.x), static_cast<float>(row)};
 }
 
 int indexOf(const BinaryImage& b, const Point& p) {

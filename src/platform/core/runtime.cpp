@@ -141,7 +141,7 @@ std::vector<Transform*> Runtime::ActiveHierarchy(Transform* root) {
   return out;
 }
 
-void Runtime::RemoveNow(std::vector<GameObject*> roots) {
+void Runtime::RemoveNow(const std::vector<GameObject*>& roots) {
   // Every marked object with all its descendants, parents before children.
   std::vector<GameObject*> doomed;
   for (GameObject* r : roots) {
@@ -178,7 +178,7 @@ void Runtime::RunRemovals() {
   while (!removals_.empty()) {
     std::vector<GameObject*> batch;
     batch.swap(removals_);
-    RemoveNow(std::move(batch));
+    RemoveNow(batch);
   }
 }
 

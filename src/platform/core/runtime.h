@@ -139,7 +139,7 @@ class Runtime {
   void UnloadScene();
   void BuildScene(int index);
   void FlushCreates();
-  void RemoveNow(std::vector<GameObject*> roots);
+  void RemoveNow(const std::vector<GameObject*>& roots);
   void MarkForRemoval(GameObject* obj);
 
   std::vector<std::unique_ptr<GameObject>> objects_;

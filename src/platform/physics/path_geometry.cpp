@@ -164,6 +164,7 @@ std::vector<std::vector<Vec2>> ConvexPieces(std::span<const Vec2> ccw, int maxVe
   for (auto& piece : pieces) {
     if (piece.empty()) continue;
     std::vector<Vec2> pts;
+    pts.reserve(piece.size());
     for (int idx : piece) pts.push_back(ccw[static_cast<size_t>(idx)]);
     out.push_back(std::move(pts));
   }
@@ -206,6 +207,7 @@ std::vector<Vec2> PolygonHull(std::span<const Vec2> pts, float minDist, float mi
   }
   if (hull.size() < 3) return {};
   std::vector<Vec2> out;
+  out.reserve(hull.size());
   for (size_t h : hull) out.push_back(ps[h]);
   if (!(SignedArea(out) > minArea)) return {};
   return out;

@@ -21,7 +21,8 @@ constexpr float kMaxRayLength = 1e5f;
 constexpr float kSameAngle = 5e-7f;
 
 Collider* ColliderOf(b2Fixture* f) {
-  return f ? reinterpret_cast<Collider*>(f->GetUserData().pointer) : nullptr;
+  // Box2D keeps user data as an integer wide enough for a pointer; we store the collider there.
+  return f ? reinterpret_cast<Collider*>(f->GetUserData().pointer) : nullptr;  // NOLINT(performance-no-int-to-ptr)
 }
 
 b2BodyType ToBox2D(BodyType t) {

@@ -124,6 +124,7 @@ void PolygonCollider2D::CreateShapes(b2Body* body, const ShapeFrame& frame, b2Fi
       std::vector<Vec2> hull = paths::PolygonHull(piece, kWeld, kMinArea);
       if (hull.empty()) continue;
       std::vector<b2Vec2> v;
+      v.reserve(hull.size());
       for (Vec2 p : hull) v.emplace_back(p.x, p.y);
       b2PolygonShape poly;
       poly.Set(v.data(), static_cast<int32>(v.size()));
