@@ -31,7 +31,6 @@ using W = ScreenWidgets;
 using V = MenuSceneValues;
 
 const Color kInk = W::kInk;
-const Color kPaper{1.0f, 0.98f, 0.92f, 1};
 
 // Shows the tank count the match settings hold: that choice gold, the others blue.
 class TankCountChips : public Component {

@@ -1,7 +1,5 @@
 #include "platform/core/main_loop.h"
 
-#include <utility>
-
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -24,9 +22,9 @@ void BrowserFrame() {
 
 }  // namespace
 
-int MainLoop::Run(Frame frame, Done done) {
-  g_frame = std::move(frame);
-  g_done = std::move(done);
+int MainLoop::Run(const Frame& frame, const Done& done) {
+  g_frame = frame;
+  g_done = done;
   // Frame rate 0: the browser's animation frames. "Simulate an infinite loop": this call leaves
   // the caller without unwinding its stack, so everything the frames use stays where it is.
   emscripten_set_main_loop(BrowserFrame, 0, 1);
@@ -37,7 +35,7 @@ bool MainLoop::pacedByHost() { return true; }
 
 #else
 
-int MainLoop::Run(Frame frame, Done done) {
+int MainLoop::Run(const Frame& frame, const Done& done) {
   while (frame()) {
   }
   return done ? done() : 0;

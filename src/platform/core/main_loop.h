@@ -14,7 +14,7 @@ class MainLoop {
   // Calls `frame` until it returns false, then `done`. On the desktop this returns done's exit
   // code. In the browser it hands the frames to the page and does not return to its caller (whose
   // locals stay alive for the frames): the program then lives as long as the page.
-  static int Run(Frame frame, Done done);
+  static int Run(const Frame& frame, const Done& done);
 
   // True when the host paces the frames to the display (the browser), so a frame must not sleep
   // to keep the target frame rate.

@@ -43,7 +43,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k) {
 
 }  // namespace
 
-InputSystem::InputSystem(Runtime& rt) : rt_(rt) {}
+// A service is made with its runtime; the input needs nothing of it.
+InputSystem::InputSystem(Runtime& /*rt*/) {}
 
 void InputSystem::QueuePointerDown(int id, Vec2 p) { queue_.push_back({Kind::Down, id, p}); }
 void InputSystem::QueuePointerMove(int id, Vec2 p) { queue_.push_back({Kind::Move, id, p}); }

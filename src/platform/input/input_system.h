@@ -96,7 +96,6 @@ class InputSystem : public RuntimeService {
   Pointer* FindPointer(int id);
   int FingerIdFor(long long sdlFinger, bool create);
 
-  Runtime& rt_;
   std::deque<Queued> queue_;
   std::vector<Pointer> pointers_;   // in the order they went down
   std::vector<Touch> touches_;
