@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <new>
 #include <string>
@@ -28,9 +29,7 @@ int BadInput(const std::string& line) {
   return kExitBadInput;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   namespace tool = hf::terrain_tool;
   CLI::App app{"Checks ground art the way the game sees it: outlines, craters and islands."};
   app.require_subcommand(1);
@@ -90,4 +89,19 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return BadInput(e.what());
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // What Run does not catch (setting up the command line) is a fault of the tool, not of its
+  // input: one line and exit 1 rather than an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hillfire-terrain: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "hillfire-terrain: unexpected failure\n");
+  }
+  return 1;
 }

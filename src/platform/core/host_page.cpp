@@ -46,7 +46,8 @@ void HostPage::FrameShown() {
 bool HostPage::present() { return false; }
 void HostPage::Post(const nlohmann::json&) {}
 void HostPage::FrameShown() {}
-void HostPage::SetControlFinder(ControlFinder) {}
+// A sink by value, as the browser build keeps it; here there is nothing to keep.
+void HostPage::SetControlFinder(ControlFinder) {}  // NOLINT(performance-unnecessary-value-param)
 
 #endif
 
