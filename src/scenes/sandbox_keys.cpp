@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/text.h"
 #include "terrain/destructible_sprite.h"
 #include "terrain/shoot_projectile.h"
 
@@ -24,6 +25,7 @@ void SandboxKeys::OnFrame() {
     tapsErase = !tapsErase;
     if (launcher) launcher->enabled = !tapsErase;
     Debug::Log(tapsErase ? "Sandbox: taps erase the ledge" : "Sandbox: taps fire the launcher");
+    if (Text* t = tapsLine.get()) t->text = TapsHelp(tapsErase);
   }
   if (tapsErase && Input::GetMouseButtonDown(0)) Erase();
   for (const auto& [key, toggle] : kSwitches) {

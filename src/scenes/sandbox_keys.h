@@ -12,10 +12,19 @@
 namespace hf {
 
 class ShootProjectile;
+class Text;
 
 class SandboxKeys : public Component {
  public:
+  // The key help on screen: the views' keys, then what taps do now and how Tab switches them.
+  static constexpr const char* kViewsHelp =
+      "R picture  B bits  E erosion  D dilation  S W outline  V O C collider paths";
+  static const char* TapsHelp(bool erase) {
+    return erase ? "Taps erase the ledge  (Tab: fire the launcher)" : "Taps fire the launcher  (Tab: erase the ledge)";
+  }
+
   Ref<ShootProjectile> launcher;  // off while taps erase
+  Ref<Text> tapsLine;             // the key help's line about taps
   bool tapsErase = false;
 
   void OnFrame() override;

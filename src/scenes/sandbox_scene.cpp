@@ -27,6 +27,8 @@
 #include "platform/render/sprite_shape_renderer.h"
 #include "scenes/sandbox_fuse.h"
 #include "scenes/sandbox_keys.h"
+#include "scenes/screen_widgets.h"
+#include "platform/ui/text.h"
 #include "terrain/shoot_projectile.h"
 #include "terrain_core/tracer.h"
 
@@ -217,6 +219,17 @@ void BuildSandboxScene(Runtime& rt) {
 
   addLedge(rt);
   addRidge(rt);
+
+  // The key help, top left.
+  GameObject* help = ScreenWidgets::MakeCanvas(rt, "KeyHelp", 10);
+  const Color ink{0.1f, 0.15f, 0.25f, 1};
+  ScreenWidgets::AddText(rt, "ViewKeys", &help->transform(), {0, 1}, {20, -14}, {900, 34}, SandboxKeys::kViewsHelp, 24,
+                         ink)
+      ->alignment = Text::Align::Left;
+  Text* taps = ScreenWidgets::AddText(rt, "TapKeys", &help->transform(), {0, 1}, {20, -50}, {900, 34},
+                                      SandboxKeys::TapsHelp(false), 24, ink);
+  taps->alignment = Text::Align::Left;
+  cam->GetComponent<SandboxKeys>()->tapsLine = taps;
 }
 
 }  // namespace hf

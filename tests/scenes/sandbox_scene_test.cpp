@@ -2,11 +2,20 @@
 // breaks the ground into solid pieces that stay on the bedrock, and the keys switch the views.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "frontend/scene_names.h"
 #include "platform/input/input_injector.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/rigidbody2d.h"
+#include "ground/destructible_ground.h"
 #include "platform/render/camera.h"
+#include "platform/render/display.h"
+#include "platform/ui/ui_system.h"
+#include "platform/render/sprite_shape_controller.h"
+#include "platform/ui/text.h"
+#include "scenes/sandbox_keys.h"
 #include "scenes/sandbox_scene.h"
 #include "support/terrain_fixture.h"
 
@@ -92,6 +101,61 @@ TEST_F(Sandbox, KeysSwitchTheDiagnosticViews) {
   InputInjector::KeyDown(Key::R);
   rt.Frame(kDt);
   EXPECT_EQ(rendererOf(*ground).sprite->texture(), ground->tex) << "back to the picture";
+}
+
+TEST_F(Sandbox, TabSwitchesTapsToErasingTheLedgeAndTheKeyHelpSaysSo) {
+  GameObject* ledge = rt.Find("Ledge");
+  ASSERT_NE(ledge, nullptr);
+  auto* shape = ledge->GetComponent<SpriteShapeController>();
+  ASSERT_NE(shape, nullptr);
+  ASSERT_NE(ledge->GetComponent<DestructibleGround>(), nullptr);
+  ASSERT_NE(rt.Find("Ridge"), nullptr);
+  Text* taps = rt.Find("TapKeys")->GetComponent<Text>();
+  EXPECT_NE(rt.Find("ViewKeys")->GetComponent<Text>()->text.find("B bits"), std::string::npos);
+  EXPECT_EQ(taps->text, SandboxKeys::TapsHelp(false));
+
+  InputInjector::KeyDown(Key::Tab);
+  rt.Frame(kDt);
+  InputInjector::KeyUp(Key::Tab);
+  EXPECT_EQ(taps->text, SandboxKeys::TapsHelp(true));
+  // A tap on the ledge's middle: the disc there goes transparent in its picture, and no
+  // projectile is fired.
+  const Vec2 at = ledge->transform().position().xy() + Vec2{0, 0.1f};
+  const Vec3 screen = Camera::main()->WorldToScreenPoint(Vec3{at, 0});
+  const Vec2 px = (at - ledge->transform().position().xy() - shape->bakedShape().min) * 100;
+  const Texture& picture = *shape->picture();
+  ASSERT_EQ(picture.GetPixel32(static_cast<int>(px.x), static_cast<int>(px.y)).a, 255);
+  InputInjector::PointerDown(0, screen.xy());
+  rt.Frame(kDt);
+  InputInjector::PointerUp(0);
+  rt.Frame(kDt);
+  EXPECT_EQ(picture.GetPixel32(static_cast<int>(px.x), static_cast<int>(px.y)).a, 0);
+  EXPECT_EQ(picture.GetPixel32(static_cast<int>(px.x) + 150, static_cast<int>(px.y)).a, 255) << "only the disc";
+  EXPECT_TRUE(objectsNamed("Projectile").empty());
+  // Two more bites at the ledge's ends, then the picture for a look by eye (build folder, screens/).
+  for (float dx : {-1.8f, 1.9f}) {
+    InputInjector::PointerDown(0, Camera::main()->WorldToScreenPoint(Vec3{at + Vec2{dx, 0.3f}, 0}).xy());
+    rt.Frame(kDt);
+    InputInjector::PointerUp(0);
+    rt.Frame(kDt);
+  }
+  if (std::unique_ptr<Display> display = Display::Open({.offscreen = true, .width = 1280, .height = 720})) {
+    rt.Service<UiSystem>().AttachTo(*display);
+    rt.Frame(kDt);
+    display->DrawFrame(rt);
+    std::filesystem::create_directories(std::filesystem::path(HF_BINARY_DIR) / "screens");
+    display->SaveScreenshot((std::filesystem::path(HF_BINARY_DIR) / "screens" / "sandbox-eraser.png").string());
+  }
+
+  InputInjector::KeyDown(Key::Tab);
+  rt.Frame(kDt);
+  InputInjector::KeyUp(Key::Tab);
+  EXPECT_EQ(taps->text, SandboxKeys::TapsHelp(false));
+  InputInjector::PointerDown(0, {500, 300});
+  rt.Frame(kDt);
+  InputInjector::PointerUp(0);
+  rt.Frame(kDt);
+  EXPECT_EQ(objectsNamed("Projectile").size(), 1u) << "taps fire again";
 }
 
 }  // namespace
