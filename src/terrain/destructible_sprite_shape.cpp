@@ -4,8 +4,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/render/sprite_shape_controller.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_shape_controller.h"
 #include "platform/render/sprite_shape_renderer.h"
 
 namespace hf {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/launch_settings.h"
+#include "battle/tank.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
@@ -185,6 +186,35 @@ TEST(SplineGroundBattle, ALumpCutLooseFallsAndRestsWhileTheFieldStays) {
     display->DrawFrame(b.rt);
     display->SaveScreenshot((out / ("spline-ground-" + std::to_string(map) + "-lump.png")).string());
   }
+}
+
+TEST(SplineGroundBattle, ShellsStrikeTheRidgeOnGroundFourAndItStandsOverTheField) {
+  SplineBattle b(4, 9);
+  b.rt.RunFrames(30);
+  GameObject* ridge = b.rt.Find("Ridge");
+  ASSERT_NE(ridge, nullptr);
+  EXPECT_EQ(ridge->layer, Layers::NameToLayer("Ground"));
+  // Its crest, half way along the 10-unit strip, stands well over the field on either side.
+  const float crest = ridge->transform().position().x + 5;
+  const float atCrest = SurfaceAt(crest);
+  EXPECT_GT(atCrest, SurfaceAt(crest - 4) + 1.5f);
+  EXPECT_GT(atCrest, SurfaceAt(crest + 4) + 1.5f);
+  // The human's ordinary shell, dropped on the crest: it goes off there, and the spline ground's
+  // bits are as they were (the ridge is not destructible).
+  DestructibleSpriteShape* g = b.ground();
+  ASSERT_NE(g, nullptr);
+  const long solid = g->binaryImageView().Count();
+  GameObject* player = b.rt.Find("Player");
+  ASSERT_NE(player, nullptr);
+  b.rt.logs().ClearCaptured();
+  b.rt.Instantiate(player->GetComponent<Tank>()->bulletPrefab, Vec3{crest, atCrest + 1.5f, 0});
+  b.rt.RunFrames(90);
+  const auto impacts = b.rt.logs().CapturedOfType("impact");
+  ASSERT_EQ(impacts.size(), 1u);
+  EXPECT_EQ(impacts[0]["ground"], false);
+  EXPECT_NEAR(impacts[0]["x"].get<float>(), crest, 0.3f);
+  EXPECT_NEAR(impacts[0]["y"].get<float>(), atCrest, 0.3f);
+  EXPECT_EQ(g->binaryImageView().Count(), solid);
 }
 
 // The program's own run: a headless autoplay battle on a map; returns its summary line.

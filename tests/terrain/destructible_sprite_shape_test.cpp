@@ -158,9 +158,9 @@ TEST_F(ShapeWorld, ALumpTakesNoneOfTheGroundInsideItsBox) {
   c->paintPicture = true;
   c->profile = std::make_shared<SpriteShapeProfile>();
   c->profile->fillTexture = solidTexture(8, 8);
-  for (Vec2 p : {Vec2{-0.7f, 0}, Vec2{-0.7f, 1.2f}, Vec2{0, 1.2f}, Vec2{0, 1.5f}, Vec2{-0.8f, 1.5f},
-                 Vec2{-0.8f, 0.6f}, Vec2{-1, 0.6f}, Vec2{-1, 1.8f}, Vec2{0, 1.8f}, Vec2{0, 2}, Vec2{1, 2},
-                 Vec2{1, 0}})
+  for (Vec2 p :
+       {Vec2{-0.7f, 0}, Vec2{-0.7f, 1.2f}, Vec2{0, 1.2f}, Vec2{0, 1.5f}, Vec2{-0.8f, 1.5f}, Vec2{-0.8f, 0.6f},
+        Vec2{-1, 0.6f}, Vec2{-1, 1.8f}, Vec2{0, 1.8f}, Vec2{0, 2}, Vec2{1, 2}, Vec2{1, 0}})
     c->spline().InsertPointAt(c->spline().GetPointCount(), Vec3{p, 0});
   o->AddComponent<SpriteShapeRenderer>();
   auto* d = o->AddComponent<DestructibleSpriteShape>();
