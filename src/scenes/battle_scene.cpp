@@ -26,6 +26,7 @@
 #include "platform/ui/text.h"
 #include "scenes/battle_templates.h"
 #include "scenes/ground_dressing.h"
+#include "scenes/overview_layout.h"
 #include "scenes/sound_cues.h"
 #include "scenes/spline_grounds.h"
 #include "terrain/destructible_sprite.h"
@@ -146,6 +147,8 @@ Button* RoundButton(Runtime& rt, const std::string& name, Transform* parent, Col
 
 struct Controls {
   Joystick* joystick = nullptr;
+  Image* fireButton = nullptr;
+  Image* powerFrame = nullptr;
   Image* powerFill = nullptr;
   std::vector<Button*> buffButtons;
   Text* score = nullptr;
@@ -186,7 +189,7 @@ Controls BuildControls(Runtime& rt, Player* human) {
 
   // Bottom left: the joystick.
   auto* joy = UiObject(rt, control::kJoystick, ui)->AddComponent<Joystick>();
-  joy->Place(Vec2{0, 0}, Vec2{46, 40}, Vec2{230, 230});
+  joy->Place(V::kJoystick.anchor, V::kJoystick.offset, V::kJoystick.size);
   joy->snapX = true;
   joy->deadZone = 0.2f;
   joy->ringSprite = BattleArt::JoystickRing();
@@ -197,7 +200,8 @@ Controls BuildControls(Runtime& rt, Player* human) {
 
   // Bottom right: the fire button, held to charge and released to fire, with the power bar over it.
   Image* fire = Picture(rt, control::kFireButton, ui, BattleArt::RoundButton(Color{0.95f, 0.25f, 0.2f, 1}));
-  fire->Place(Vec2{1, 0}, Vec2{-44, 36}, Vec2{180, 180});
+  fire->Place(V::kFire.anchor, V::kFire.offset, V::kFire.size);
+  c.fireButton = fire;
   Image* flame = Picture(rt, "Icon", &fire->gameObject()->transform(), BattleArt::IconFire());
   flame->Stretch(40);
   flame->raycastTarget = false;
@@ -212,8 +216,9 @@ Controls BuildControls(Runtime& rt, Player* human) {
     if (who) who->OpenFire();
   });
   Image* frame = Picture(rt, "PowerBar", ui, BattleArt::BarFrame());
-  frame->Place(Vec2{1, 0}, Vec2{-44, 226}, Vec2{180, 34});
+  frame->Place(V::kPowerBar.anchor, V::kPowerBar.offset, V::kPowerBar.size);
   frame->raycastTarget = false;
+  c.powerFrame = frame;
   Image* power = Picture(rt, "PowerFill", &frame->gameObject()->transform(), BattleArt::BarFill());
   power->Stretch(5);
   power->color = Color{1.0f, 0.5f, 0.14f, 1};
@@ -291,6 +296,7 @@ void BuildBattleScene(Runtime& rt) {
   follow->maxX = V::kCameraMaxX;
   follow->minY = V::kCameraMinY;
   follow->maxY = V::kCameraMaxY;
+  cam->minAspect = V::kCameraMinAspect;
 
   // The human's tank, facing right.
   Tank* tank = BuildTank(rt, TankIdentity{"Player", "Player", HumanColors(), true}, t);
@@ -303,6 +309,11 @@ void BuildBattleScene(Runtime& rt) {
   game->player = human->transform();
   for (Button* b : controls.buffButtons) game->buffButtons.push_back(b);
   game->score_text = controls.score;
+  auto* overviewLayout = controls.joystick->gameObject()->AddComponent<OverviewLayout>();
+  overviewLayout->camera = follow;
+  overviewLayout->entries = {{controls.joystick, V::kJoystick, V::kJoystickOverview},
+                             {controls.fireButton, V::kFire, V::kFireOverview},
+                             {controls.powerFrame, V::kPowerBar, V::kPowerBarOverview}};
 
   // The scheduler last: its first frame builds the roster and starts round 0 at once.
   GameObject* pmObj = rt.CreateObject("PlayerManager");

@@ -7,7 +7,9 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape_controller.h"
 #include "scenes/battle_ground_supply.h"
+#include "scenes/battle_scene.h"
 #include "scenes/spline_grounds.h"
+#include "scenes/world_edges.h"
 #include "terrain/destructible_sprite.h"
 #include "terrain/destructible_sprite_shape.h"
 
@@ -49,13 +51,15 @@ void GroundDressing::Dress() {
 
   Transform* t = &o->transform();
   // Far things first; z is depth behind the battlefield (parallax), orders keep them behind.
-  Backdrop(rt, t, "Sky", GroundArt::Sky(look), -100, Vec3{0, 10, 60}, Vec3{260, 2.4f, 1});
+  // Wide and tall enough for any screen up to 20:9 at the camera's widest, overview included.
+  Backdrop(rt, t, "Sky", GroundArt::Sky(look), -100, Vec3{0, 10, 60}, Vec3{640, 3.6f, 1});
   Backdrop(rt, t, "FarHills", GroundArt::FarHills(look), -90, Vec3{0, -13.75f, 30}, Vec3{1, 1, 1});
   static constexpr float kClouds[][3] = {{-52, 17, 0}, {-24, 21, 1}, {4, 16, 2}, {30, 20, 0}, {56, 15, 1}};
   for (const auto& c : kClouds)
     Backdrop(rt, t, "Cloud", BattleArt::Cloud(static_cast<int>(c[2])), -85, Vec3{c[0], c[1], 40},
              Vec3{1.6f, 1.6f, 1});
   Backdrop(rt, t, "NearHills", GroundArt::NearHills(look), -80, Vec3{0, -9, 12}, Vec3{1, 1, 1});
+  WorldEdges::Build(rt, t, look, BattleSceneValues::kGroundY - GroundArt::kHalfHeight);
 }
 
 }  // namespace hf

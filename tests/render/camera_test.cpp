@@ -1,6 +1,9 @@
 // World and screen conversions of the perspective camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
@@ -54,6 +57,30 @@ TEST_F(CameraTest, WiderFieldShowsMoreAndScreenSizeMatters) {
   Screen::SetSize(640, 360);
   EXPECT_NEAR(cam->WorldToScreenPoint({3, 2, 0}).x, 320, 1e-4);
   Screen::SetSize(1280, 720);
+}
+
+// A camera framed for wide phones keeps its width on narrower screens and widens upward instead;
+// at or above its narrowest ratio the field of view stays vertical.
+TEST_F(CameraTest, MinimumAspectKeepsTheWidthOnNarrowerScreens) {
+  cam->fieldOfView = 50;
+  cam->minAspect = 2.2f;
+  const float halfTan = std::tan(25 * kDeg2Rad);
+  struct Case {
+    int w, h;
+    float halfWidthUnits;  // at depth 10
+  };
+  const Case cases[] = {{2400, 1080, 10 * halfTan * 2400 / 1080.0f},
+                        {2640, 1200, 10 * halfTan * 2.2f},
+                        {1280, 720, 10 * halfTan * 2.2f},
+                        {960, 720, 10 * halfTan * 2.2f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const Vec3 edge = cam->WorldToScreenPoint({3 + c.halfWidthUnits, 2, 0}, c.w, c.h);
+    EXPECT_NEAR(edge.x, static_cast<float>(c.w), 0.05f);
+    const Vec3 back = cam->ScreenToWorldPoint({static_cast<float>(c.w), 0}, 0, c.w, c.h);
+    EXPECT_NEAR(back.x, 3 + c.halfWidthUnits, 1e-3);
+    EXPECT_NEAR(cam->PixelsPerUnitAtDepth(10, c.w, c.h), 0.5f * static_cast<float>(c.w) / c.halfWidthUnits, 1e-2);
+  }
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveObject) {

@@ -33,18 +33,30 @@ Camera* Camera::MainIn(const Runtime& rt) {
   return nullptr;
 }
 
-float Camera::PixelsPerUnitAtDepth(float depth, int screenHeight) const {
+float Camera::Focal(int w, int h) const {
   const float fov = std::clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad;
-  const float focal = 0.5f * static_cast<float>(screenHeight) / std::tan(fov * 0.5f);
+  float halfTan = std::tan(fov * 0.5f);
+  const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 0.0f;
+  if (minAspect > 0 && aspect > 0 && aspect < minAspect) halfTan *= minAspect / aspect;
+  return 0.5f * static_cast<float>(h) / halfTan;
+}
+
+float Camera::PixelsPerUnitAtDepth(float depth, int screenWidth, int screenHeight) const {
+  const float focal = Focal(screenWidth, screenHeight);
   return depth > 1e-6f ? focal / depth : 0.0f;
 }
-float Camera::PixelsPerUnitAtDepth(float depth) const { return PixelsPerUnitAtDepth(depth, Screen::height()); }
+// Without a width the angle is taken as vertical.
+float Camera::PixelsPerUnitAtDepth(float depth, int screenHeight) const {
+  return PixelsPerUnitAtDepth(depth, 0, screenHeight);
+}
+float Camera::PixelsPerUnitAtDepth(float depth) const {
+  return PixelsPerUnitAtDepth(depth, Screen::width(), Screen::height());
+}
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, int w, int h) const {
   const Transform& t = gameObject()->transform();
   const Vec3 local = t.rotation().Inverse() * (world - t.position());
-  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad;
-  const float focal = 0.5f * static_cast<float>(h) / std::tan(fov * 0.5f);
+  const float focal = Focal(w, h);
   // Behind the camera the projection has no meaning; keep the sign of z so callers can cull.
   const float depth = local.z;
   const float d = std::fabs(depth) > 1e-6f ? depth : 1e-6f;
@@ -56,8 +68,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen, float planeZ, int w, int h) const {
   const Transform& t = gameObject()->transform();
-  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad;
-  const float focal = 0.5f * static_cast<float>(h) / std::tan(fov * 0.5f);
+  const float focal = Focal(w, h);
   const Vec3 origin = t.position();
   const Vec3 dir = t.rotation() * Vec3{(screen.x - 0.5f * w) / focal, (screen.y - 0.5f * h) / focal, 1};
   // A ray parallel to the plane never meets it: answer with the point straight ahead on it.
