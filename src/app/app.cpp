@@ -189,6 +189,7 @@ int RunApp(int argc, char** argv) {
   long frames = 0;
   bool quit = false;
   bool lastShotTaken = false;
+  int framesSinceDraw = 0;  // frames run since the window was last drawn
   const bool several = opt.screenshotFrames.size() > 1;
   int shotsLost = 0;
   auto takeShot = [&](long frame) {
@@ -211,7 +212,8 @@ int RunApp(int argc, char** argv) {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
       dt = std::clamp(dt, 0.001f, 0.1f);  // a stall does not throw shells through the ground
-      if (frames == 0) dt = fixedDt;
+      // Sped up, several frames run per drawn frame: each is a whole frame of the target rate.
+      if (frames == 0 || rt.clock().framesPerDraw > 1) dt = fixedDt;
     }
     // Taps given on the command line travel the same road as a finger.
     for (const AppOptions::Tap& tap : opt.taps) {
@@ -232,7 +234,8 @@ int RunApp(int argc, char** argv) {
     if (wantShots)
       for (long f : opt.screenshotFrames)
         if (f == frames) takeShot(f);
-    if (!headless && display) {
+    if (!headless && display && ++framesSinceDraw >= rt.clock().framesPerDraw) {
+      framesSinceDraw = 0;
       if (Input::GetKeyDown(Key::F11)) display->ToggleFullscreen();
       display->DrawFrame(rt);
       display->Present();

@@ -167,6 +167,8 @@ void AutoplayPilot::AddToSummary(nlohmann::json& line) const {
 // ---------------------------------------------------------------- the frame
 
 void AutoplayPilot::State::Frame() {
+  // A player does nothing while the game is paused; the turn goes on from where it stood.
+  if (rt->clock().paused) return;
   const int scene = rt->currentScene();
   if (scene != lastScene) {
     lastScene = scene;

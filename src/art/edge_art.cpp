@@ -21,7 +21,7 @@ SpritePtr EdgeArt::Wall(Color rock, Color cap, Color edge) {
   return CachedArt(key, [=] {
     const int W = static_cast<int>(kWallWidth * kPixelsPerUnit), H = static_cast<int>(kWallHeight * kPixelsPerUnit);
     Painter p(W, H);
-    ValueNoise ridgeNoise(71), crack(5), mottle(19);
+    ValueNoise ridgeNoise(71), mottle(19);
     // The top line: a face that steps up from the inner side into a high ridge.
     std::vector<float> top(static_cast<size_t>(W));
     for (int x = 0; x < W; ++x) {
@@ -45,12 +45,11 @@ SpritePtr EdgeArt::Wall(Color rock, Color cap, Color edge) {
         } else if (d < 8.0f + 6.0f * mottle.At(fx / 11.0f, 0.2f)) {
           c = cap;
         } else {
-          // Rock in slanting layers, darker low down and along a few cracks.
+          // Rock in slanting layers, darker low down.
           const float layer = std::sin((fy + 0.35f * fx) / 9.0f + 3.0f * mottle.At(fx / 30.0f, fy / 30.0f));
           const float k = 0.78f + 0.22f * std::clamp(fy / static_cast<float>(H), 0.0f, 1.0f) +
                           0.10f * (mottle.Fractal(fx / 14.0f, fy / 14.0f, 3) - 0.5f) + (layer > 0.85f ? -0.08f : 0);
           c = Shade(rock, k);
-          if (std::fabs(crack.Fractal(fx / 45.0f, fy / 70.0f, 2) - 0.5f) < 0.012f) c = Shade(rock, 0.6f);
         }
         // The inner face is in shadow, so the wall reads as standing in front of the field.
         if (x < 6) c = Shade(c, 0.7f + 0.05f * static_cast<float>(x));

@@ -24,6 +24,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/text.h"
+#include "hud/pause_menu.h"
+#include "scenes/battle_hud.h"
 #include "scenes/battle_templates.h"
 #include "scenes/ground_dressing.h"
 #include "scenes/overview_layout.h"
@@ -165,9 +167,8 @@ Controls BuildControls(Runtime& rt, Player* human) {
   // Top left: home and overview.
   Button* home = RoundButton(rt, control::kHomeButton, ui, Color{1.0f, 0.62f, 0.2f, 1}, BattleArt::IconHome(), Vec2{0, 1},
                              Vec2{24, -20}, 84);
-  home->onClick.AddListener([] {
-    if (Game::instance) Game::instance->BackHome();
-  });
+  // Leaving loses the battle, so the pause menu asks first.
+  home->onClick.AddListener([] { PauseMenu::HomeControl(); });
   Button* overview = RoundButton(rt, control::kOverviewButton, ui, Color{0.2f, 0.72f, 0.82f, 1}, BattleArt::IconOverview(),
                                  Vec2{0, 1}, Vec2{124, -20}, 84);
   overview->onClick.AddListener([] {
@@ -314,6 +315,11 @@ void BuildBattleScene(Runtime& rt) {
   overviewLayout->entries = {{controls.joystick, V::kJoystick, V::kJoystickOverview},
                              {controls.fireButton, V::kFire, V::kFireOverview},
                              {controls.powerFrame, V::kPowerBar, V::kPowerBarOverview}};
+
+  BattleHudTargets hud{controls.powerFrame, {controls.joystick->gameObject(), controls.fireButton->gameObject(),
+                                             controls.powerFrame->gameObject()}};
+  for (Button* b : controls.buffButtons) hud.humanControls.push_back(b->gameObject());
+  BuildBattleHud(rt, hud);
 
   // The scheduler last: its first frame builds the roster and starts round 0 at once.
   GameObject* pmObj = rt.CreateObject("PlayerManager");

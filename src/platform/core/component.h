@@ -41,6 +41,9 @@ class Component {
   bool started() const { return started_; }
   // A disabled component gets no OnStart/OnFrame/OnLateFrame/OnPhysicsStep.
   bool enabled = true;
+  // Keeps its per-frame hooks running while the runtime is paused (a pause menu, say); every
+  // other component stands still then.
+  bool runsWhilePaused = false;
   // Enabled, and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
 

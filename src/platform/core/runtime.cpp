@@ -206,6 +206,9 @@ void Runtime::BuildScene(int index) {
   auto it = scenes_.find(index);
   currentScene_ = index;
   clock_.sceneStartTime = clock_.time;
+  // A new scene starts running, at its own pace.
+  clock_.paused = false;
+  clock_.framesPerDraw = 1;
   if (logs_.eventsWanted()) {
     nlohmann::json e = LogSinks::EventLine("scene", clock_.frameCount, 0.0);
     e["index"] = index;
@@ -243,18 +246,39 @@ void Runtime::RunStarts() {
   pendingStart_.swap(waiting);
 }
 
-void Runtime::RunHook(void (Component::*hook)()) {
+void Runtime::RunHook(void (Component::*hook)(), bool pausedOnly) {
   // Components added by a hook wait for their OnStart, so only the ones present now are called.
   // The size is read again each time: a hook that replaces the scene at once shrinks the list.
   const size_t n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) (c->*hook)();
+    if (c->started_ && c->isActiveAndEnabled() && (!pausedOnly || c->runsWhilePaused)) (c->*hook)();
   }
+}
+
+void Runtime::PausedFrame() {
+  clock_.deltaTime = 0;
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FrameBegin();
+  RunHook(&Component::OnFrame, true);
+  RunHook(&Component::OnLateFrame, true);
+  RunRemovals();
+  if (pendingScene_ >= 0) {
+    int idx = pendingScene_;
+    pendingScene_ = -1;
+    UnloadScene();
+    BuildScene(idx);
+  }
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FrameEnd();
+  ++clock_.frameCount;
+  inFrame_ = false;
 }
 
 void Runtime::Frame(float dt) {
   inFrame_ = true;
+  if (clock_.paused) {
+    PausedFrame();
+    return;
+  }
   clock_.deltaTime = dt;
   clock_.time += dt;
 
@@ -322,5 +346,9 @@ double Time::SceneTime() {
 long Time::FrameCount() { return Runtime::Current().clock().frameCount; }
 void Time::SetTargetFrameRate(int fps) { Runtime::Current().clock().targetFrameRate = fps; }
 int Time::TargetFrameRate() { return Runtime::Current().clock().targetFrameRate; }
+void Time::SetPaused(bool paused) { Runtime::Current().clock().paused = paused; }
+bool Time::IsPaused() { return Runtime::HasCurrent() && Runtime::Current().clock().paused; }
+void Time::SetFramesPerDraw(int frames) { Runtime::Current().clock().framesPerDraw = std::max(1, frames); }
+int Time::FramesPerDraw() { return Runtime::HasCurrent() ? Runtime::Current().clock().framesPerDraw : 1; }
 
 }  // namespace hf

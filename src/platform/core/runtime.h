@@ -12,6 +12,8 @@
 //   6. OnLateFrame
 //   7. end-of-frame removals (OnDestroyed runs)
 //   8. a requested scene load
+// While the clock is paused a frame is only steps 1, 4 and 6 for the components that run while
+// paused, then 7 and 8; no time passes.
 // Drawing is done by the caller after Frame().
 #include <functional>
 #include <map>
@@ -134,7 +136,9 @@ class Runtime {
  private:
   void RunStarts();
   // Calls a per-frame hook on every started, active component, in creation order.
-  void RunHook(void (Component::*hook)());
+  void RunHook(void (Component::*hook)(), bool pausedOnly = false);
+  // A frame while paused: input and the interface, and the components that run while paused.
+  void PausedFrame();
   void RunRemovals();
   void UnloadScene();
   void BuildScene(int index);

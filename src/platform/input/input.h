@@ -18,8 +18,8 @@ struct Touch {
 };
 
 enum class Key { Left, Right, Up, Down, Space, Tab, Escape, Enter, F11, Num1, Num2, Num3, Num4,
-                 A, D, S, W, B, C, E, O, R, V };
-inline constexpr int kKeyCount = static_cast<int>(Key::V) + 1;
+                 A, D, S, W, B, C, E, O, R, V, F };
+inline constexpr int kKeyCount = static_cast<int>(Key::F) + 1;
 
 class Input {
  public:

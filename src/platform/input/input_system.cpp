@@ -37,6 +37,7 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k) {
     case SDLK_o: return Key::O;
     case SDLK_r: return Key::R;
     case SDLK_v: return Key::V;
+    case SDLK_f: return Key::F;
     default: return std::nullopt;
   }
 }

@@ -1,0 +1,32 @@
+#include "hud/battle_watch.h"
+
+#include "battle/game.h"
+#include "battle/player.h"
+#include "battle/tank.h"
+#include "platform/core/layers.h"
+#include "platform/core/runtime.h"
+
+namespace hf {
+
+std::vector<Tank*> BattleWatch::LiveTanks() {
+  std::vector<Tank*> out;
+  for (GameObject* o : Runtime::Current().FindWithTag("Tank"))
+    if (auto* t = o->GetComponent<Tank>(); t && !t->wrecked()) out.push_back(t);
+  return out;
+}
+
+Tank* BattleWatch::TankInTurn() {
+  for (Tank* t : LiveTanks())
+    if (t->CanAction()) return t;
+  return nullptr;
+}
+
+Player* BattleWatch::Human() {
+  if (!Game::instance || !Game::instance->player) return nullptr;
+  auto* p = Game::instance->player->gameObject()->GetComponent<Player>();
+  return p && !p->wrecked() ? p : nullptr;
+}
+
+bool BattleWatch::IsEnemy(const Tank& t) { return t.gameObject()->layer == Layers::NameToLayer("Enemy"); }
+
+}  // namespace hf

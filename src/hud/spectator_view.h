@@ -1,0 +1,26 @@
+#pragma once
+// When the human's tank is destroyed and its side fights on, its controls have nothing left to
+// drive: they are put away and a line says that the player is watching.
+#include <vector>
+
+#include "hud/hud_label.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace hf {
+
+class GameObject;
+
+class SpectatorView : public Component {
+ public:
+  std::vector<Ref<GameObject>> controls;  // hidden once the human's tank is gone
+  HudLabel label;
+
+  void OnLateFrame() override;
+  bool watching() const { return watching_; }
+
+ private:
+  bool watching_ = false;
+};
+
+}  // namespace hf
