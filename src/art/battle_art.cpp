@@ -210,9 +210,11 @@ SpritePtr BattleArt::RocketShell() {
 
 SpritePtr BattleArt::ExplosionBurst() {
   return CachedArt("explosion", [] {
-    Painter p(140, 140);
+    // The outer puffs reach 74 px from the centre and their outline 3.5 more: a canvas 85 px
+    // each side keeps them round. The scale stays 140 px to 1.7 units.
+    Painter p(170, 170);
     // A ring of puffs around a hot core: orange outside, yellow then white inside.
-    const Vec2 c{70, 70};
+    const Vec2 c{85, 85};
     for (int i = 0; i < 9; ++i) {
       float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 9.0f + 0.3f;
       float rr = 22.0f + 6.0f * static_cast<float>(i % 3);

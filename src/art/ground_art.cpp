@@ -228,13 +228,18 @@ SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float
     const float t = 0.5f + 0.3f * std::sin(fx / 194.0f + static_cast<float>(seed)) +
                     0.4f * (n.Fractal(fx / 120.0f, 0.3f, 3) - 0.5f);
     const float ridge = (ridgeLow + (ridgeHigh - ridgeLow) * std::clamp(t, 0.0f, 1.0f)) * scale;
-    const bool capped = caps && ridge > (ridgeLow + 0.7f * (ridgeHigh - ridgeLow)) * scale;
+    // Snow lies thicker the higher the ridge, thinning to nothing below the snow line, so a
+    // cap tapers off down the slope instead of ending in a vertical cut.
+    const float snowLine = (ridgeLow + 0.6f * (ridgeHigh - ridgeLow)) * scale;
+    const float capDepth =
+        caps ? 22.0f * scale * std::clamp((ridge - snowLine) / (0.2f * (ridgeHigh - ridgeLow) * scale), 0.0f, 1.0f)
+             : 0;
     for (int y = 0; y < H; ++y) {
       const float cover = std::clamp(ridge - static_cast<float>(y), 0.0f, 1.0f);
       if (cover <= 0) break;
       const float d = ridge - static_cast<float>(y) - 0.5f;
       Color c = Mix(low, high, std::clamp(static_cast<float>(y) / top, 0.0f, 1.0f));
-      if (capped && d < 20 * scale) c = snow;
+      if (d < capDepth) c = snow;
       if (d < 4.0f * scale) c = edge;
       c.a = cover;
       Put(data + (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4, c);

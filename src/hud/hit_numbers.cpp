@@ -15,6 +15,12 @@
 namespace hf {
 
 namespace {
+// "-30" for a hurt, "+10" for a score gain.
+std::string Signed(bool hurt, int amount) {
+  std::string s(1, hurt ? '-' : '+');
+  s += std::to_string(amount);
+  return s;
+}
 constexpr Color kHurt{1.0f, 0.35f, 0.25f, 1};
 constexpr Color kGain{1.0f, 0.86f, 0.25f, 1};
 constexpr Vec2 kSize{200, 60};
@@ -30,7 +36,7 @@ void HitNumbers::Add(Tank* tank, int amount, Vec3 world) {
   for (Floating& f : live_)
     if (f.tank == tank && f.age < kMergeSeconds) {
       f.amount += amount;
-      f.label.Set((tank ? "-" : "+") + std::to_string(f.amount));
+      f.label.Set(Signed(tank != nullptr, f.amount));
       return;
     }
   Floating f;
@@ -38,7 +44,7 @@ void HitNumbers::Add(Tank* tank, int amount, Vec3 world) {
   f.label = HudLabel::Make(Runtime::Current(), "HitNumber" + std::to_string(made_++), canvas->transform(),
                            onTank ? Vec2{0, 0} : Vec2{0.5f, 1}, scoreAnchorOffset, kSize, onTank ? 44 : 36,
                            onTank ? kHurt : kGain);
-  f.label.Set((onTank ? "-" : "+") + std::to_string(amount));
+  f.label.Set(Signed(onTank, amount));
   f.world = world;
   f.tank = tank;
   f.amount = amount;

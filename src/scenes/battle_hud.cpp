@@ -8,6 +8,7 @@
 #include "hud/hit_numbers.h"
 #include "hud/outcome_banner.h"
 #include "hud/pause_menu.h"
+#include "hud/see_through_controls.h"
 #include "hud/side_marks.h"
 #include "hud/spectator_view.h"
 #include "hud/turn_cue.h"
@@ -72,7 +73,7 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
 
   // Top left, beside home and the overview: pause and the speed-up.
   auto* menu = hud->AddComponent<PauseMenu>();
-  W::AddRoundButton(rt, "PauseButton", ui, {0, 1}, {224, -20}, 84, Color{0.45f, 0.5f, 0.62f, 1}, HudArt::IconPause(),
+  Button* pauseButton = W::AddRoundButton(rt, "PauseButton", ui, {0, 1}, {224, -20}, 84, Color{0.45f, 0.5f, 0.62f, 1}, HudArt::IconPause(),
                     [menu] { menu->Pause(); });
   auto* speed = hud->AddComponent<TurnSpeed>();
   Button* speedButton = W::AddRoundButton(rt, "SpeedButton", ui, {0, 1}, {324, -20}, 84, Color{0.3f, 0.62f, 0.4f, 1},
@@ -117,6 +118,11 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
                                     {0, 34}, {260, 36}, 26, Color::White());
     readout->label.Show(false);
   }
+
+  auto* seeThrough = hud->AddComponent<SeeThroughControls>();
+  for (GameObject* o : targets.topControls) seeThrough->controls.push_back(Ref<GameObject>(o));
+  seeThrough->controls.push_back(Ref<GameObject>(pauseButton->gameObject()));
+  seeThrough->controls.push_back(Ref<GameObject>(speedButton->gameObject()));
 
   auto* spectator = hud->AddComponent<SpectatorView>();
   for (GameObject* o : targets.humanControls) spectator->controls.push_back(Ref<GameObject>(o));

@@ -29,6 +29,7 @@
 #include "scenes/battle_templates.h"
 #include "scenes/ground_dressing.h"
 #include "scenes/overview_layout.h"
+#include "scenes/tank_spacing.h"
 #include "scenes/sound_cues.h"
 #include "scenes/spline_grounds.h"
 #include "terrain/destructible_sprite.h"
@@ -228,11 +229,12 @@ Controls BuildControls(Runtime& rt, Player* human) {
   power->raycastTarget = false;
   c.powerFill = power;
 
-  // Top right, over the sky: the four buff buttons, each with its count on a badge.
+  // Bottom middle, between the thumbs: the four buff buttons, each with its count on a badge. Up
+  // in the sky they hid the supply plane, which crosses the top of the screen.
   const Color buffColor{0.58f, 0.42f, 0.95f, 1};
   for (int i = 1; i <= 4; ++i) {
-    Button* b = RoundButton(rt, control::BuffButton(i), ui, buffColor, BattleArt::IconBuff(i), Vec2{1, 1},
-                            Vec2{-30.0f - 104.0f * static_cast<float>(4 - i), -24}, 88);
+    Button* b = RoundButton(rt, control::BuffButton(i), ui, buffColor, BattleArt::IconBuff(i), Vec2{0.5f, 0},
+                            Vec2{104.0f * (static_cast<float>(i) - 2.5f), 22}, 88);
     b->interactable = false;  // opened at the start of the human's turn
     Image* badge = Picture(rt, "Badge", &b->gameObject()->transform(), BattleArt::Badge());
     badge->Place(Vec2{1, 0}, Vec2{8, -8}, Vec2{38, 38});
@@ -310,15 +312,19 @@ void BuildBattleScene(Runtime& rt) {
   game->player = human->transform();
   for (Button* b : controls.buffButtons) game->buffButtons.push_back(b);
   game->score_text = controls.score;
+  rt.CreateObject("TankSpacing")->AddComponent<TankSpacing>();
   auto* overviewLayout = controls.joystick->gameObject()->AddComponent<OverviewLayout>();
   overviewLayout->camera = follow;
   overviewLayout->entries = {{controls.joystick, V::kJoystick, V::kJoystickOverview},
                              {controls.fireButton, V::kFire, V::kFireOverview},
                              {controls.powerFrame, V::kPowerBar, V::kPowerBarOverview}};
 
-  BattleHudTargets hud{controls.powerFrame, {controls.joystick->gameObject(), controls.fireButton->gameObject(),
-                                             controls.powerFrame->gameObject()}};
+  BattleHudTargets hud;
+  hud.powerBar = controls.powerFrame;
+  hud.humanControls = {controls.joystick->gameObject(), controls.fireButton->gameObject(),
+                       controls.powerFrame->gameObject()};
   for (Button* b : controls.buffButtons) hud.humanControls.push_back(b->gameObject());
+  for (const char* name : {"HomeButton", "OverviewButton", "ScorePanel"}) hud.topControls.push_back(rt.Find(name));
   BuildBattleHud(rt, hud);
 
   // The scheduler last: its first frame builds the roster and starts round 0 at once.

@@ -13,6 +13,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "scenes/crater_scorch.h"
 #include "scenes/effect_fade.h"
 #include "scenes/keep_upright.h"
 #include "shells/bomb.h"
@@ -250,6 +251,7 @@ BattleTemplates BattleTemplates::Make() {
     c->SetRadius(kExplosionReach);
     c->SetTrigger(true);
     o->AddComponent<Explosion>();
+    o->AddComponent<CraterScorch>();
     // The fireball is a child, so its swelling does not change the blast's reach.
     GameObject* look = rt.CreateObject("Fireball", &o->transform());
     Draw(look, BattleArt::ExplosionBurst(), kOrderExplosion);

@@ -6,6 +6,7 @@
 #include "battle/game_over.h"
 #include "frontend/data_manager.h"
 #include "frontend/scene_names.h"
+#include "hud/best_score_line.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -53,6 +54,13 @@ void BuildResultsScene(Runtime& rt) {
   Text* score = W::AddText(rt, control::kScoreText, c, {0.5f, 1}, {0, -266}, {600, 64}, "score:0", 52, W::kInk);
   Text* killnum = W::AddText(rt, "KillnumText", c, {0.5f, 1}, {0, -326}, {600, 40}, "本局战斗结束", 28,
                              Color{0.42f, 0.40f, 0.48f, 1});
+
+  // The best score, read before the controller below stores this battle's.
+  auto* bestLine = rt.CreateObject("BestScoreLine")->AddComponent<BestScoreLine>();
+  bestLine->best = W::AddText(rt, "BestScoreText", c, {0.5f, 1}, {-40, -374}, {420, 44}, "", 32,
+                              Color{0.30f, 0.22f, 0.55f, 1});
+  bestLine->newRecord = W::AddText(rt, "NewRecordText", c, {0.5f, 1}, {210, -374}, {220, 44}, "", 32,
+                                   Color{0.90f, 0.35f, 0.10f, 1});
 
   GameObject* ctl = rt.CreateObject("GameOver");
   auto* over = ctl->AddComponent<GameOver>();

@@ -156,7 +156,9 @@ std::vector<json> PlayWithPause(int frames, int pauseAt, int pauseFor, double* t
       EXPECT_NE(rt.Find("PausePanel"), nullptr);
       if (timeDuringPause) *timeDuringPause = rt.clock().time;
     }
-    if (f == pauseAt + pauseFor - 1 && timeDuringPause) EXPECT_EQ(rt.clock().time, *timeDuringPause);
+    if (f == pauseAt + pauseFor - 1 && timeDuringPause) {
+      EXPECT_EQ(rt.clock().time, *timeDuringPause);
+    }
   }
   std::vector<json> out;
   for (json e : rt.logs().captured()) {

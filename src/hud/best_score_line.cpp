@@ -1,0 +1,26 @@
+#include "hud/best_score_line.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/game.h"
+#include "frontend/data_manager.h"
+#include "frontend/texts.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/text.h"
+
+namespace hf {
+
+void BestScoreLine::OnStart() {
+  const int before = DataManager::instance ? DataManager::instance->GetMaxScore() : 0;
+  const int score = Game::instance ? Game::instance->GetScore() : 0;
+  // The record moves only on a strictly higher score.
+  const bool beaten = Game::instance && DataManager::instance && score > before;
+  if (best) best->text = Texts::Get("best") + std::to_string(std::max(before, score));
+  if (newRecord) {
+    newRecord->text = Texts::Get("new_record");
+    newRecord->gameObject()->SetActive(beaten);
+  }
+}
+
+}  // namespace hf

@@ -1,0 +1,84 @@
+#include "scenes/crater_scorch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "platform/core/runtime.h"
+#include "terrain/destructible_sprite.h"
+
+namespace hf {
+
+namespace {
+
+// Darkens the solid pixels of `tex` near (cx, cy) by how close they are to a clear bit: a
+// two-pass chamfer distance (3 straight, 4 diagonal) over the box around the blast.
+void Scorch(Texture& tex, const BinaryImage& bi, float cx, float cy, float reach, float rim) {
+  const int x0 = std::max(0, static_cast<int>(cx - reach)), x1 = std::min(bi.x - 1, static_cast<int>(cx + reach));
+  const int y0 = std::max(0, static_cast<int>(cy - reach)), y1 = std::min(bi.y - 1, static_cast<int>(cy + reach));
+  if (x0 > x1 || y0 > y1) return;
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  constexpr int kFar = 1 << 20;
+  std::vector<int> d(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) d[static_cast<size_t>(y * w + x)] = bi.Get(x0 + x, y0 + y) ? kFar : 0;
+  auto at = [&](int x, int y) -> int& { return d[static_cast<size_t>(y * w + x)]; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int& v = at(x, y);
+      if (x > 0) v = std::min(v, at(x - 1, y) + 3);
+      if (y > 0) v = std::min(v, at(x, y - 1) + 3);
+      if (x > 0 && y > 0) v = std::min(v, at(x - 1, y - 1) + 4);
+      if (x + 1 < w && y > 0) v = std::min(v, at(x + 1, y - 1) + 4);
+    }
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = w - 1; x >= 0; --x) {
+      int& v = at(x, y);
+      if (x + 1 < w) v = std::min(v, at(x + 1, y) + 3);
+      if (y + 1 < h) v = std::min(v, at(x, y + 1) + 3);
+      if (x + 1 < w && y + 1 < h) v = std::min(v, at(x + 1, y + 1) + 4);
+      if (x > 0 && y + 1 < h) v = std::min(v, at(x - 1, y + 1) + 4);
+    }
+  uint8_t* px = tex.data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float edge = static_cast<float>(at(x, y)) / 3.0f;  // pixels to open air
+      if (edge <= 0 || edge > rim) continue;
+      const float fx = static_cast<float>(x0 + x) + 0.5f - cx, fy = static_cast<float>(y0 + y) + 0.5f - cy;
+      const float r = std::sqrt(fx * fx + fy * fy) / reach;
+      if (r >= 1) continue;
+      // Darkest right at the rim and near the blast, fading into the ground and outward.
+      const float k = 1.0f - 0.62f * (1.0f - edge / rim) * (1.0f - 0.6f * r * r);
+      uint8_t* p = px + (static_cast<size_t>(y0 + y) * static_cast<size_t>(bi.x) + static_cast<size_t>(x0 + x)) * 4;
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(static_cast<float>(p[c]) * k);
+    }
+  tex.MarkDirty(x0, y0, w, h);
+  tex.Apply();
+}
+
+}  // namespace
+
+void CraterScorch::OnStart() {
+  const Vec3 at = transform()->position();
+  for (GameObject* g : Runtime::Current().FindWithTag("Ground")) {
+    auto* ds = g->GetComponent<DestructibleSprite>();
+    if (!ds || !ds->tex || !ds->hasBinaryImage() || ds->xBounds <= 0 || ds->yBounds <= 0) continue;
+    const BinaryImage& bi = ds->binaryImageView();
+    if (ds->tex->width() != bi.x || ds->tex->height() != bi.y) continue;
+    // The blast in the ground's own pixels, as the crater was placed.
+    const Transform* t = ds->transform();
+    const Vec3 P = t->position(), S = t->localScale();
+    const float a = t->eulerAngles().z * (std::numbers::pi_v<float> / 180.0f);
+    const float dx = at.x - P.x, dy = at.y - P.y;
+    const float lx = (dx * std::cos(a) + dy * std::sin(a)) / S.x;
+    const float ly = (dy * std::cos(a) - dx * std::sin(a)) / S.y;
+    const float cx = (ds->xBounds + lx) / (2 * ds->xBounds) * static_cast<float>(bi.x);
+    const float cy = (ds->yBounds + ly) / (2 * ds->yBounds) * static_cast<float>(bi.y);
+    if (cx < -reachPixels || cy < -reachPixels || cx > bi.x + reachPixels || cy > bi.y + reachPixels) continue;
+    Scorch(*ds->tex, bi, cx, cy, reachPixels, rimPixels);
+  }
+}
+
+}  // namespace hf
