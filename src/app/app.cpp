@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/run_summary.h"
 #include "frontend/data_manager.h"
+#include "frontend/language_choice.h"
 #include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/host_page.h"
@@ -126,6 +127,7 @@ int RunApp(int argc, char** argv) {
     SettingsStore::Configure(SettingsStore::DefaultFolder());
   // The page learns the stored best score at once (its test checks that a reload keeps it).
   if (HostPage::present()) HostPage::Post({{"type", "ready"}, {"best_score", Settings::GetInt("score")}});
+  LanguageChoice::Apply(opt.language ? LanguageChoice::FromCode(*opt.language) : std::nullopt);
 
   // Input first: the interface reads it in the same frame hook.
   InputSystem& input = rt.Service<InputSystem>();

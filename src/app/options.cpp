@@ -59,7 +59,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   AppOptions o;
   std::string size = "1280x720";
   std::vector<std::string> shotsAt;
-  std::string seed, maxFrames, map, tanks, battles;
+  std::string seed, maxFrames, map, tanks, battles, language;
   std::vector<std::string> taps;
 
   app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as the CPU allows");
@@ -85,6 +85,8 @@ ParseOutcome ParseOptions(int argc, char** argv) {
     grounds += (g ? ", " : " ") + std::to_string(g) + " " + GroundArt::Name(g);
   app.add_option("--map", map, grounds)->type_name("N");
   app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (1 to 7)")->type_name("N");
+  app.add_option("--lang", language, "Language of the texts for this run: zh or en (the menu's choice is kept)")
+      ->check(CLI::IsMember({"zh", "en"}));
   app.add_option("--battles", battles, "Battles the autoplay pilot plays before it goes home (1 to 1000)")
       ->type_name("N");
 
@@ -131,6 +133,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
     std::cerr << "hillfire: " << e.line << "; see --help\n";
     return {std::nullopt, 2};
   }
+  if (!language.empty()) o.language = language;
   if (!o.screenshotPath.empty() && o.screenshotFrames.empty()) o.screenshotFrames.push_back(-1);
   return {o, 0};
 }

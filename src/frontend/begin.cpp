@@ -5,6 +5,7 @@
 #include "frontend/audio_manager.h"
 #include "frontend/data_manager.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
 #include "platform/ads/ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -62,7 +63,7 @@ void Begin::OpenInfo() {
 void Begin::OpenUser() {
   PlayCue("click1");
   Show(user_panel, true);
-  if (maxScore_text) maxScore_text->text = "最高分：" + std::to_string(DataManager::instance->GetMaxScore());
+  if (maxScore_text) maxScore_text->text = Texts::Get("best_score") + std::to_string(DataManager::instance->GetMaxScore());
 }
 
 void Begin::SetSound() {
@@ -92,13 +93,13 @@ void Begin::PlayBannerAd() { Ads::ShowBanner(); }
 Routine Begin::WaitingForPlayer() {
   Show(wait_panel, true);
   const int s = Random::Range(3, 10);
-  std::string text = "匹配中";
+  std::string text = Texts::Get("matching");
   for (int i = 0; i < s; ++i) {
     text += ".";
     if (wait_info) wait_info->text = text;
     co_await Wait(kStepWait);
   }
-  if (wait_info) wait_info->text = "匹配成功，正在进入游戏！";
+  if (wait_info) wait_info->text = Texts::Get("matched");
   co_await Wait(kFoundWait);
   LoadScene(kBattleScene);
   StopAllRoutines();

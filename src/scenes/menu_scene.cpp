@@ -10,7 +10,9 @@
 #include "frontend/audio_manager.h"
 #include "frontend/begin.h"
 #include "frontend/data_manager.h"
+#include "frontend/language_choice.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -68,14 +70,8 @@ class VolumeHookup : public Component {
   }
 };
 
-std::string GroundLabel(const std::string& lookName) {
-  if (lookName == "grassland") return "草原";
-  if (lookName == "desert") return "沙漠";
-  if (lookName == "snow") return "雪原";
-  if (lookName == "autumn") return "秋林";
-  if (lookName == "volcano") return "火山";
-  return lookName;
-}
+// The ground's name in the player's language (a ground with no entry shows its own name).
+std::string GroundLabel(const std::string& lookName) { return Texts::Get(lookName); }
 
 // A panel: a full-screen dim layer (the object the menu shows and hides) holding a card with a
 // coloured header, its title and, unless `closable` is false, a close control at the top right.
@@ -109,7 +105,7 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   const float bw = n > 3 ? 210 : 300, gap = n > 3 ? 20 : 34;
   const float rowWidth = static_cast<float>(n) * bw + static_cast<float>(n - 1) * gap;
   const Vec2 size{std::max(620.0f, rowWidth + 100), 400};
-  Panel p = MakePanel(rt, canvas, "MapPanel", "选择地图", W::kBlue, size, begin, "CloseMapButton");
+  Panel p = MakePanel(rt, canvas, "MapPanel", Texts::Get("choose_map"), W::kBlue, size, begin, "CloseMapButton");
   const float bh = bw * MenuArt::kPreviewHeight / MenuArt::kPreviewWidth;
   for (int m = 0; m < n; ++m) {
     const float x = -rowWidth * 0.5f + bw * 0.5f + static_cast<float>(m) * (bw + gap);
@@ -124,43 +120,41 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
 }
 
 void BuildInfoPanel(Runtime& rt, Transform* canvas, Begin* begin) {
-  Panel p = MakePanel(rt, canvas, "InfoPanel", "玩法说明", W::kGreen, {980, 560}, begin, "CloseInfoButton");
-  struct Column {
-    const char* name;
-    const char* heading;
-    std::vector<const char*> lines;
-    float x;
+  Panel p = MakePanel(rt, canvas, "InfoPanel", Texts::Get("how_to_title"), W::kGreen, {1160, 640}, begin,
+                      "CloseInfoButton");
+  const Color heading{0.16f, 0.50f, 0.14f, 1};
+  auto line = [&](const std::string& name, const std::string& id, Vec2 at, float width, int size, Color c) {
+    Text* t = W::AddText(rt, name, p.card, {0.5f, 0.5f}, at, {width, 40}, Texts::Get(id), size, c);
+    t->alignment = Text::Align::Left;
   };
-  const Column cols[] = {
-      {"Touch", "触屏操作",
-       {"左下摇杆：左右行驶", "拖动屏幕右半边：调整炮管", "按住开火键蓄力，松开发射", "强化按钮：购买炮弹强化",
-        "放大镜按钮：查看全场"},
-       -225},
-      {"Keys", "键盘操作",
-       {"← / →：左右行驶", "↑ / ↓：调整炮管", "按住空格蓄力，松开发射", "1 – 4：炮弹强化", "Tab：查看全场"},
-       225},
-  };
-  for (const Column& c : cols) {
-    W::AddText(rt, std::string("InfoHeading") + c.name, p.card, {0.5f, 0.5f}, {c.x, 150}, {420, 48}, c.heading, 34,
-               Color{0.16f, 0.50f, 0.14f, 1});
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-      Text* line = W::AddText(rt, std::string("InfoLine") + c.name + std::to_string(i), p.card, {0.5f, 0.5f},
-                              {c.x + 10, 90 - 52 * static_cast<float>(i)}, {420, 44}, c.lines[i], 27, kInk);
-      line->alignment = Text::Align::Left;
-    }
+  // Left: the controls; right: the shell buffs and what they cost; under both: the bars, the
+  // crate and the goal.
+  line("InfoHeadingTouch", "help_controls", {-270, 200}, 520, 32, heading);
+  for (int i = 1; i <= 3; ++i)
+    line("InfoLineTouch" + std::to_string(i - 1), "help_touch_" + std::to_string(i),
+         {-260, 200 - 48 * static_cast<float>(i)}, 520, 25, kInk);
+  line("InfoHeadingBuffs", "help_buffs", {290, 200}, 520, 32, heading);
+  for (int i = 1; i <= 4; ++i) {
+    const float y = 200 - 48 * static_cast<float>(i);
+    W::AddImage(rt, "InfoBuffIcon" + std::to_string(i), p.card, {0.5f, 0.5f}, {46, y}, {40, 40},
+                BattleArt::IconBuff(i));
+    line("InfoLineBuff" + std::to_string(i), "help_buff_" + std::to_string(i), {330, y}, 470, 25, kInk);
   }
-  W::AddText(rt, "InfoGoal", p.card, {0.5f, 0}, {0, 34}, {900, 50}, "轮流开炮，消灭所有敌方坦克即可获胜！", 30,
+  line("InfoLineKeys", "help_keys", {0, -60}, 1080, 23, kInk);
+  line("InfoLineBars", "help_bars", {0, -108}, 1080, 23, kInk);
+  line("InfoLineCrate", "help_crate", {0, -156}, 1080, 23, kInk);
+  W::AddText(rt, "InfoGoal", p.card, {0.5f, 0}, {0, 30}, {1080, 50}, Texts::Get("help_goal"), 30,
              Color{0.75f, 0.25f, 0.12f, 1});
   begin->info_panel = p.root;
 }
 
 void BuildUserPanel(Runtime& rt, Transform* canvas, Begin* begin) {
-  Panel p = MakePanel(rt, canvas, "UserPanel", "我的战绩", W::kPurple, {640, 380}, begin, "CloseUserButton");
+  Panel p = MakePanel(rt, canvas, "UserPanel", Texts::Get("my_record"), W::kPurple, {640, 380}, begin, "CloseUserButton");
   Image* avatar = W::AddImage(rt, "Avatar", p.card, {0.5f, 0.5f}, {-190, -30}, {150, 150},
                               BattleArt::RoundButton(W::kPurple));
   W::AddImage(rt, "AvatarIcon", &avatar->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {118, 118},
               MenuArt::IconUser());
-  Text* best = W::AddText(rt, control::kMaxScoreText, p.card, {0.5f, 0.5f}, {80, -30}, {380, 80}, "最高分：0", 48, kInk);
+  Text* best = W::AddText(rt, control::kMaxScoreText, p.card, {0.5f, 0.5f}, {80, -30}, {380, 80}, Texts::Get("best_score") + "0", 48, kInk);
   best->alignment = Text::Align::Left;
   begin->user_panel = p.root;
   begin->maxScore_text = best;
@@ -169,9 +163,9 @@ void BuildUserPanel(Runtime& rt, Transform* canvas, Begin* begin) {
 void BuildWaitPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   // Its only way out is the cancel control: hiding the panel alone would leave the routine to
   // load the battle anyway.
-  Panel p = MakePanel(rt, canvas, "WaitPanel", "快速匹配", W::kOrange, {660, 360}, begin, "");
-  Text* info = W::AddText(rt, "WaitInfoText", p.card, {0.5f, 0.5f}, {0, 20}, {600, 70}, "匹配中", 44, kInk);
-  W::AddPillButton(rt, "CancelWaitButton", p.card, {0.5f, 0}, {0, 36}, {220, 78}, W::kRed, "取消", 34,
+  Panel p = MakePanel(rt, canvas, "WaitPanel", Texts::Get("quick_match"), W::kOrange, {660, 360}, begin, "");
+  Text* info = W::AddText(rt, "WaitInfoText", p.card, {0.5f, 0.5f}, {0, 20}, {600, 70}, Texts::Get("matching"), 44, kInk);
+  W::AddPillButton(rt, "CancelWaitButton", p.card, {0.5f, 0}, {0, 36}, {220, 78}, W::kRed, Texts::Get("cancel"), 34,
                    [begin] { begin->StopWaitingForPlayer(); });
   begin->wait_panel = p.root;
   begin->wait_info = info;
@@ -212,15 +206,15 @@ void BuildMenuScene(Runtime& rt) {
   Transform* rt_ = &ribbon->gameObject()->transform();
   W::AddText(rt, "TitleShadow", rt_, {0.5f, 0.5f}, {4, 18 - 4}, {600, 90}, "Hillfire", 76, Color{0.45f, 0.1f, 0.05f, 0.8f});
   W::AddText(rt, "Title", rt_, {0.5f, 0.5f}, {0, 18}, {600, 90}, "Hillfire", 76, Color::White());
-  W::AddText(rt, "Subtitle", rt_, {0.5f, 0.5f}, {0, -38}, {600, 40}, "山 丘 炮 火 · 回 合 制 坦 克 大 战", 26,
+  W::AddText(rt, "Subtitle", rt_, {0.5f, 0.5f}, {0, -38}, {600, 40}, Texts::Get("subtitle"), 26,
              Color{1.0f, 0.95f, 0.7f, 1});
 
   // The main column: start, quick match, multiplayer.
-  W::AddPillButton(rt, control::kStartButton, ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen, "开始游戏", 50,
+  W::AddPillButton(rt, control::kStartButton, ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen, Texts::Get("start"), 50,
                    [begin] { begin->ChooseMap(); });
-  W::AddPillButton(rt, "QuickMatchButton", ui, {0.5f, 0.5f}, {-132, -40}, {244, 86}, W::kOrange, "快速匹配", 34,
+  W::AddPillButton(rt, "QuickMatchButton", ui, {0.5f, 0.5f}, {-132, -40}, {244, 86}, W::kOrange, Texts::Get("quick_match"), 34,
                    [begin] { begin->StartRoutine(begin->WaitingForPlayer()); });
-  W::AddPillButton(rt, "MultiplayerButton", ui, {0.5f, 0.5f}, {132, -40}, {244, 86}, W::kBlue, "多人对战", 34,
+  W::AddPillButton(rt, "MultiplayerButton", ui, {0.5f, 0.5f}, {132, -40}, {244, 86}, W::kBlue, Texts::Get("multiplayer"), 34,
                    [begin] { begin->MultiplayerStartGame(); });
 
   // The tank count, 2 to 7, over a strip at the bottom.
@@ -231,7 +225,7 @@ void BuildMenuScene(Runtime& rt) {
     Image* strip = W::AddImage(rt, "TankCountStrip", ui, {0.5f, 0.5f}, {0, -150}, {width, 96},
                                MenuArt::Strip(static_cast<int>(width), 96));
     Transform* s = &strip->gameObject()->transform();
-    W::AddText(rt, "TankCountLabel", s, {0, 0.5f}, {24, 0}, {176, 50}, "坦克数量", 32, Color::White())->alignment =
+    W::AddText(rt, "TankCountLabel", s, {0, 0.5f}, {24, 0}, {176, 50}, Texts::Get("tank_count"), 32, Color::White())->alignment =
         Text::Align::Left;
     auto* chips = strip->gameObject()->AddComponent<TankCountChips>();
     for (int k = V::kMinTanks; k <= V::kMaxTanks; ++k) {
@@ -258,7 +252,7 @@ void BuildMenuScene(Runtime& rt) {
     begin->sound_btn.push_back(off->gameObject());
     // As a fresh run starts (sound on); the menu's first frame shows the pair as the switch stands.
     off->gameObject()->SetActive(false);
-    W::AddText(rt, "VolumeLabel", s, {0, 0.5f}, {116, 22}, {80, 36}, "音量", 26, Color::White())->alignment =
+    W::AddText(rt, "VolumeLabel", s, {0, 0.5f}, {116, 22}, {80, 36}, Texts::Get("volume"), 26, Color::White())->alignment =
         Text::Align::Left;
     GameObject* so = rt.CreateObject("VolumeSlider", s);
     auto* slider = so->AddComponent<Slider>();
@@ -279,12 +273,18 @@ void BuildMenuScene(Runtime& rt) {
   }
 
   // The corners: coins on the left, how to play and the player's record on the right.
-  CaptionedButton(rt, "CoinButton", ui, {0, 1}, {26, -22}, W::kGold, MenuArt::IconCoin(), "金币",
+  CaptionedButton(rt, "CoinButton", ui, {0, 1}, {26, -22}, W::kGold, MenuArt::IconCoin(), Texts::Get("coins"),
                   [begin] { begin->AddCoin(); });
-  CaptionedButton(rt, "InfoButton", ui, {1, 1}, {-130, -22}, W::kGreen, MenuArt::IconInfo(), "玩法",
+  CaptionedButton(rt, "InfoButton", ui, {1, 1}, {-130, -22}, W::kGreen, MenuArt::IconInfo(), Texts::Get("how_to"),
                   [begin] { begin->OpenInfo(); });
-  CaptionedButton(rt, "UserButton", ui, {1, 1}, {-26, -22}, W::kPurple, MenuArt::IconUser(), "战绩",
+  CaptionedButton(rt, "UserButton", ui, {1, 1}, {-26, -22}, W::kPurple, MenuArt::IconUser(), Texts::Get("record"),
                   [begin] { begin->OpenUser(); });
+  // The language: the other one's name, so a player who cannot read this one still finds it.
+  W::AddPillButton(rt, "LanguageButton", ui, {1, 0}, {-24, 24}, {150, 66}, W::kBlue, Texts::Get("language"), 26,
+                   [] {
+                     LanguageChoice::Switch();
+                     LoadScene(0);
+                   });
 
   // The panels, over everything else; the waiting panel last, on top of all.
   BuildMapPanel(rt, ui, begin);

@@ -6,6 +6,7 @@
 #include "battle/game_over.h"
 #include "frontend/data_manager.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
 #include "hud/best_score_line.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/button.h"
@@ -45,14 +46,14 @@ void BuildResultsScene(Runtime& rt) {
   Image* card = W::AddImage(rt, "ResultsCard", ui, {0.5f, 0.5f}, {0, 0}, size,
                             MenuArt::Card(Color{0.20f, 0.24f, 0.42f, 1}, 720, 580, 84));
   Transform* c = &card->gameObject()->transform();
-  W::AddText(rt, "Heading", c, {0.5f, 1}, {0, -14}, {500, 60}, "战报", 40, Color::White());
+  W::AddText(rt, "Heading", c, {0.5f, 1}, {0, -14}, {500, 60}, Texts::Get("battle_report"), 40, Color::White());
 
   // The outcome on a dark plate, where both the green and the red read clearly.
   Image* plate = W::AddImage(rt, "TitlePlate", c, {0.5f, 1}, {0, -108}, {460, 140}, MenuArt::Plate(460, 140));
   Text* title = W::AddText(rt, "Title", &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {420, 130}, "", 104,
                            Color::White());
   Text* score = W::AddText(rt, control::kScoreText, c, {0.5f, 1}, {0, -266}, {600, 64}, "score:0", 52, W::kInk);
-  Text* killnum = W::AddText(rt, "KillnumText", c, {0.5f, 1}, {0, -326}, {600, 40}, "本局战斗结束", 28,
+  Text* killnum = W::AddText(rt, "KillnumText", c, {0.5f, 1}, {0, -326}, {600, 40}, Texts::Get("battle_over"), 28,
                              Color{0.42f, 0.40f, 0.48f, 1});
 
   // The best score, read before the controller below stores this battle's.
@@ -68,9 +69,9 @@ void BuildResultsScene(Runtime& rt) {
   over->score = score;
   over->killnum = killnum;
 
-  LabelledRoundButton(rt, control::kHomeButton, c, {-120, 72}, W::kOrange, BattleArt::IconHome(), "主页",
+  LabelledRoundButton(rt, control::kHomeButton, c, {-120, 72}, W::kOrange, BattleArt::IconHome(), Texts::Get("home").c_str(),
                       [over] { over->BackHome(); });
-  LabelledRoundButton(rt, control::kRestartButton, c, {120, 72}, W::kGreen, MenuArt::IconRestart(), "再来一局",
+  LabelledRoundButton(rt, control::kRestartButton, c, {120, 72}, W::kGreen, MenuArt::IconRestart(), Texts::Get("again").c_str(),
                       [over] { over->ReStart(); });
 }
 
