@@ -8,7 +8,7 @@
 # The rules:
 # - The game folders stand in this order, each above the ones before it; a folder includes only
 #   itself and folders below it:
-#     platform, terrain_core, art, frontend, terrain, ground, shells, battle, scenes, app
+#     platform, terrain_core, art, frontend, terrain, ground, shells, battle, hud, scenes, app
 # - src/platform (the runtime) includes no game code, and its libraries keep their own arrows:
 #   core, storage and ads are the core; physics, audio and the media group (render, ui, input)
 #   each include the core and themselves only; png (the picture reader and writer, standard
@@ -30,7 +30,7 @@ mapfile -t files < <(find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '
 
 awk '
 BEGIN {
-  n = split("platform terrain_core art frontend terrain ground shells battle scenes app", order, " ")
+  n = split("platform terrain_core art frontend terrain ground shells battle hud scenes app", order, " ")
   for (i = 1; i <= n; ++i) rank[order[i]] = i
 
   # The runtime libraries and what each may include.

@@ -19,7 +19,8 @@ Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 SpritePtr EdgeArt::Wall(Color rock, Color cap, Color edge) {
   const std::string key = ArtKey("edge-wall", rock) + ArtKey("", cap) + ArtKey("", edge);
   return CachedArt(key, [=] {
-    const int W = static_cast<int>(kWallWidth * kPixelsPerUnit), H = static_cast<int>(kWallHeight * kPixelsPerUnit);
+    const int W = static_cast<int>(kWallWidth * kPixelsPerUnit),
+              H = static_cast<int>(kWallHeight * kPixelsPerUnit);
     Painter p(W, H);
     ValueNoise ridgeNoise(71), mottle(19);
     // The top line: a face that steps up from the inner side into a high ridge.
@@ -48,7 +49,8 @@ SpritePtr EdgeArt::Wall(Color rock, Color cap, Color edge) {
           // Rock in slanting layers, darker low down.
           const float layer = std::sin((fy + 0.35f * fx) / 9.0f + 3.0f * mottle.At(fx / 30.0f, fy / 30.0f));
           const float k = 0.78f + 0.22f * std::clamp(fy / static_cast<float>(H), 0.0f, 1.0f) +
-                          0.10f * (mottle.Fractal(fx / 14.0f, fy / 14.0f, 3) - 0.5f) + (layer > 0.85f ? -0.08f : 0);
+                          0.10f * (mottle.Fractal(fx / 14.0f, fy / 14.0f, 3) - 0.5f) +
+                          (layer > 0.85f ? -0.08f : 0);
           c = Shade(rock, k);
         }
         // The inner face is in shadow, so the wall reads as standing in front of the field.
@@ -70,7 +72,8 @@ SpritePtr EdgeArt::Bedrock(Color soil) {
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        const float k = 0.90f + 0.10f * fy / static_cast<float>(H) + 0.05f * (n.Fractal(fx / 12.0f, fy / 6.0f, 2) - 0.5f);
+        const float k =
+            0.90f + 0.10f * fy / static_cast<float>(H) + 0.05f * (n.Fractal(fx / 12.0f, fy / 6.0f, 2) - 0.5f);
         p.Set(x, y, ToColor32(Shade(soil, k)));
       }
     return p.ToSprite(static_cast<float>(W) / kBedrockWidth, Vec2{0.5f, 1.0f});

@@ -40,7 +40,10 @@ SpritePtr HudArt::TurnArrow() {
 
 SpritePtr HudArt::AllyMark() {
   return Mark(
-      "hud-ally-mark", [](Painter& p) { p.FillCircle({32, 32}, 26, kAllyBlue); },
+      "hud-ally-mark",
+      [](Painter& p) {
+        p.FillCircle({32, 32}, 26, kAllyBlue);
+      },
       [](Painter& p) {
         p.FillRect(27, 16, 10, 32, Color::White());
         p.FillRect(16, 27, 32, 10, Color::White());
@@ -63,7 +66,9 @@ SpritePtr HudArt::EnemyMark() {
 SpritePtr HudArt::BannerPlate(Color c) {
   return CachedArt(ArtKey("hud-banner", c), [c] {
     Painter p(600, 100);
-    p.FillRoundedRect(6, 6, 588, 88, 44, Painter::VerticalGradientShader(6, Color{c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 0.92f}, 94, Color{c.r, c.g, c.b, 0.92f}));
+    p.FillRoundedRect(6, 6, 588, 88, 44,
+                      Painter::VerticalGradientShader(6, Color{c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 0.92f}, 94,
+                                                      Color{c.r, c.g, c.b, 0.92f}));
     p.StrokeRoundedRect(9, 9, 582, 82, 41, 4, Color{1, 1, 1, 0.55f});
     return p.ToSprite(100);
   });

@@ -8,12 +8,12 @@ namespace hf {
 
 class HudArt {
  public:
-  static SpritePtr TurnArrow();    // a gold arrow pointing down, 0.5 x 0.5 units
-  static SpritePtr AllyMark();     // a blue round shield with a white plus, 0.42 units across
-  static SpritePtr EnemyMark();    // a red diamond with a white cross, 0.42 units across
+  static SpritePtr TurnArrow();           // a gold arrow pointing down, 0.5 x 0.5 units
+  static SpritePtr AllyMark();            // a blue round shield with a white plus, 0.42 units across
+  static SpritePtr EnemyMark();           // a red diamond with a white cross, 0.42 units across
   static SpritePtr BannerPlate(Color c);  // a wide rounded plate with a light rim, 6:1
   static SpritePtr IconPause();
-  static SpritePtr IconSpeed();    // two arrowheads pointing right
+  static SpritePtr IconSpeed();  // two arrowheads pointing right
 };
 
 }  // namespace hf

@@ -66,8 +66,10 @@ constexpr std::array kTable{
     Entry{"help_buff_4", "追踪导弹：50 魔法，飞向敌人", "Homing rocket: 50 magic, seeks an enemy"},
     Entry{"help_bars", "坦克上方三条：生命（我方绿，敌方红）、能量（黄，行驶用）、魔法（紫，每回合 +30）",
           "Over a tank: health (green ours, red theirs), energy (yellow, to drive), magic (purple, +30 a turn)"},
-    Entry{"help_crate", "每五回合飞机空投补给箱：你的坦克拾取后，强化按钮各 +1", "Every fifth round a plane drops a crate: reach it with your tank for +1 on every buff"},
-    Entry{"help_goal", "轮流开炮，消灭所有敌方坦克即可获胜！", "Take turns firing: destroy every enemy tank to win!"},
+    Entry{"help_crate", "每五回合飞机空投补给箱：你的坦克拾取后，强化按钮各 +1",
+          "Every fifth round a plane drops a crate: reach it with your tank for +1 on every buff"},
+    Entry{"help_goal", "轮流开炮，消灭所有敌方坦克即可获胜！",
+          "Take turns firing: destroy every enemy tank to win!"},
     // The results screen (its WIN, LOSE and score: are the same in both).
     Entry{"battle_report", "战报", "Battle report"},
     Entry{"battle_over", "本局战斗结束", "The battle is over"},

@@ -20,8 +20,8 @@ void AimReadout::OnLateFrame() {
   const Vec3 r = me->GetGun()->right();
   const float deg = std::atan2(r.y, r.x * static_cast<float>(me->GetFx())) * 180.0f / std::numbers::pi_v<float>;
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%s %.0f°   %s %.1f", Texts::Get("angle").c_str(), deg, Texts::Get("power").c_str(),
-                me->GetPower());
+  std::snprintf(buf, sizeof buf, "%s %.0f°   %s %.1f", Texts::Get("angle").c_str(), deg,
+                Texts::Get("power").c_str(), me->GetPower());
   label.Set(buf);
 }
 

@@ -17,11 +17,11 @@ class Transform;
 
 class HitNumbers : public Component {
  public:
-  Ref<Canvas> canvas;          // the screen canvas the numbers are shown on
+  Ref<Canvas> canvas;               // the screen canvas the numbers are shown on
   Vec2 scoreAnchorOffset{0, -100};  // where score gains appear: under the score label (top middle)
   static constexpr float kSeconds = 1.2f;
-  static constexpr float kRise = 1.0f;        // world units a tank's number rises
-  static constexpr float kScoreRise = 40;     // canvas units a score gain rises
+  static constexpr float kRise = 1.0f;     // world units a tank's number rises
+  static constexpr float kScoreRise = 40;  // canvas units a score gain rises
 
   void OnStart() override;
   void OnLateFrame() override;
@@ -29,8 +29,8 @@ class HitNumbers : public Component {
  private:
   struct Floating {
     HudLabel label;
-    Vec3 world;       // tank numbers: where the tank was hit
-    Tank* tank;       // nullptr: a score gain
+    Vec3 world;  // tank numbers: where the tank was hit
+    Tank* tank;  // nullptr: a score gain
     int amount;
     float age = 0;
   };

@@ -9,8 +9,8 @@ namespace hf {
 namespace {
 constexpr Vec2 kShadowOffset{1.5f, -2};
 
-Text* Label(Runtime& rt, const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
-            Color color) {
+Text* Label(Runtime& rt, const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset, Vec2 size,
+            int fontSize, Color color) {
   GameObject* o = rt.CreateObject(name, parent);
   o->layer = Layers::NameToLayer("UI");
   auto* t = o->AddComponent<Text>();
@@ -22,8 +22,8 @@ Text* Label(Runtime& rt, const std::string& name, Transform* parent, Vec2 anchor
 }
 }  // namespace
 
-HudLabel HudLabel::Make(Runtime& rt, const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                        int fontSize, Color color) {
+HudLabel HudLabel::Make(Runtime& rt, const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset,
+                        Vec2 size, int fontSize, Color color) {
   HudLabel l;
   l.shadow = Label(rt, name + "Shadow", parent, anchor, offset + kShadowOffset, size, fontSize,
                    Color{0.05f, 0.04f, 0.08f, 0.85f * color.a});

@@ -15,8 +15,8 @@ struct HudLabel {
   Text* text = nullptr;
   Text* shadow = nullptr;
 
-  static HudLabel Make(Runtime& rt, const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                       int fontSize, Color color);
+  static HudLabel Make(Runtime& rt, const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset,
+                       Vec2 size, int fontSize, Color color);
   void Set(const std::string& s);
   void SetAlpha(float a);
   void MoveTo(Vec2 offset);  // the label's offset; its shadow follows

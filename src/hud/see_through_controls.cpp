@@ -49,8 +49,9 @@ void SeeThroughControls::OnLateFrame() {
   for (const auto& c : controls) {
     if (!c) continue;
     auto* face = c->GetComponent<Widget>();
-    const bool behind = face && face->laidOut() &&
-                        std::any_of(flying.begin(), flying.end(), [&](const Rect& r) { return Overlaps(r, face->screenRect()); });
+    const bool behind = face && face->laidOut() && std::any_of(flying.begin(), flying.end(), [&](const Rect& r) {
+                          return Overlaps(r, face->screenRect());
+                        });
     auto it = std::find_if(faded_.begin(), faded_.end(), [&](const Faded& f) { return f.control == c.get(); });
     if (behind && it == faded_.end()) {
       Faded f{c.get(), {}};

@@ -21,7 +21,10 @@ void TurnCue::OnLateFrame() {
     bannerAge_ = 0;
     const bool human = now->GetPlayerType() == 0;
     bannerText.Set(Texts::Get(human ? "your_turn" : BattleWatch::IsEnemy(*now) ? "turn_of" : "ally_turn"));
-    if (banner) banner->color = human ? Color{1, 0.78f, 0.2f, 1} : BattleWatch::IsEnemy(*now) ? Color{0.9f, 0.3f, 0.25f, 1} : Color{0.3f, 0.55f, 0.95f, 1};
+    if (banner)
+      banner->color = human                        ? Color{1, 0.78f, 0.2f, 1}
+                      : BattleWatch::IsEnemy(*now) ? Color{0.9f, 0.3f, 0.25f, 1}
+                                                   : Color{0.3f, 0.55f, 0.95f, 1};
   }
   inTurn_ = Ref<Tank>(now);
 

@@ -13,8 +13,8 @@ class Tank;
 
 class TurnCue : public Component {
  public:
-  Ref<SpriteRenderer> arrow;   // a world object of its own, moved over the tank in turn
-  Ref<Image> banner;           // its label is `bannerText`
+  Ref<SpriteRenderer> arrow;  // a world object of its own, moved over the tank in turn
+  Ref<Image> banner;          // its label is `bannerText`
   HudLabel bannerText;
   static constexpr float kBannerSeconds = 1.6f;
 

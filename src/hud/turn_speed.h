@@ -12,7 +12,7 @@ class Image;
 class TurnSpeed : public Component {
  public:
   static constexpr int kFramesPerDraw = 3;
-  Ref<Image> face;   // the control's face, lit while the speed-up is on
+  Ref<Image> face;  // the control's face, lit while the speed-up is on
 
   void Toggle();
   bool on() const { return on_; }

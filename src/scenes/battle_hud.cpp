@@ -43,8 +43,8 @@ void BuildPausePanels(Runtime& rt, PauseMenu* menu) {
   W::AddText(rt, "PauseTitle", p, {0.5f, 1}, {0, -14}, {400, 60}, Texts::Get("paused"), 42, Color::White());
   W::AddPillButton(rt, "ResumeButton", p, {0.5f, 0.5f}, {0, -10}, {300, 86}, W::kGreen, Texts::Get("resume"), 38,
                    [menu] { menu->Resume(); });
-  W::AddPillButton(rt, "PauseHomeButton", p, {0.5f, 0.5f}, {0, -112}, {300, 80}, W::kOrange, Texts::Get("home"), 34,
-                   [menu] { menu->AskHome(); });
+  W::AddPillButton(rt, "PauseHomeButton", p, {0.5f, 0.5f}, {0, -112}, {300, 80}, W::kOrange, Texts::Get("home"),
+                   34, [menu] { menu->AskHome(); });
   pause->gameObject()->SetActive(false);
 
   Image* confirm = W::AddDim(rt, "ConfirmPanel", ui, 0.55f);
@@ -73,18 +73,20 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
 
   // Top left, beside home and the overview: pause and the speed-up.
   auto* menu = hud->AddComponent<PauseMenu>();
-  Button* pauseButton = W::AddRoundButton(rt, "PauseButton", ui, {0, 1}, {224, -20}, 84, Color{0.45f, 0.5f, 0.62f, 1}, HudArt::IconPause(),
-                    [menu] { menu->Pause(); });
+  Button* pauseButton =
+      W::AddRoundButton(rt, "PauseButton", ui, {0, 1}, {224, -20}, 84, Color{0.45f, 0.5f, 0.62f, 1},
+                        HudArt::IconPause(), [menu] { menu->Pause(); });
   auto* speed = hud->AddComponent<TurnSpeed>();
-  Button* speedButton = W::AddRoundButton(rt, "SpeedButton", ui, {0, 1}, {324, -20}, 84, Color{0.3f, 0.62f, 0.4f, 1},
-                                          HudArt::IconSpeed(), [speed] { speed->Toggle(); });
+  Button* speedButton =
+      W::AddRoundButton(rt, "SpeedButton", ui, {0, 1}, {324, -20}, 84, Color{0.3f, 0.62f, 0.4f, 1},
+                        HudArt::IconSpeed(), [speed] { speed->Toggle(); });
   speed->face = speedButton->targetGraphic;
   BuildPausePanels(rt, menu);
 
   // Whose turn: the banner under the score, the arrow over the tank.
   auto* cue = hud->AddComponent<TurnCue>();
-  Image* banner = W::AddImage(rt, "TurnBanner", ui, {0.5f, 1}, {0, -104}, {480, 80},
-                              HudArt::BannerPlate(Color{1, 1, 1, 1}));
+  Image* banner =
+      W::AddImage(rt, "TurnBanner", ui, {0.5f, 1}, {0, -104}, {480, 80}, HudArt::BannerPlate(Color{1, 1, 1, 1}));
   banner->raycastTarget = false;
   cue->banner = banner;
   cue->bannerText = HudLabel::Make(rt, "TurnBannerText", &banner->gameObject()->transform(), {0.5f, 0.5f}, {0, 2},
@@ -126,8 +128,8 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
 
   auto* spectator = hud->AddComponent<SpectatorView>();
   for (GameObject* o : targets.humanControls) spectator->controls.push_back(Ref<GameObject>(o));
-  spectator->label = HudLabel::Make(rt, "WatchingText", ui, {0.5f, 0}, {0, 40}, {900, 50}, 34,
-                                    Color{1, 1, 1, 0.95f});
+  spectator->label =
+      HudLabel::Make(rt, "WatchingText", ui, {0.5f, 0}, {0, 40}, {900, 50}, 34, Color{1, 1, 1, 0.95f});
   spectator->label.Show(false);
 }
 

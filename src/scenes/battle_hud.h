@@ -14,9 +14,9 @@ class Image;
 class Runtime;
 
 struct BattleHudTargets {
-  Image* powerBar = nullptr;                  // the aim numbers sit over it and move with it
-  std::vector<GameObject*> humanControls;     // put away once the human's tank is gone
-  std::vector<GameObject*> topControls;       // see-through while the supply plane is behind them
+  Image* powerBar = nullptr;               // the aim numbers sit over it and move with it
+  std::vector<GameObject*> humanControls;  // put away once the human's tank is gone
+  std::vector<GameObject*> topControls;    // see-through while the supply plane is behind them
 };
 
 void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets);

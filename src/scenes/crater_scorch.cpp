@@ -51,7 +51,8 @@ void Scorch(Texture& tex, const BinaryImage& bi, float cx, float cy, float reach
       if (r >= 1) continue;
       // Darkest right at the rim and near the blast, fading into the ground and outward.
       const float k = 1.0f - 0.62f * (1.0f - edge / rim) * (1.0f - 0.6f * r * r);
-      uint8_t* p = px + (static_cast<size_t>(y0 + y) * static_cast<size_t>(bi.x) + static_cast<size_t>(x0 + x)) * 4;
+      uint8_t* p =
+          px + (static_cast<size_t>(y0 + y) * static_cast<size_t>(bi.x) + static_cast<size_t>(x0 + x)) * 4;
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(static_cast<float>(p[c]) * k);
     }
   tex.MarkDirty(x0, y0, w, h);

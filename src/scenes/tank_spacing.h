@@ -13,8 +13,8 @@ class Tank;
 
 class TankSpacing : public Component {
  public:
-  static constexpr float kMinGap = 1.05f;   // centre to centre, world units (a body is 1.0 long)
-  static constexpr float kSameLevel = 1.0f; // tanks further apart than this up or down pass by
+  static constexpr float kMinGap = 1.05f;    // centre to centre, world units (a body is 1.0 long)
+  static constexpr float kSameLevel = 1.0f;  // tanks further apart than this up or down pass by
 
   // After the tanks have driven in their frame work.
   void OnLateFrame() override;

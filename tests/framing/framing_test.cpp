@@ -27,9 +27,9 @@ namespace hf {
 namespace {
 
 // Everything the battle puts on the screen canvas that a tank or a shell could hide behind.
-const char* const kControls[] = {"HomeButton",  "OverviewButton", "PauseButton", "SpeedButton", "ScorePanel",
-                                 "BuffButton1", "BuffButton2",    "BuffButton3", "BuffButton4", "Joystick",
-                                 "FireButton",  "PowerBar"};
+const char* const kControls[] = {"HomeButton",  "OverviewButton", "PauseButton", "SpeedButton",
+                                 "ScorePanel",  "BuffButton1",    "BuffButton2", "BuffButton3",
+                                 "BuffButton4", "Joystick",       "FireButton",  "PowerBar"};
 
 // A tank's outline about its origin, world units (its body is 1.0 x 0.48, its gun reaches up).
 constexpr float kTankHalfWidth = 0.5f, kTankBelow = 0.25f, kTankAbove = 0.45f;

@@ -126,7 +126,8 @@ TEST_F(Hud, WithTheHumansTankGoneItsControlsArePutAwayAndThePlayerWatches) {
   ASSERT_NE(me, nullptr);
   Drop(me);
   ASSERT_TRUE(rt.RunUntil([&] { return !Shown("Joystick"); }, 120));
-  for (const char* name : {"FireButton", "PowerBar", "BuffButton1", "BuffButton4"}) EXPECT_FALSE(Shown(name)) << name;
+  for (const char* name : {"FireButton", "PowerBar", "BuffButton1", "BuffButton4"})
+    EXPECT_FALSE(Shown(name)) << name;
   EXPECT_TRUE(Shown("WatchingText"));
   EXPECT_EQ(rt.currentScene(), 1) << "the ally fights on";
   EXPECT_FALSE(rt.Find("BattleHud")->GetComponent<OutcomeBanner>()->shown());
