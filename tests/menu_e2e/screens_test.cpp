@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/game.h"
 #include "frontend/scene_names.h"
@@ -134,10 +135,11 @@ TEST_P(Screens, MenuPanelsAndResultsAreDrawnWhole) {
 
   Tap("InfoButton");
   Save("menu-info");
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_GT(InkIn("InfoLineTouch" + std::to_string(i)), 100) << i;
-    EXPECT_GT(InkIn("InfoLineKeys" + std::to_string(i)), 50) << i;
-  }
+  // The controls, the four buffs with their costs, then the keys, the bars and the crate.
+  std::vector<std::string> lines{"InfoLineKeys", "InfoLineBars", "InfoLineCrate"};
+  for (int i = 0; i < 3; ++i) lines.push_back("InfoLineTouch" + std::to_string(i));
+  for (int i = 1; i <= 4; ++i) lines.push_back("InfoLineBuff" + std::to_string(i));
+  for (const std::string& line : lines) EXPECT_GT(InkIn(line), 100) << line;
   Tap("CloseInfoButton");
 
   Tap("UserButton");
