@@ -71,6 +71,46 @@ AudioClipPtr SoundBank::Bgm1() {
   });
 }
 
+AudioClipPtr SoundBank::Bgm0() {
+  static AudioClipPtr clip;
+  return Cached(clip, "bgm0", [] {
+    // The menu's tune: calmer than the battle's, 8 bars of 4 beats at 100 beats a minute (19.2 s),
+    // eighth-note steps: F C Dm Bb | F C Bb C, a music-box lead over a soft pad and a walking bass.
+    StepSequencer seq(100, 32, 2);
+    const std::vector<int> melody{77, H, 81, H, 84, H, 81, 79,   76, H, 79, H, 84, H, 79, H,
+                                  74, H, 77, 81, 86, H, 84, 81,  82, H, 81, 79, 77, H, R, R,
+                                  77, 79, 81, H, 84, H, 81, H,   79, H, 76, 79, 84, H, 79, H,
+                                  82, H, 81, 79, 77, H, 74, H,   76, H, H, H, 72, H, R, R};
+    Voice bell{Waveform::Sine, 0.22f, {0.004f, 0.35f, 0.25f, 0.3f}, 4.5f, 6.0f};
+    seq.AddTrack(bell, melody, 0.9f);
+    Voice shimmer{Waveform::Triangle, 0.06f, {0.004f, 0.2f, 0.2f, 0.25f}};
+    seq.AddTrack(shimmer, melody, 0.7f, 12);
+    Voice bass{Waveform::Triangle, 0.34f, {0.01f, 0.2f, 0.5f, 0.1f}, 0, 0, 0, 0.7f};
+    const int roots[8] = {41, 36, 38, 34, 41, 36, 34, 36};
+    std::vector<int> bassLine;
+    for (int r : roots)
+      for (int k : {0, H, 7, H, 12, H, 7, H}) bassLine.push_back(k == H ? H : r + k);
+    seq.AddTrack(bass, bassLine, 0.85f);
+    Voice pad{Waveform::Triangle, 0.06f, {0.3f, 0.5f, 0.7f, 0.5f}, 0, 0, 8.0f, 0.5f};
+    const int chords[8][3] = {{65, 69, 72}, {64, 67, 72}, {62, 65, 69}, {62, 65, 70},
+                              {65, 69, 72}, {64, 67, 72}, {62, 65, 70}, {64, 67, 72}};
+    for (int voiceIndex = 0; voiceIndex < 3; ++voiceIndex) {
+      std::vector<int> line;
+      for (auto& c : chords) {
+        line.push_back(c[voiceIndex]);
+        for (int k = 0; k < 7; ++k) line.push_back(H);
+      }
+      seq.AddTrack(pad, line, 0.95f);
+    }
+    seq.AddDrums(StepSequencer::Drum::HiHat, "..o...o.", 0.06f);
+    seq.AddDrums(StepSequencer::Drum::Kick, "x.......", 0.25f);
+    SoundSynth bar = seq.Render();
+    // Under the clicks of the menu, which should stand out from it.
+    bar.Normalize(0.5f);
+    return bar;
+  });
+}
+
 AudioClipPtr SoundBank::Click1() {
   static AudioClipPtr clip;
   return Cached(clip, "click1", [] {
@@ -257,7 +297,7 @@ AudioClipPtr SoundBank::Lose() {
 
 AudioClipPtr SoundBank::ByName(std::string_view cue) {
   static const std::pair<const char*, AudioClipPtr (*)()> table[] = {
-      {"bgm1", Bgm1},   {"click1", Click1},       {"click2", Click2}, {"switch", Switch}, {"error", Error},
+      {"bgm0", Bgm0},   {"bgm1", Bgm1},   {"click1", Click1},       {"click2", Click2}, {"switch", Switch}, {"error", Error},
       {"buff", Buff},   {"plane", Plane},         {"openfire1", OpenFire1}, {"boom1", Boom1},
       {"hit", Hit},     {"bubble", Bubble},       {"win", Win},       {"lose", Lose}};
   for (auto& [name, make] : table)
@@ -266,7 +306,7 @@ AudioClipPtr SoundBank::ByName(std::string_view cue) {
 }
 
 const std::vector<std::string>& SoundBank::CueNames() {
-  static const std::vector<std::string> names{"bgm1", "click1", "click2", "switch", "error", "buff", "plane",
+  static const std::vector<std::string> names{"bgm0", "bgm1", "click1", "click2", "switch", "error", "buff", "plane",
                                               "openfire1", "boom1", "hit", "bubble", "win", "lose"};
   return names;
 }

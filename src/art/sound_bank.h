@@ -11,6 +11,7 @@ namespace hf {
 
 class SoundBank {
  public:
+  static AudioClipPtr Bgm0();       // "bgm0": the menu's gentle tune, looping seamlessly
   static AudioClipPtr Bgm1();       // "bgm1": a cheerful battle tune that loops seamlessly
   static AudioClipPtr Click1();     // "click1": a short bright tick
   static AudioClipPtr Click2();     // "click2": a rising two-note blip

@@ -11,6 +11,7 @@
 #include "frontend/begin.h"
 #include "frontend/data_manager.h"
 #include "frontend/language_choice.h"
+#include "frontend/menu_tune.h"
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
 #include "platform/core/runtime.h"
@@ -197,6 +198,7 @@ void BuildMenuScene(Runtime& rt) {
 
   GameObject* beginObj = rt.CreateObject("Begin");
   auto* begin = beginObj->AddComponent<Begin>();
+  beginObj->AddComponent<MenuTune>();
 
   GameObject* canvasObj = W::MakeCanvas(rt, "MenuCanvas", 10);
   Transform* ui = &canvasObj->transform();

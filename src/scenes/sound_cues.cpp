@@ -13,8 +13,8 @@ std::vector<Sound> GameSoundCues() {
     // The clips are made at the pitch they are meant to sound at.
     s.pitch = 1.0f;
     s.volume = 1.0f;
-    // The battle tune is the one cue that repeats until it is stopped.
-    s.isLoop = name == "bgm1";
+    // The menu's and the battle's tunes repeat until they are stopped.
+    s.isLoop = name == "bgm0" || name == "bgm1";
     s.is3D = false;
     out.push_back(std::move(s));
   }

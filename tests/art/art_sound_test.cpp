@@ -97,9 +97,9 @@ TEST(SoundBankTest, EveryCueIsAPleasantlyLevelledClip) {
     EXPECT_GE(peak, 0.3f) << name;
     EXPECT_LE(peak, 0.95f) << name;
     lengths.insert(s.size());
-    if (name == "bgm1") {
+    if (name == "bgm0" || name == "bgm1") {
       EXPECT_GE(clip->length(), 8.0f);
-      EXPECT_LE(clip->length(), 16.0f);
+      EXPECT_LE(clip->length(), 20.0f);
       ExpectSeamless(s, name);
     } else {
       // One-shots start and end quietly: no click.
@@ -107,7 +107,7 @@ TEST(SoundBankTest, EveryCueIsAPleasantlyLevelledClip) {
       EXPECT_LT(std::fabs(s.back()), 0.01f) << name;
     }
   }
-  EXPECT_EQ(SoundBank::CueNames().size(), 13u);
-  EXPECT_GE(lengths.size(), 11u);  // distinct sounds, not one clip under many names
+  EXPECT_EQ(SoundBank::CueNames().size(), 14u);
+  EXPECT_GE(lengths.size(), 12u);  // distinct sounds, not one clip under many names
   EXPECT_EQ(SoundBank::ByName("nope"), nullptr);
 }

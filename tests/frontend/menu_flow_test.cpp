@@ -9,6 +9,7 @@
 #include "art/menu_art.h"
 #include "battle/game.h"
 #include "frontend/audio_manager.h"
+#include "platform/audio/audio_source.h"
 #include "frontend/data_manager.h"
 #include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
@@ -199,6 +200,45 @@ TEST_F(MenuFlowTest, SoundPairAndVolumeSliderWorkOnEveryVisitToTheMenu) {
       EXPECT_NEAR(static_cast<Slider*>(again)->value(), am->sounds.front().volume, 1e-6);
       static_cast<Slider*>(again)->SetValue(1);
     }
+  }
+}
+
+// The menu's own tune: on while the menu is up, off in the battle and on the results screen,
+// which sounds its outcome; the sound switch is heard on the tune at once.
+TEST_F(MenuFlowTest, TheMenuHasItsTuneAndTheResultsTheirStings) {
+  auto source = [&](const std::string& cue) {
+    GameObject* o = rt.Find("Sound_" + cue);
+    return o ? o->GetComponent<AudioSource>() : nullptr;
+  };
+  AudioSource* tune = source("bgm0");
+  ASSERT_NE(tune, nullptr);
+  EXPECT_TRUE(tune->isPlaying());
+  EXPECT_TRUE(tune->loop);
+  EXPECT_EQ(tune->volume, 1.0f);
+
+  Tap("SoundOnButton");  // off: the tune goes on, silent
+  Frames(1);
+  EXPECT_EQ(tune->volume, 0.0f);
+  Tap("SoundOffButton");  // on again
+  Frames(1);
+  EXPECT_EQ(tune->volume, 1.0f);
+  EXPECT_TRUE(tune->isPlaying());
+
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won);
+    Tap("MultiplayerButton");
+    Frames(1);
+    EXPECT_FALSE(tune->isPlaying()) << "the battle has its own";
+    EXPECT_TRUE(source("bgm1")->isPlaying());
+    EndBattle(won, 10);
+    EXPECT_FALSE(tune->isPlaying());
+    EXPECT_TRUE(source(won ? "win" : "lose")->isPlaying());
+    if (won) {
+      EXPECT_FALSE(source("lose")->isPlaying());
+    }
+    Tap("HomeButton");
+    Frames(2);
+    EXPECT_TRUE(tune->isPlaying()) << "back in the menu";
   }
 }
 
