@@ -24,12 +24,31 @@ AudioClip::AudioClip(std::string name, std::vector<float> mono, int sampleRate)
   std::transform(mono.begin(), mono.end(), pcm_.begin(), [](float s) {
     return std::isfinite(s) ? static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)) : int16_t{0};
   });
+  blockPeaks_.assign((pcm_.size() + kPeakBlock - 1) / kPeakBlock, 0.0f);
+  for (size_t i = 0; i < pcm_.size(); ++i) {
+    float& b = blockPeaks_[i / kPeakBlock];
+    b = std::max(b, std::fabs(static_cast<float>(pcm_[i]) / 32767.0f));
+  }
 }
 
 std::vector<float> AudioClip::samples() const {
   std::vector<float> out(pcm_.size());
   std::transform(pcm_.begin(), pcm_.end(), out.begin(), [](int16_t v) { return static_cast<float>(v) / 32767.0f; });
   return out;
+}
+
+float AudioClip::PeakOver(double from, double seconds, bool loop) const {
+  const auto blocks = static_cast<long long>(blockPeaks_.size());
+  if (blocks == 0 || seconds <= 0) return 0;
+  const auto first = static_cast<long long>(std::floor(from * sampleRate_ / kPeakBlock));
+  const auto last = static_cast<long long>(std::floor((from + seconds) * sampleRate_ / kPeakBlock));
+  float peak = 0;
+  const long long start = loop ? first : std::max(first, 0LL);
+  for (long long b = start; b <= last && b - start < blocks; ++b) {  // at most the whole clip once
+    if (!loop && b >= blocks) break;
+    peak = std::max(peak, blockPeaks_[static_cast<size_t>(((b % blocks) + blocks) % blocks)]);
+  }
+  return peak;
 }
 
 AudioClip::~AudioClip() {

@@ -31,6 +31,9 @@ class AudioClip {
   // The samples as floats again (pcm / 32767), made on each call: for tests and tools.
   std::vector<float> samples() const;
   const std::string& name() const { return name_; }
+  // The largest |sample| over `seconds` of the clip from `from` (seconds), wrapping round to the
+  // start when `loop`; a little wider than asked (it is read from 10 ms blocks), never narrower.
+  float PeakOver(double from, double seconds, bool loop) const;
 
   // --- device side, used by the audio sources ---
   // The buffer on the open device (0 when there is no device or no samples).
@@ -39,6 +42,8 @@ class AudioClip {
  private:
   std::string name_;
   std::vector<int16_t> pcm_;
+  std::vector<float> blockPeaks_;  // the largest |sample| of each block of kPeakBlock samples
+  static constexpr int kPeakBlock = 441;
   int sampleRate_ = 44100;
   mutable uint32_t buffer_ = 0;
   mutable uint64_t bufferDevice_ = 0;  // which opening of the device the buffer belongs to

@@ -76,6 +76,10 @@ void AudioSource::Play() {
   alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(buffer));
   playingClip_ = clip;
   PushParameters();
+  // The output makes room for it before it starts.
+  starting_ = true;
+  if (sys) sys->UpdateOutputGain(0);
+  starting_ = false;
   alSourcePlay(alSource_);
 }
 
@@ -92,6 +96,27 @@ bool AudioSource::isPlaying() const {
   }
   if (!playing_ || !clip) return false;
   return loop || silentPos_ < clip->length();
+}
+
+void AudioSource::AddComingPeaks(float* slots, int count, float slotSeconds) const {
+  if (!alSource_ || !playingClip_) return;
+  double at = 0;
+  if (!starting_) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(alSource_, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) return;
+    ALfloat offset = 0;
+    alGetSourcef(alSource_, AL_SEC_OFFSET, &offset);
+    at = offset;
+  }
+  const double step = static_cast<double>(slotSeconds) * EffectivePitch();
+  const float gain = std::max(volume, 0.0f);
+  for (int i = 0; i < count; ++i) {
+    const double from = at + step * (i - 1);
+    // Before its start a one-shot is silent; a loop's "before" is its end.
+    const double clipped = loop ? from : std::max(from, 0.0);
+    slots[i] += gain * playingClip_->PeakOver(clipped, at + step * (i + 2) - clipped, loop);
+  }
 }
 
 void AudioSource::PushParameters() {

@@ -34,6 +34,10 @@ class AudioSource : public Component {
 
   // --- driven by AudioSystem ---
   void Advance(float dt);
+  // Adds to slot i the loudest this source can sound in the i-th `slotSeconds` from now (its
+  // volume times the clip's peak there, a slot either side included); nothing when it is not
+  // heard on the device.
+  void AddComingPeaks(float* slots, int count, float slotSeconds) const;
   void DeviceGone();
 
  private:
@@ -46,6 +50,7 @@ class AudioSource : public Component {
   uint32_t alSource_ = 0;
   AudioClipPtr playingClip_;   // kept alive while the device holds its buffer
   bool playing_ = false;       // state kept when nothing is heard
+  bool starting_ = false;      // between its parameters and its start on the device
   double silentPos_ = 0;       // seconds of the clip, advanced by game time × pitch
   bool warnedPitch_ = false;
 };

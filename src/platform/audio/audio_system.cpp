@@ -1,9 +1,13 @@
 #include "platform/audio/audio_system.h"
 
+#include <AL/al.h>
+
 #include <algorithm>
+#include <chrono>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/output_limiter.h"
 
 namespace hf {
 
@@ -48,6 +52,22 @@ void AudioSystem::FrameEnd() {
   const float dt = rt_.clock().deltaTime;
   // Index loop: a source may be registered while others advance.
   for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Advance(dt);
+  // Real time passes between frames on the device, whatever the game's clock says.
+  const auto now = std::chrono::steady_clock::now();
+  const float wall = lastGainUpdate_ ? std::chrono::duration<float>(now - *lastGainUpdate_).count() : dt;
+  UpdateOutputGain(wall);
+}
+
+void AudioSystem::UpdateOutputGain(float dt) {
+  if (!device_) return;
+  lastGainUpdate_ = std::chrono::steady_clock::now();
+  float slots[OutputLimiter::kSlots] = {};
+  for (AudioSource* s : sources_) s->AddComingPeaks(slots, OutputLimiter::kSlots, OutputLimiter::kSlotSeconds);
+  const float gain = OutputLimiter::NextGain(outputGain_, *std::max_element(std::begin(slots), std::end(slots)), dt);
+  if (gain != outputGain_) {
+    outputGain_ = gain;
+    alListenerf(AL_GAIN, gain);
+  }
 }
 
 }  // namespace hf

@@ -5,6 +5,7 @@
 // Without an output device, or when told to be silent, nothing is heard but every source keeps its
 // state: a played clip counts as playing for its length / pitch of game time (a looping one until
 // it is stopped).
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ class AudioSystem : public RuntimeService {
   std::optional<Vec3> ListenerPosition() const;
 
   void FrameEnd() override;
+  // Sets the output's gain so that what every source is about to play stays under the
+  // limiter's ceiling (output_limiter.h); `dt` is the time since the last update.
+  void UpdateOutputGain(float dt);
+  float outputGain() const { return outputGain_; }
 
   // --- used by AudioSource ---
   void Register(AudioSource* s);
@@ -46,6 +51,8 @@ class AudioSystem : public RuntimeService {
   Runtime& rt_;
   std::shared_ptr<AudioDevice> device_;
   std::vector<AudioSource*> sources_;
+  float outputGain_ = 1;
+  std::optional<std::chrono::steady_clock::time_point> lastGainUpdate_;
 };
 
 }  // namespace hf
