@@ -18,7 +18,7 @@ class SideMarks : public Component {
   void OnDestroyed() override;
 
   // Over the tank's origin, to the left of its bars (world units).
-  static constexpr float kOffsetX = -0.62f, kOffsetY = 0.78f;
+  static constexpr float kOffsetX = -0.78f, kOffsetY = 0.78f;
 
  private:
   std::map<Tank*, Ref<GameObject>> marks_;
