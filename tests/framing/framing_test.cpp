@@ -131,7 +131,7 @@ class Framing : public ::testing::Test {
 
 TEST_F(Framing, TankInTurnShellAndOverviewStayClearOfTheControls) {
   const int grounds = GroundCount();
-  ASSERT_GE(grounds, 3);
+  ASSERT_GE(grounds, 5) << "the three painted grounds and the two spline-shaped ones";
   for (int map = 0; map < grounds; ++map)
     for (Aspect a : {Aspect{1280, 720}, Aspect{960, 720}}) {
       SCOPED_TRACE("ground " + std::to_string(map) + " at " + std::to_string(a.width) + "x" +
