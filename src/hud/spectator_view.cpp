@@ -2,11 +2,13 @@
 
 #include "frontend/texts.h"
 #include "hud/battle_watch.h"
+#include "hud/outcome_banner.h"
 #include "platform/core/game_object.h"
 
 namespace hf {
 
 void SpectatorView::OnLateFrame() {
+  if (watching_ && outcome && outcome->shown()) label.Show(false);
   if (watching_ || BattleWatch::Human()) return;
   watching_ = true;
   for (const auto& c : controls)

@@ -1,6 +1,7 @@
 #pragma once
 // When the human's tank is destroyed and its side fights on, its controls have nothing left to
-// drive: they are put away and a line says that the player is watching.
+// drive: they are put away and a line says that the player is watching, until the outcome
+// banner says how it ended.
 #include <vector>
 
 #include "hud/hud_label.h"
@@ -10,11 +11,13 @@
 namespace hf {
 
 class GameObject;
+class OutcomeBanner;
 
 class SpectatorView : public Component {
  public:
   std::vector<Ref<GameObject>> controls;  // hidden once the human's tank is gone
   HudLabel label;
+  Ref<OutcomeBanner> outcome;  // the watching line gives way to it
 
   void OnLateFrame() override;
   bool watching() const { return watching_; }

@@ -27,8 +27,9 @@ namespace {
 
 using W = ScreenWidgets;
 
-// Over the battle's interface (10); the pause panels over everything.
-constexpr int kHudOrder = 12, kPauseOrder = 20;
+// Over the battle's interface (10); the outcome over the hit numbers that may still rise under
+// it; the pause panels over everything.
+constexpr int kHudOrder = 12, kOutcomeOrder = 13, kPauseOrder = 20;
 constexpr int kTurnArrowOrder = 37;
 
 void BuildPausePanels(Runtime& rt, PauseMenu* menu) {
@@ -105,7 +106,8 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
 
   // The outcome, across the middle of the screen.
   auto* outcome = hud->AddComponent<OutcomeBanner>();
-  Image* plate = W::AddImage(rt, "OutcomeBanner", ui, {0.5f, 0.5f}, {0, 80}, {720, 140},
+  Transform* outcomeUi = &W::MakeCanvas(rt, "OutcomeCanvas", kOutcomeOrder)->transform();
+  Image* plate = W::AddImage(rt, "OutcomeBanner", outcomeUi, {0.5f, 0.5f}, {0, 80}, {720, 140},
                              HudArt::BannerPlate(Color{1, 1, 1, 1}));
   plate->raycastTarget = false;
   outcome->plate = plate;
@@ -127,6 +129,7 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
   seeThrough->controls.push_back(Ref<GameObject>(speedButton->gameObject()));
 
   auto* spectator = hud->AddComponent<SpectatorView>();
+  spectator->outcome = outcome;
   for (GameObject* o : targets.humanControls) spectator->controls.push_back(Ref<GameObject>(o));
   spectator->label =
       HudLabel::Make(rt, "WatchingText", ui, {0.5f, 0}, {0, 40}, {900, 50}, 34, Color{1, 1, 1, 0.95f});
