@@ -16,7 +16,11 @@ void BestScoreLine::OnStart() {
   const int score = Game::instance ? Game::instance->GetScore() : 0;
   // The record moves only on a strictly higher score.
   const bool beaten = Game::instance && DataManager::instance && score > before;
-  if (best) best->text = Texts::Get("best") + std::to_string(std::max(before, score));
+  if (best) {
+    best->text = Texts::Get("best") + std::to_string(std::max(before, score));
+    // The line keeps room beside it for the mark only when there is one.
+    if (!beaten) best->anchoredPosition.x = 0;
+  }
   if (newRecord) {
     newRecord->text = Texts::Get("new_record");
     newRecord->gameObject()->SetActive(beaten);
