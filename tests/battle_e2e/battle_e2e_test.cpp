@@ -251,8 +251,16 @@ TEST(AutoplayBattle, ManySeededRunsOfTwoBattlesKeepTheRules) {
   auto events = [&](int i) { return dir / ("run" + std::to_string(i) + ".jsonl"); };
   auto summary = [&](int i) { return dir / ("run" + std::to_string(i) + ".out"); };
 
-  // The art is painted once per process, at the first run; painted here first, every worker
-  // starts with it.
+  // A run keeps the painting of one ground at a time and paints again for another ground (the
+  // costly part of a run's start), so each worker plays a block of runs on the same ground.
+  std::vector<int> order(kRuns);
+  for (int i = 0; i < kRuns; ++i) order[static_cast<size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return runs[static_cast<size_t>(a)].map < runs[static_cast<size_t>(b)].map;
+  });
+
+  // The rest of the art is painted once per process, at the first run; painted here first (with
+  // the first ground's picture), every worker starts with it.
   testing::internal::CaptureStdout();
   RunAppWith({"hillfire", "--headless", "--scene", "1", "--max-frames", "1", "--data-dir", (dir / "warm").string()});
   testing::internal::GetCapturedStdout();
@@ -264,7 +272,8 @@ TEST(AutoplayBattle, ManySeededRunsOfTwoBattlesKeepTheRules) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       int failed = 0;
-      for (int i = w; i < kRuns; i += workers) {
+      for (int k = w * kRuns / workers; k < (w + 1) * kRuns / workers; ++k) {
+        const int i = order[static_cast<size_t>(k)];
         if (!std::freopen(summary(i).c_str(), "w", stdout)) ::_exit(3);
         failed |= RunAppWith(AutoplayArgs(runs[static_cast<size_t>(i)], events(i), dir / ("data" + std::to_string(i))));
         std::fflush(stdout);
