@@ -106,8 +106,10 @@ PC
 }
 
 spng_lib "$(fetch libspng)"
-# Text: FreeType without the optional codecs and shaping (the game draws plain UTF-8 lines).
-cmake_lib freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# Text: FreeType without the optional codecs and shaping (the game draws plain UTF-8 lines). Its
+# gzip reader uses the zlib above: left to itself it compiles its own copy of zlib in, whose
+# symbols clash with the real one that libspng needs in the same program.
+cmake_lib freetype "$(fetch freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 # SDL's browser backend: canvas, WebGL renderer, touch, mouse and keys, no threads.
 cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
