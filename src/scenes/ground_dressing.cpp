@@ -53,7 +53,8 @@ void GroundDressing::Dress() {
   // Far things first; z is depth behind the battlefield (parallax), orders keep them behind.
   // Wide and tall enough for any screen up to 20:9 at the camera's widest, overview included.
   Backdrop(rt, t, "Sky", GroundArt::Sky(look), -100, Vec3{0, 10, 60}, Vec3{640, 3.6f, 1});
-  Backdrop(rt, t, "FarHills", GroundArt::FarHills(look), -90, Vec3{0, -13.75f, 30}, Vec3{1, 1, 1});
+  // A little wider than painted: the overview on a 20:9 screen sees past its 160 units.
+  Backdrop(rt, t, "FarHills", GroundArt::FarHills(look), -90, Vec3{0, -13.75f, 30}, Vec3{1.15f, 1, 1});
   static constexpr float kClouds[][3] = {{-52, 17, 0}, {-24, 21, 1}, {4, 16, 2}, {30, 20, 0}, {56, 15, 1}};
   for (const auto& c : kClouds)
     Backdrop(rt, t, "Cloud", BattleArt::Cloud(static_cast<int>(c[2])), -85, Vec3{c[0], c[1], 40},
