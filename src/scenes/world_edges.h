@@ -10,8 +10,9 @@ class Transform;
 
 class WorldEdges {
  public:
-  // The wall's inner face, world x (mirrored on the left): just outside the bounds' triggers.
-  static constexpr float kWallX = 21.6f;
+  // The wall's inner face, world x (mirrored on the left): at the inner side of the bounds'
+  // triggers, where a tank's body stops, and over the ends of every ground's picture.
+  static constexpr float kWallX = 21.0f;
   // How far down the scenery reaches, world y: below the lowest the camera is let go.
   static constexpr float kBottomY = -32;
 
