@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "battle/game.h"
 #include "bench_once.h"
 #include "frontend/data_manager.h"
 #include "platform/audio/audio_system.h"
@@ -25,9 +26,9 @@ constexpr int kBattleScene = 1;
 
 // A runtime with the game's scenes and the services the app gives them (input not polled, sound
 // silent), its settings on `tanks` tanks.
-struct Game {
+struct Session {
   Runtime rt;
-  explicit Game(int tanks, int map = 0) {
+  explicit Session(int tanks, int map = 0) {
     rt.logs().SetCapture(false);
     rt.Service<InputSystem>().SetPollSdl(false);
     AudioSystem::SetSilent(true);
@@ -48,9 +49,14 @@ struct Game {
 void BM_BattleFirstFrame(benchmark::State& state) {
   static bool firstOfRun[8] = {true, true, true, true, true, true, true, true};
   const int map = static_cast<int>(state.range(0));
-  Game g(7, map);
+  Session g(7, map);
   double loadMs = 0;
   for (auto _ : state) {
+    // The battle before ends as the results screen ends it: its controller, kept across loads,
+    // goes, so the new battle's own controller takes over and shows its ground.
+    state.PauseTiming();
+    if (Game::instance) g.rt.Destroy(Game::instance->gameObject());
+    state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     g.rt.LoadSceneNow(kBattleScene);
     const auto t1 = std::chrono::steady_clock::now();
@@ -76,7 +82,7 @@ BENCHMARK(BM_BattleFirstFrame)
     ->ReportAggregatesOnly(true);
 
 void BM_DrawBattleScene(benchmark::State& state) {
-  Game g(7);
+  Session g(7);
   auto display = Display::Open({.offscreen = true, .width = 1280, .height = 720});
   if (!display) {
     state.SkipWithError("no offscreen display");
