@@ -9,7 +9,8 @@
 //    blank, not the menu), and fires with two fingers down (joystick held, fire button pressed
 //    and released): the shot must come.
 // 3. Lets the autoplay pilot play one battle to its results screen, then reloads the page and
-//    checks the best score the game reads back from the browser's storage is the stored one.
+//    checks the best score the game reads back from the browser's storage is the stored one;
+//    switches the menu to English and checks a reload keeps that too.
 //
 // Screenshots of the menu, the battle and the results go to BUILD_DIR/shots/. The last line on
 // stdout is a JSON summary: download size (gzip), first-frame time and frame rate.
@@ -243,8 +244,8 @@ async function main() {
     await page.send("Page.navigate", { url });
     await page.waitFor("window.hillfire && hillfire.frames > 0", "first frame", 60);
     summary.first_frame_ms = Math.round(await page.eval("hillfire.firstFrameMs"));
-    if (!(await page.eval("hillfire.ready && hillfire.bestScore === 0")))
-      fail("a fresh profile should start with no best score");
+    if (!(await page.eval("hillfire.ready && hillfire.bestScore === 0 && hillfire.language === 'zh'")))
+      fail("a fresh profile should start with no best score, in Chinese");
     await sleep(700);
     const coverShot = await page.screenshot("cover.png");
     await page.tap(...cover);
@@ -321,6 +322,16 @@ async function main() {
     const best = await page.eval("hillfire.bestScore");
     summary.best_score_after_reload = best;
     if (best !== Math.max(0, over.score)) fail(`stored best score ${best} after the reload, expected ${over.score}`);
+
+    // The language chosen in the menu survives a reload too.
+    await page.tap(...cover);
+    await page.tapControl("LanguageButton");
+    await sleep(1000);  // the storage write, as above
+    await page.screenshot("menu-english.png");
+    await page.send("Page.navigate", { url });
+    await page.waitFor("window.hillfire && hillfire.ready", "reloaded page (language)", 60);
+    summary.language_after_reload = await page.eval("hillfire.language");
+    if (summary.language_after_reload !== "en") fail(`language ${summary.language_after_reload} after the reload, expected en`);
     if (page.errors.length) fail(`the page threw: ${page.errors[0]}`);
     console.error("web test: passed; screenshots in " + shots);
     console.log(JSON.stringify(summary));

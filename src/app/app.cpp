@@ -126,7 +126,10 @@ int RunApp(int argc, char** argv) {
   else
     SettingsStore::Configure(SettingsStore::DefaultFolder());
   // The page learns the stored best score at once (its test checks that a reload keeps it).
-  if (HostPage::present()) HostPage::Post({{"type", "ready"}, {"best_score", Settings::GetInt("score")}});
+  if (HostPage::present())
+    HostPage::Post({{"type", "ready"},
+                    {"best_score", Settings::GetInt("score")},
+                    {"language", LanguageChoice::Stored() == Language::English ? "en" : "zh"}});
   LanguageChoice::Apply(opt.language ? LanguageChoice::FromCode(*opt.language) : std::nullopt);
 
   // Input first: the interface reads it in the same frame hook.
