@@ -85,7 +85,7 @@ struct AutoplayPilot::State {
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
   // Every battle asked for has ended (or one has and there is no results screen to go on from).
-  bool AllPlayed() const { return battlesEnded >= battles || (battlesEnded > 0 && !rt->HasScene(2)); }
+  bool AllPlayed() const { return battlesEnded >= battles || (battlesEnded > 0 && !rt->HasScene(kResultsScene)); }
 
   void Frame();
   void Battle();
@@ -135,7 +135,7 @@ AutoplayPilot::AutoplayPilot(Runtime& rt, int battles, std::uint64_t seed) : sta
   state_->rng.seed(seed ^ 0x9e3779b97f4a7c15ull);
   state_->battles = std::max(1, battles);
   // A pilot may join a battle already under way (the menu's tests start one and then hand over).
-  state_->battleOpen = rt.currentScene() == 1;
+  state_->battleOpen = rt.currentScene() == kBattleScene;
   rt.Service<PilotHook>().state = state_;
   std::weak_ptr<State> weak = state_;
   rt.logs().AddListener([weak](const nlohmann::json& e) {

@@ -22,18 +22,51 @@ namespace control {
 inline constexpr char kStartButton[] = "StartButton";
 inline std::string MapButton(int map) { return "MapButton" + std::to_string(map); }
 inline constexpr char kMaxScoreText[] = "MaxScoreText";
+inline constexpr char kQuickMatchButton[] = "QuickMatchButton";
+inline constexpr char kMultiplayerButton[] = "MultiplayerButton";
+inline constexpr char kInfoButton[] = "InfoButton";
+inline constexpr char kUserButton[] = "UserButton";
+inline constexpr char kCoinButton[] = "CoinButton";
+inline constexpr char kSoundOnButton[] = "SoundOnButton";
+inline constexpr char kSoundOffButton[] = "SoundOffButton";
+inline constexpr char kVolumeSlider[] = "VolumeSlider";
+// The menu's panels and what closes them.
+inline constexpr char kMapPanel[] = "MapPanel";
+inline constexpr char kInfoPanel[] = "InfoPanel";
+inline constexpr char kUserPanel[] = "UserPanel";
+inline constexpr char kWaitPanel[] = "WaitPanel";
+inline constexpr char kCloseMapButton[] = "CloseMapButton";
+inline constexpr char kCloseInfoButton[] = "CloseInfoButton";
+inline constexpr char kCloseUserButton[] = "CloseUserButton";
+inline constexpr char kCancelWaitButton[] = "CancelWaitButton";
+inline constexpr char kWaitInfoText[] = "WaitInfoText";
+inline std::string PlayerNum(int tanks) { return "PlayerNum" + std::to_string(tanks); }  // 2..7
 
 // The battle.
 inline constexpr char kJoystick[] = "Joystick";
 inline constexpr char kFireButton[] = "FireButton";
+inline constexpr char kPowerBar[] = "PowerBar";
 inline std::string BuffButton(int buff) { return "BuffButton" + std::to_string(buff); }  // 1..4
 inline constexpr char kOverviewButton[] = "OverviewButton";
+inline constexpr char kScorePanel[] = "ScorePanel";
 inline constexpr char kScoreText[] = "ScoreText";
+inline constexpr char kPauseButton[] = "PauseButton";
+inline constexpr char kSpeedButton[] = "SpeedButton";
+// The battle's messages and its pause.
+inline constexpr char kTurnBannerText[] = "TurnBannerText";
+inline constexpr char kWatchingText[] = "WatchingText";
+inline constexpr char kOutcomeText[] = "OutcomeText";
+inline constexpr char kPausePanel[] = "PausePanel";
+inline constexpr char kResumeButton[] = "ResumeButton";
+inline constexpr char kConfirmPanel[] = "ConfirmPanel";
+inline constexpr char kConfirmHomeButton[] = "ConfirmHomeButton";
+inline constexpr char kCancelHomeButton[] = "CancelHomeButton";
 
 // The battle and the results screen.
 inline constexpr char kHomeButton[] = "HomeButton";
 // The results screen.
 inline constexpr char kRestartButton[] = "RestartButton";
+inline constexpr char kKillnumText[] = "KillnumText";
 
 }  // namespace control
 

@@ -3,6 +3,7 @@
 #include "art/battle_art.h"
 #include "art/hud_art.h"
 #include "art/menu_art.h"
+#include "frontend/scene_names.h"
 #include "frontend/texts.h"
 #include "hud/aim_readout.h"
 #include "hud/hit_numbers.h"
@@ -36,29 +37,29 @@ void BuildPausePanels(Runtime& rt, PauseMenu* menu) {
   GameObject* canvas = W::MakeCanvas(rt, "PauseCanvas", kPauseOrder);
   Transform* ui = &canvas->transform();
 
-  Image* pause = W::AddDim(rt, "PausePanel", ui, 0.5f);
+  Image* pause = W::AddDim(rt, control::kPausePanel, ui, 0.5f);
   Transform* p = &W::AddImage(rt, "PauseCard", &pause->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {520, 360},
                               MenuArt::Card(W::kBlue, 520, 360, 84))
                       ->gameObject()
                       ->transform();
   W::AddText(rt, "PauseTitle", p, {0.5f, 1}, {0, -14}, {400, 60}, Texts::Get("paused"), 42, Color::White());
-  W::AddPillButton(rt, "ResumeButton", p, {0.5f, 0.5f}, {0, -10}, {300, 86}, W::kGreen, Texts::Get("resume"), 38,
-                   [menu] { menu->Resume(); });
+  W::AddPillButton(rt, control::kResumeButton, p, {0.5f, 0.5f}, {0, -10}, {300, 86}, W::kGreen,
+                   Texts::Get("resume"), 38, [menu] { menu->Resume(); });
   W::AddPillButton(rt, "PauseHomeButton", p, {0.5f, 0.5f}, {0, -112}, {300, 80}, W::kOrange, Texts::Get("home"),
                    34, [menu] { menu->AskHome(); });
   pause->gameObject()->SetActive(false);
 
-  Image* confirm = W::AddDim(rt, "ConfirmPanel", ui, 0.55f);
+  Image* confirm = W::AddDim(rt, control::kConfirmPanel, ui, 0.55f);
   Transform* c = &W::AddImage(rt, "ConfirmCard", &confirm->gameObject()->transform(), {0.5f, 0.5f}, {0, 0},
                               {700, 320}, MenuArt::Card(W::kOrange, 700, 320, 84))
                       ->gameObject()
                       ->transform();
   W::AddText(rt, "ConfirmTitle", c, {0.5f, 1}, {0, -14}, {640, 60}, Texts::Get("home"), 40, Color::White());
   W::AddText(rt, "ConfirmText", c, {0.5f, 0.5f}, {0, 10}, {640, 60}, Texts::Get("confirm_home"), 32, W::kInk);
-  W::AddPillButton(rt, "ConfirmHomeButton", c, {0.5f, 0}, {-160, 40}, {280, 80}, W::kRed, Texts::Get("yes"), 32,
-                   [menu] { menu->ConfirmHome(); });
-  W::AddPillButton(rt, "CancelHomeButton", c, {0.5f, 0}, {160, 40}, {280, 80}, W::kGreen, Texts::Get("no"), 32,
-                   [menu] { menu->CancelHome(); });
+  W::AddPillButton(rt, control::kConfirmHomeButton, c, {0.5f, 0}, {-160, 40}, {280, 80}, W::kRed,
+                   Texts::Get("yes"), 32, [menu] { menu->ConfirmHome(); });
+  W::AddPillButton(rt, control::kCancelHomeButton, c, {0.5f, 0}, {160, 40}, {280, 80}, W::kGreen, Texts::Get("no"),
+                   32, [menu] { menu->CancelHome(); });
   confirm->gameObject()->SetActive(false);
 
   menu->pausePanel = pause->gameObject();
@@ -75,11 +76,11 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
   // Top left, beside home and the overview: pause and the speed-up.
   auto* menu = hud->AddComponent<PauseMenu>();
   Button* pauseButton =
-      W::AddRoundButton(rt, "PauseButton", ui, {0, 1}, {224, -20}, 84, Color{0.45f, 0.5f, 0.62f, 1},
+      W::AddRoundButton(rt, control::kPauseButton, ui, {0, 1}, {224, -20}, 84, Color{0.45f, 0.5f, 0.62f, 1},
                         HudArt::IconPause(), [menu] { menu->Pause(); });
   auto* speed = hud->AddComponent<TurnSpeed>();
   Button* speedButton =
-      W::AddRoundButton(rt, "SpeedButton", ui, {0, 1}, {324, -20}, 84, Color{0.3f, 0.62f, 0.4f, 1},
+      W::AddRoundButton(rt, control::kSpeedButton, ui, {0, 1}, {324, -20}, 84, Color{0.3f, 0.62f, 0.4f, 1},
                         HudArt::IconSpeed(), [speed] { speed->Toggle(); });
   speed->face = speedButton->targetGraphic;
   BuildPausePanels(rt, menu);
@@ -90,8 +91,8 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
       W::AddImage(rt, "TurnBanner", ui, {0.5f, 1}, {0, -104}, {480, 80}, HudArt::BannerPlate(Color{1, 1, 1, 1}));
   banner->raycastTarget = false;
   cue->banner = banner;
-  cue->bannerText = HudLabel::Make(rt, "TurnBannerText", &banner->gameObject()->transform(), {0.5f, 0.5f}, {0, 2},
-                                   {460, 70}, 44, Color::White());
+  cue->bannerText = HudLabel::Make(rt, control::kTurnBannerText, &banner->gameObject()->transform(), {0.5f, 0.5f},
+                                   {0, 2}, {460, 70}, 44, Color::White());
   banner->gameObject()->SetActive(false);
   GameObject* arrow = rt.CreateObject("TurnArrow");
   auto* sr = arrow->AddComponent<SpriteRenderer>();
@@ -111,8 +112,8 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
                              HudArt::BannerPlate(Color{1, 1, 1, 1}));
   plate->raycastTarget = false;
   outcome->plate = plate;
-  outcome->label = HudLabel::Make(rt, "OutcomeText", &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 4},
-                                  {680, 120}, 84, Color::White());
+  outcome->label = HudLabel::Make(rt, control::kOutcomeText, &plate->gameObject()->transform(), {0.5f, 0.5f},
+                                  {0, 4}, {680, 120}, 84, Color::White());
   plate->gameObject()->SetActive(false);
 
   // The aim numbers, just over the power bar.
@@ -132,7 +133,7 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
   spectator->outcome = outcome;
   for (GameObject* o : targets.humanControls) spectator->controls.push_back(Ref<GameObject>(o));
   spectator->label =
-      HudLabel::Make(rt, "WatchingText", ui, {0.5f, 0}, {0, 40}, {900, 50}, 34, Color{1, 1, 1, 0.95f});
+      HudLabel::Make(rt, control::kWatchingText, ui, {0.5f, 0}, {0, 40}, {900, 50}, 34, Color{1, 1, 1, 0.95f});
   spectator->label.Show(false);
 }
 

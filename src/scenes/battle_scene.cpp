@@ -178,7 +178,7 @@ Controls BuildControls(Runtime& rt, Player* human) {
   });
 
   // Top middle: the score.
-  Image* panel = Picture(rt, "ScorePanel", ui, BattleArt::Panel());
+  Image* panel = Picture(rt, control::kScorePanel, ui, BattleArt::Panel());
   panel->Place(Vec2{0.5f, 1}, Vec2{0, -18}, Vec2{300, 70});
   panel->raycastTarget = false;
   auto* score = UiObject(rt, control::kScoreText, &panel->gameObject()->transform())->AddComponent<Text>();
@@ -217,7 +217,7 @@ Controls BuildControls(Runtime& rt, Player* human) {
   hold->onExitPress.AddListener([who] {
     if (who) who->OpenFire();
   });
-  Image* frame = Picture(rt, "PowerBar", ui, BattleArt::BarFrame());
+  Image* frame = Picture(rt, control::kPowerBar, ui, BattleArt::BarFrame());
   frame->Place(V::kPowerBar.anchor, V::kPowerBar.offset, V::kPowerBar.size);
   frame->raycastTarget = false;
   c.powerFrame = frame;
@@ -324,7 +324,8 @@ void BuildBattleScene(Runtime& rt) {
   hud.humanControls = {controls.joystick->gameObject(), controls.fireButton->gameObject(),
                        controls.powerFrame->gameObject()};
   for (Button* b : controls.buffButtons) hud.humanControls.push_back(b->gameObject());
-  for (const char* name : {"HomeButton", "OverviewButton", "ScorePanel"}) hud.topControls.push_back(rt.Find(name));
+  for (const char* name : {control::kHomeButton, control::kOverviewButton, control::kScorePanel})
+    hud.topControls.push_back(rt.Find(name));
   BuildBattleHud(rt, hud);
 
   // The scheduler last: its first frame builds the roster and starts round 0 at once.

@@ -2,9 +2,9 @@
 // Scene 1, the battle: the grounds and their backdrops, the battlefield's edges, the human's tank,
 // the camera, the controls, the sound cues, the controller and the round scheduler.
 //
-// Controls are named so that the autoplay pilot and the tests can find them: "FireButton",
-// "Joystick", "BuffButton1".."BuffButton4", "HomeButton", "OverviewButton", "ScoreText", and the
-// power bar "PowerBar" (its fill "PowerFill").
+// Controls are named (frontend/scene_names.h) so that the autoplay pilot and the tests find them:
+// "FireButton", "Joystick", "BuffButton1".."BuffButton4", "HomeButton", "OverviewButton",
+// "ScoreText", and the power bar "PowerBar" (its fill "PowerFill").
 #include "scenes/overview_layout.h"
 
 namespace hf {

@@ -106,7 +106,8 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   const float bw = n > 3 ? 210 : 300, gap = n > 3 ? 20 : 34;
   const float rowWidth = static_cast<float>(n) * bw + static_cast<float>(n - 1) * gap;
   const Vec2 size{std::max(620.0f, rowWidth + 100), 400};
-  Panel p = MakePanel(rt, canvas, "MapPanel", Texts::Get("choose_map"), W::kBlue, size, begin, "CloseMapButton");
+  Panel p = MakePanel(rt, canvas, control::kMapPanel, Texts::Get("choose_map"), W::kBlue, size, begin,
+                      control::kCloseMapButton);
   const float bh = bw * MenuArt::kPreviewHeight / MenuArt::kPreviewWidth;
   for (int m = 0; m < n; ++m) {
     const float x = -rowWidth * 0.5f + bw * 0.5f + static_cast<float>(m) * (bw + gap);
@@ -121,8 +122,8 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
 }
 
 void BuildInfoPanel(Runtime& rt, Transform* canvas, Begin* begin) {
-  Panel p = MakePanel(rt, canvas, "InfoPanel", Texts::Get("how_to_title"), W::kGreen, {1160, 640}, begin,
-                      "CloseInfoButton");
+  Panel p = MakePanel(rt, canvas, control::kInfoPanel, Texts::Get("how_to_title"), W::kGreen, {1160, 640}, begin,
+                      control::kCloseInfoButton);
   const Color heading{0.16f, 0.50f, 0.14f, 1};
   auto line = [&](const std::string& name, const std::string& id, Vec2 at, float width, int size, Color c) {
     Text* t = W::AddText(rt, name, p.card, {0.5f, 0.5f}, at, {width, 40}, Texts::Get(id), size, c);
@@ -150,7 +151,8 @@ void BuildInfoPanel(Runtime& rt, Transform* canvas, Begin* begin) {
 }
 
 void BuildUserPanel(Runtime& rt, Transform* canvas, Begin* begin) {
-  Panel p = MakePanel(rt, canvas, "UserPanel", Texts::Get("my_record"), W::kPurple, {640, 380}, begin, "CloseUserButton");
+  Panel p = MakePanel(rt, canvas, control::kUserPanel, Texts::Get("my_record"), W::kPurple, {640, 380}, begin,
+                      control::kCloseUserButton);
   Image* avatar = W::AddImage(rt, "Avatar", p.card, {0.5f, 0.5f}, {-190, -30}, {150, 150},
                               BattleArt::RoundButton(W::kPurple));
   W::AddImage(rt, "AvatarIcon", &avatar->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {118, 118},
@@ -164,10 +166,12 @@ void BuildUserPanel(Runtime& rt, Transform* canvas, Begin* begin) {
 void BuildWaitPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   // Its only way out is the cancel control: hiding the panel alone would leave the routine to
   // load the battle anyway.
-  Panel p = MakePanel(rt, canvas, "WaitPanel", Texts::Get("quick_match"), W::kOrange, {660, 360}, begin, "");
-  Text* info = W::AddText(rt, "WaitInfoText", p.card, {0.5f, 0.5f}, {0, 20}, {600, 70}, Texts::Get("matching"), 44, kInk);
-  W::AddPillButton(rt, "CancelWaitButton", p.card, {0.5f, 0}, {0, 36}, {220, 78}, W::kRed, Texts::Get("cancel"), 34,
-                   [begin] { begin->StopWaitingForPlayer(); });
+  Panel p =
+      MakePanel(rt, canvas, control::kWaitPanel, Texts::Get("quick_match"), W::kOrange, {660, 360}, begin, "");
+  Text* info = W::AddText(rt, control::kWaitInfoText, p.card, {0.5f, 0.5f}, {0, 20}, {600, 70},
+                          Texts::Get("matching"), 44, kInk);
+  W::AddPillButton(rt, control::kCancelWaitButton, p.card, {0.5f, 0}, {0, 36}, {220, 78}, W::kRed,
+                   Texts::Get("cancel"), 34, [begin] { begin->StopWaitingForPlayer(); });
   begin->wait_panel = p.root;
   begin->wait_info = info;
 }
@@ -214,10 +218,10 @@ void BuildMenuScene(Runtime& rt) {
   // The main column: start, quick match, multiplayer.
   W::AddPillButton(rt, control::kStartButton, ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen, Texts::Get("start"), 50,
                    [begin] { begin->ChooseMap(); });
-  W::AddPillButton(rt, "QuickMatchButton", ui, {0.5f, 0.5f}, {-132, -40}, {244, 86}, W::kOrange, Texts::Get("quick_match"), 34,
-                   [begin] { begin->StartRoutine(begin->WaitingForPlayer()); });
-  W::AddPillButton(rt, "MultiplayerButton", ui, {0.5f, 0.5f}, {132, -40}, {244, 86}, W::kBlue, Texts::Get("multiplayer"), 34,
-                   [begin] { begin->MultiplayerStartGame(); });
+  W::AddPillButton(rt, control::kQuickMatchButton, ui, {0.5f, 0.5f}, {-132, -40}, {244, 86}, W::kOrange,
+                   Texts::Get("quick_match"), 34, [begin] { begin->StartRoutine(begin->WaitingForPlayer()); });
+  W::AddPillButton(rt, control::kMultiplayerButton, ui, {0.5f, 0.5f}, {132, -40}, {244, 86}, W::kBlue,
+                   Texts::Get("multiplayer"), 34, [begin] { begin->MultiplayerStartGame(); });
 
   // The tank count, 2 to 7, over a strip at the bottom.
   {
@@ -232,8 +236,8 @@ void BuildMenuScene(Runtime& rt) {
     auto* chips = strip->gameObject()->AddComponent<TankCountChips>();
     for (int k = V::kMinTanks; k <= V::kMaxTanks; ++k) {
       const float x = 200 + step * static_cast<float>(k - V::kMinTanks) + step * 0.5f;
-      Image* face = W::AddImage(rt, "PlayerNum" + std::to_string(k), s, {0, 0.5f}, {x - chip * 0.5f, 0},
-                                {chip, chip}, MenuArt::Chip(W::kBlue));
+      Image* face = W::AddImage(rt, control::PlayerNum(k), s, {0, 0.5f}, {x - chip * 0.5f, 0}, {chip, chip},
+                                MenuArt::Chip(W::kBlue));
       face->pivot = {0, 0.5f};
       W::MakeButton(face, [begin, k] { begin->ChangePlayerNum(k); });
       Text* label = W::AddText(rt, "PlayerNumLabel" + std::to_string(k), &face->gameObject()->transform(),
@@ -246,17 +250,18 @@ void BuildMenuScene(Runtime& rt) {
   {
     Image* strip = W::AddImage(rt, "SoundStrip", ui, {0, 0}, {20, 20}, {440, 110}, MenuArt::Strip(440, 110));
     Transform* s = &strip->gameObject()->transform();
-    Button* on = W::AddRoundButton(rt, "SoundOnButton", s, {0, 0.5f}, {12, 0}, 88, W::kBlue, MenuArt::IconSoundOn(),
-                                   [begin] { begin->SetSound(); });
-    Button* off = W::AddRoundButton(rt, "SoundOffButton", s, {0, 0.5f}, {12, 0}, 88, Color{0.55f, 0.58f, 0.66f, 1},
-                                    MenuArt::IconSoundOff(), [begin] { begin->SetSound(); });
+    Button* on = W::AddRoundButton(rt, control::kSoundOnButton, s, {0, 0.5f}, {12, 0}, 88, W::kBlue,
+                                   MenuArt::IconSoundOn(), [begin] { begin->SetSound(); });
+    Button* off =
+        W::AddRoundButton(rt, control::kSoundOffButton, s, {0, 0.5f}, {12, 0}, 88, Color{0.55f, 0.58f, 0.66f, 1},
+                          MenuArt::IconSoundOff(), [begin] { begin->SetSound(); });
     begin->sound_btn.push_back(on->gameObject());
     begin->sound_btn.push_back(off->gameObject());
     // As a fresh run starts (sound on); the menu's first frame shows the pair as the switch stands.
     off->gameObject()->SetActive(false);
     W::AddText(rt, "VolumeLabel", s, {0, 0.5f}, {116, 22}, {80, 36}, Texts::Get("volume"), 26, Color::White())->alignment =
         Text::Align::Left;
-    GameObject* so = rt.CreateObject("VolumeSlider", s);
+    GameObject* so = rt.CreateObject(control::kVolumeSlider, s);
     auto* slider = so->AddComponent<Slider>();
     slider->Place({0, 0.5f}, {116, -16}, {300, 34});
     slider->trackSprite = BattleArt::BarFrame();
@@ -275,17 +280,17 @@ void BuildMenuScene(Runtime& rt) {
   }
 
   // The corners: coins on the left, how to play and the player's record on the right.
-  CaptionedButton(rt, "CoinButton", ui, {0, 1}, {26, -22}, W::kGold, MenuArt::IconCoin(), Texts::Get("coins"),
-                  [begin] { begin->AddCoin(); });
-  CaptionedButton(rt, "InfoButton", ui, {1, 1}, {-130, -22}, W::kGreen, MenuArt::IconInfo(), Texts::Get("how_to"),
-                  [begin] { begin->OpenInfo(); });
-  CaptionedButton(rt, "UserButton", ui, {1, 1}, {-26, -22}, W::kPurple, MenuArt::IconUser(), Texts::Get("record"),
-                  [begin] { begin->OpenUser(); });
+  CaptionedButton(rt, control::kCoinButton, ui, {0, 1}, {26, -22}, W::kGold, MenuArt::IconCoin(),
+                  Texts::Get("coins"), [begin] { begin->AddCoin(); });
+  CaptionedButton(rt, control::kInfoButton, ui, {1, 1}, {-130, -22}, W::kGreen, MenuArt::IconInfo(),
+                  Texts::Get("how_to"), [begin] { begin->OpenInfo(); });
+  CaptionedButton(rt, control::kUserButton, ui, {1, 1}, {-26, -22}, W::kPurple, MenuArt::IconUser(),
+                  Texts::Get("record"), [begin] { begin->OpenUser(); });
   // The language: the other one's name, so a player who cannot read this one still finds it.
   W::AddPillButton(rt, "LanguageButton", ui, {1, 0}, {-24, 24}, {150, 66}, W::kBlue, Texts::Get("language"), 26,
                    [] {
                      LanguageChoice::Switch();
-                     LoadScene(0);
+                     LoadScene(kMenuScene);
                    });
 
   // The panels, over everything else; the waiting panel last, on top of all.

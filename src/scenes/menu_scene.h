@@ -2,8 +2,8 @@
 // Scene 0, the menu: the backdrop, the run's sound manager and match settings, the title, and the
 // controls and panels of the menu's controller.
 //
-// Controls are named so that the autoplay pilot and the tests can find them: "StartButton",
-// "MapButton0".."MapButton<n-1>" (one per ground), "PlayerNum2".."PlayerNum7", "QuickMatchButton",
+// Controls are named (frontend/scene_names.h) so that the autoplay pilot and the tests find them:
+// "StartButton", "MapButton0".."MapButton<n-1>" (one per ground), "PlayerNum2".."PlayerNum7", "QuickMatchButton",
 // "MultiplayerButton", "InfoButton", "UserButton", "CoinButton", "SoundOnButton" and
 // "SoundOffButton" (the pair `sound_btn`), "VolumeSlider", and on the panels "MapPanel",
 // "InfoPanel", "UserPanel", "WaitPanel": "CloseMapButton", "CloseInfoButton", "CloseUserButton",

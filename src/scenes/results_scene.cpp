@@ -54,8 +54,8 @@ void BuildResultsScene(Runtime& rt) {
   Text* title = W::AddText(rt, "Title", &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {420, 130}, "", 104,
                            Color::White());
   Text* score = W::AddText(rt, control::kScoreText, c, {0.5f, 1}, {0, -266}, {600, 64}, "score:0", 52, W::kInk);
-  Text* killnum = W::AddText(rt, "KillnumText", c, {0.5f, 1}, {0, -326}, {600, 40}, Texts::Get("battle_over"), 28,
-                             Color{0.42f, 0.40f, 0.48f, 1});
+  Text* killnum = W::AddText(rt, control::kKillnumText, c, {0.5f, 1}, {0, -326}, {600, 40},
+                             Texts::Get("battle_over"), 28, Color{0.42f, 0.40f, 0.48f, 1});
 
   // The best score, read before the controller below stores this battle's.
   auto* bestLine = rt.CreateObject("BestScoreLine")->AddComponent<BestScoreLine>();

@@ -148,20 +148,20 @@ TEST_F(GameOverTest, ShowsTheOutcomeAndScoreAndOffersTheScoreAsTheBest) {
 TEST_F(GameOverTest, KillnumKeepsTheTextTheSceneGivesIt) {
   // The text the scene gives it, read before the opening steps run.
   rt.LoadSceneNow(kResultsScene);
-  const std::string given = Label("KillnumText")->text;
+  const std::string given = Label(control::kKillnumText)->text;
   ASSERT_FALSE(given.empty());
   EndBattle(true, 250);
-  EXPECT_EQ(Label("KillnumText")->text, given);
+  EXPECT_EQ(Label(control::kKillnumText)->text, given);
 }
 
 TEST_F(GameOverTest, HomeAndRestartClickLoadAndThenAskForAnInterstitial) {
-  for (int scene : {0, 1}) {
+  for (int scene : {kMenuScene, kBattleScene}) {
     SCOPED_TRACE(scene);
     EndBattle(false, 10);
     audio->Play("bgm1");  // stopped by either control even if something restarted it
     ads.clear();
     auto* over = rt.Find("GameOver")->GetComponent<GameOver>();
-    if (scene == 0)
+    if (scene == kMenuScene)
       over->BackHome();
     else
       over->ReStart();

@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "app/launch_settings.h"
 #include "battle/tank.h"
+#include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
@@ -47,7 +48,7 @@ struct SplineBattle {
     rt.random().Seed(seed);
     RegisterScenes(rt);
     LaunchSettings::Apply(rt, map, std::nullopt);
-    rt.LoadSceneNow(1);
+    rt.LoadSceneNow(kBattleScene);
     rt.Frame(1.0f / 60);
   }
   std::vector<std::vector<float>> outline() {

@@ -13,6 +13,7 @@
 #include "battle/game.h"
 #include "battle/my_camera.h"
 #include "battle/tank.h"
+#include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -27,9 +28,10 @@ namespace hf {
 namespace {
 
 // Everything the battle puts on the screen canvas that a tank or a shell could hide behind.
-const char* const kControls[] = {"HomeButton",  "OverviewButton", "PauseButton", "SpeedButton",
-                                 "ScorePanel",  "BuffButton1",    "BuffButton2", "BuffButton3",
-                                 "BuffButton4", "Joystick",       "FireButton",  "PowerBar"};
+const std::string kControls[] = {control::kHomeButton,   control::kOverviewButton, control::kPauseButton,
+                                 control::kSpeedButton,  control::kScorePanel,     control::BuffButton(1),
+                                 control::BuffButton(2), control::BuffButton(3),   control::BuffButton(4),
+                                 control::kJoystick,     control::kFireButton,     control::kPowerBar};
 
 // A tank's outline about its origin, world units (its body is 1.0 x 0.48, its gun reaches up).
 constexpr float kTankHalfWidth = 0.5f, kTankBelow = 0.25f, kTankAbove = 0.45f;
@@ -69,19 +71,20 @@ class Framing : public ::testing::Test {
     RegisterScenes(rt);
     LaunchSettings::Apply(rt, map, 7);
     AutoplayPilot pilot(rt, 1);
-    rt.LoadSceneNow(1);
-    for (int f = 0; f < frames && rt.currentScene() == 1; ++f) {
+    rt.LoadSceneNow(kBattleScene);
+    for (int f = 0; f < frames && rt.currentScene() == kBattleScene; ++f) {
       Camera* cam = Camera::main();
       MyCamera* follow = cam ? cam->gameObject()->GetComponent<MyCamera>() : nullptr;
-      if (follow && (f == overviewFrom || f == overviewTo) && rt.currentScene() == 1) follow->SetScaleView();
+      if (follow && (f == overviewFrom || f == overviewTo) && rt.currentScene() == kBattleScene)
+        follow->SetScaleView();
       rt.Frame(1.0f / 60);
-      if (rt.currentScene() != 1 || !Camera::main()) break;
+      if (rt.currentScene() != kBattleScene || !Camera::main()) break;
       cam = Camera::main();
       follow = cam->gameObject()->GetComponent<MyCamera>();
       // Laid out as drawing lays it out, after the frame's work.
       rt.Service<UiSystem>().Layout();
       std::vector<std::pair<std::string, Rect>> controls;
-      for (const char* name : kControls)
+      for (const std::string& name : kControls)
         if (GameObject* o = rt.Find(name))
           if (auto* w = o->GetComponent<Widget>(); w && w->laidOut()) controls.emplace_back(name, w->screenRect());
       auto check = [&](const std::string& what, const Rect& box) {
@@ -124,7 +127,7 @@ class Framing : public ::testing::Test {
     Runtime rt;
     rt.Service<InputSystem>().SetPollSdl(false);
     RegisterScenes(rt);
-    rt.LoadSceneNow(1);
+    rt.LoadSceneNow(kBattleScene);
     return Game::instance ? static_cast<int>(Game::instance->grounds.size()) : 0;
   }
 };

@@ -61,10 +61,10 @@ class BeginTest : public ::testing::Test {
     data = rt.CreateObject("DataManager")->AddComponent<DataManager>();
     begin = rt.CreateObject("Begin")->AddComponent<Begin>();
     for (const char* n : {"SoundOn", "SoundOff"}) begin->sound_btn.push_back(rt.CreateObject(n));
-    begin->info_panel = Hidden("InfoPanel");
-    begin->user_panel = Hidden("UserPanel");
-    begin->wait_panel = Hidden("WaitPanel");
-    begin->map_panel = Hidden("MapPanel");
+    begin->info_panel = Hidden(control::kInfoPanel);
+    begin->user_panel = Hidden(control::kUserPanel);
+    begin->wait_panel = Hidden(control::kWaitPanel);
+    begin->map_panel = Hidden(control::kMapPanel);
     begin->wait_info = rt.CreateObject("WaitInfo")->AddComponent<Text>();
     begin->maxScore_text = rt.CreateObject("MaxScore")->AddComponent<Text>();
   }
@@ -244,7 +244,7 @@ class WaitingTest : public BeginTest {
   void NewMenu() {
     Runtime::BuildScope scope(rt);
     begin = rt.CreateObject("Begin")->AddComponent<Begin>();
-    begin->wait_panel = Hidden("WaitPanel");
+    begin->wait_panel = Hidden(control::kWaitPanel);
     begin->wait_info = rt.CreateObject("WaitInfo")->AddComponent<Text>();
   }
 };

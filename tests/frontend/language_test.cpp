@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/language_choice.h"
+#include "frontend/scene_names.h"
 #include "frontend/texts.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -80,13 +81,13 @@ TEST_F(LanguageTest, MenuAndItsHelpSpeakTheChosenLanguage) {
     rt.Service<InputSystem>().SetPollSdl(false);
     Screen::SetSize(1280, 720);
     RegisterScenes(rt);
-    rt.LoadSceneNow(0);
-    EXPECT_EQ(LabelUnder(rt, "StartButton"), c.start);
+    rt.LoadSceneNow(kMenuScene);
+    EXPECT_EQ(LabelUnder(rt, control::kStartButton), c.start);
     // The panels are hidden until opened: look them up among all objects.
     std::string buff, best;
     for (const auto& o : rt.objects()) {
       if (o->name == "InfoLineBuff1") buff = o->GetComponent<Text>()->text;
-      if (o->name == "MaxScoreText") best = o->GetComponent<Text>()->text;
+      if (o->name == control::kMaxScoreText) best = o->GetComponent<Text>()->text;
     }
     EXPECT_EQ(buff, c.buffLine);
     EXPECT_EQ(best, c.best);

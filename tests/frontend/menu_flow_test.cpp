@@ -113,14 +113,14 @@ TEST_F(MenuFlowTest, MenuBattleResultsMenuKeepsTheFirstSettingsAndTheChosenTankC
   ASSERT_TRUE(first);
   EXPECT_EQ(first->playerNum, 4);
 
-  Tap("PlayerNum6");
+  Tap(control::PlayerNum(6));
   EXPECT_EQ(first->playerNum, 6);
-  EXPECT_EQ(rt.Find("PlayerNum6")->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kGold));
-  EXPECT_EQ(rt.Find("PlayerNum4")->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kBlue));
+  EXPECT_EQ(rt.Find(control::PlayerNum(6))->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kGold));
+  EXPECT_EQ(rt.Find(control::PlayerNum(4))->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kBlue));
 
-  EXPECT_FALSE(Shown("MapPanel"));
+  EXPECT_FALSE(Shown(control::kMapPanel));
   Tap(control::kStartButton);
-  EXPECT_TRUE(Shown("MapPanel"));
+  EXPECT_TRUE(Shown(control::kMapPanel));
   Tap(control::MapButton(1));
   ASSERT_EQ(battles.size(), 1u);
   EXPECT_EQ(battles[0].mapNum, 1);
@@ -139,13 +139,13 @@ TEST_F(MenuFlowTest, MenuBattleResultsMenuKeepsTheFirstSettingsAndTheChosenTankC
   EXPECT_EQ(ObjectsNamed("AudioManager"), 1);
   EXPECT_EQ(first->playerNum, 6);
   EXPECT_EQ(first->mapNum, 1);
-  EXPECT_EQ(rt.Find("PlayerNum6")->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kGold));
+  EXPECT_EQ(rt.Find(control::PlayerNum(6))->GetComponent<Image>()->sprite, MenuArt::Chip(ScreenWidgets::kGold));
 
-  Tap("UserButton");
-  EXPECT_TRUE(Shown("UserPanel"));
+  Tap(control::kUserButton);
+  EXPECT_TRUE(Shown(control::kUserPanel));
   EXPECT_EQ(TextOf(control::kMaxScoreText), "最高分：150");
-  Tap("CloseUserButton");
-  EXPECT_FALSE(Shown("UserPanel"));
+  Tap(control::kCloseUserButton);
+  EXPECT_FALSE(Shown(control::kUserPanel));
 
   // Round again, this time into a new battle from the results screen.
   Tap(control::kStartButton);
@@ -165,19 +165,19 @@ TEST_F(MenuFlowTest, SoundPairAndVolumeSliderWorkOnEveryVisitToTheMenu) {
   for (int visit = 0; visit < 2; ++visit) {
     SCOPED_TRACE(visit);
     AudioManager* am = AudioManager::instance.get();
-    ASSERT_TRUE(Shown("SoundOnButton"));
-    ASSERT_FALSE(Shown("SoundOffButton"));
-    Tap("SoundOnButton");
+    ASSERT_TRUE(Shown(control::kSoundOnButton));
+    ASSERT_FALSE(Shown(control::kSoundOffButton));
+    Tap(control::kSoundOnButton);
     EXPECT_FALSE(am->GetHaveSound());
-    EXPECT_TRUE(Shown("SoundOffButton"));
-    EXPECT_FALSE(Shown("SoundOnButton"));
-    Tap("SoundOffButton");
+    EXPECT_TRUE(Shown(control::kSoundOffButton));
+    EXPECT_FALSE(Shown(control::kSoundOnButton));
+    Tap(control::kSoundOffButton);
     EXPECT_TRUE(am->GetHaveSound());
     for (const Sound& s : am->sounds) EXPECT_EQ(s.volume, 1.0f);
 
     // A press a quarter of the way along the slider sets every cue to about a quarter.
     Frames(1);
-    Widget* slider = Control("VolumeSlider");
+    Widget* slider = Control(control::kVolumeSlider);
     ASSERT_NE(slider, nullptr);
     const Rect r = slider->screenRect();
     InputInjector::PointerDown(kFinger, {r.x + r.width * 0.25f, r.y + r.height * 0.5f});
@@ -188,14 +188,14 @@ TEST_F(MenuFlowTest, SoundPairAndVolumeSliderWorkOnEveryVisitToTheMenu) {
     for (const Sound& s : am->sounds) EXPECT_NEAR(s.volume, 0.25f, 0.05f) << s.name;
 
     // Back to the menu through a battle for the second visit.
-    Tap("MultiplayerButton");
+    Tap(control::kMultiplayerButton);
     EndBattle(true, 0);
     Tap(control::kHomeButton);
     Frames(2);
     // The new menu's slider shows the volume the cues have.
     if (visit == 0) {
       Frames(1);
-      Widget* again = Control("VolumeSlider");
+      Widget* again = Control(control::kVolumeSlider);
       ASSERT_NE(again, nullptr);
       EXPECT_NEAR(static_cast<Slider*>(again)->value(), am->sounds.front().volume, 1e-6);
       static_cast<Slider*>(again)->SetValue(1);
@@ -216,17 +216,17 @@ TEST_F(MenuFlowTest, TheMenuHasItsTuneAndTheResultsTheirStings) {
   EXPECT_TRUE(tune->loop);
   EXPECT_EQ(tune->volume, 1.0f);
 
-  Tap("SoundOnButton");  // off: the tune goes on, silent
+  Tap(control::kSoundOnButton);  // off: the tune goes on, silent
   Frames(1);
   EXPECT_EQ(tune->volume, 0.0f);
-  Tap("SoundOffButton");  // on again
+  Tap(control::kSoundOffButton);  // on again
   Frames(1);
   EXPECT_EQ(tune->volume, 1.0f);
   EXPECT_TRUE(tune->isPlaying());
 
   for (bool won : {true, false}) {
     SCOPED_TRACE(won);
-    Tap("MultiplayerButton");
+    Tap(control::kMultiplayerButton);
     Frames(1);
     EXPECT_FALSE(tune->isPlaying()) << "the battle has its own";
     EXPECT_TRUE(source("bgm1")->isPlaying());
@@ -236,32 +236,33 @@ TEST_F(MenuFlowTest, TheMenuHasItsTuneAndTheResultsTheirStings) {
     if (won) {
       EXPECT_FALSE(source("lose")->isPlaying());
     }
-    Tap("HomeButton");
+    Tap(control::kHomeButton);
     Frames(2);
     EXPECT_TRUE(tune->isPlaying()) << "back in the menu";
   }
 }
 
 TEST_F(MenuFlowTest, QuickMatchCanBeCancelledOrLeadsIntoTheBattle) {
-  Tap("QuickMatchButton");
-  EXPECT_TRUE(Shown("WaitPanel"));
-  EXPECT_EQ(TextOf("WaitInfoText").rfind("匹配中.", 0), 0u);
-  Tap("CancelWaitButton");
-  EXPECT_FALSE(Shown("WaitPanel"));
+  Tap(control::kQuickMatchButton);
+  EXPECT_TRUE(Shown(control::kWaitPanel));
+  EXPECT_EQ(TextOf(control::kWaitInfoText).rfind("匹配中.", 0), 0u);
+  Tap(control::kCancelWaitButton);
+  EXPECT_FALSE(Shown(control::kWaitPanel));
   RunFor(8);
   EXPECT_TRUE(battles.empty());
   EXPECT_EQ(rt.currentScene(), kMenuScene);
 
-  Tap("QuickMatchButton");
+  Tap(control::kQuickMatchButton);
   RunFor(7);
   ASSERT_EQ(battles.size(), 1u);
   EXPECT_EQ(rt.currentScene(), kBattleScene);
 }
 
 TEST_F(MenuFlowTest, EveryPanelClosesAndTheCoinControlAsksForAVideo) {
-  const std::pair<const char*, const char*> panels[] = {
-      {control::kStartButton, "MapPanel"}, {"InfoButton", "InfoPanel"}, {"UserButton", "UserPanel"}};
-  const char* closers[] = {"CloseMapButton", "CloseInfoButton", "CloseUserButton"};
+  const std::pair<const char*, const char*> panels[] = {{control::kStartButton, control::kMapPanel},
+                                                        {control::kInfoButton, control::kInfoPanel},
+                                                        {control::kUserButton, control::kUserPanel}};
+  const char* closers[] = {control::kCloseMapButton, control::kCloseInfoButton, control::kCloseUserButton};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(panels[i].second);
     Tap(panels[i].first);
@@ -270,14 +271,14 @@ TEST_F(MenuFlowTest, EveryPanelClosesAndTheCoinControlAsksForAVideo) {
     EXPECT_FALSE(Shown(panels[i].second));
   }
   Ads::ClearRequests();
-  Tap("CoinButton");
+  Tap(control::kCoinButton);
   EXPECT_THAT(Ads::requests(), ElementsAre(AdKind::Rewarded));
   // An open panel keeps presses from reaching the menu beneath it.
-  Tap("InfoButton");
+  Tap(control::kInfoButton);
   Widget* start = Control(control::kStartButton);
   ASSERT_NE(start, nullptr);
   Tap(control::kStartButton);
-  EXPECT_FALSE(Shown("MapPanel"));
+  EXPECT_FALSE(Shown(control::kMapPanel));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "art/hud_art.h"
 #include "battle/player.h"
 #include "battle/tank.h"
+#include "frontend/scene_names.h"
 #include "hud/battle_watch.h"
 #include "hud/outcome_banner.h"
 #include "hud/pause_menu.h"
@@ -47,7 +48,7 @@ class Hud : public ::testing::Test {
     RegisterScenes(rt);
     LaunchSettings::Apply(rt, 0, tanks);
   }
-  void Start() { rt.LoadSceneNow(1); }
+  void Start() { rt.LoadSceneNow(kBattleScene); }
   std::string TextOf(const std::string& name) {
     GameObject* o = rt.Find(name);
     auto* t = o ? o->GetComponent<Text>() : nullptr;
@@ -66,7 +67,7 @@ TEST_F(Hud, HumansTurnHasItsBannerArrowAndAimNumbersAndEveryTankItsSideMark) {
   ASSERT_NE(me, nullptr);
   ASSERT_TRUE(me->CanAction());
   EXPECT_TRUE(Shown("TurnBanner"));
-  EXPECT_EQ(TextOf("TurnBannerText"), "轮到你了！");
+  EXPECT_EQ(TextOf(control::kTurnBannerText), "轮到你了！");
   GameObject* arrow = rt.Find("TurnArrow");
   ASSERT_NE(arrow, nullptr);
   EXPECT_NEAR(arrow->transform().position().x, me->transform()->position().x, 1e-4);
@@ -115,8 +116,8 @@ TEST_F(Hud, HurtsShowTheirNumbersAndASettledBattleItsBannerAtOnce) {
   Drop(enemies[1]);
   ASSERT_TRUE(rt.RunUntil([&] { return banner->shown(); }, 120));
   EXPECT_TRUE(banner->won());
-  EXPECT_EQ(TextOf("OutcomeText"), "胜利！");
-  EXPECT_EQ(rt.currentScene(), 1) << "the banner comes before the results screen";
+  EXPECT_EQ(TextOf(control::kOutcomeText), "胜利！");
+  EXPECT_EQ(rt.currentScene(), kBattleScene) << "the banner comes before the results screen";
 }
 
 TEST_F(Hud, WithTheHumansTankGoneItsControlsArePutAwayAndThePlayerWatches) {
@@ -125,11 +126,12 @@ TEST_F(Hud, WithTheHumansTankGoneItsControlsArePutAwayAndThePlayerWatches) {
   Player* me = BattleWatch::Human();
   ASSERT_NE(me, nullptr);
   Drop(me);
-  ASSERT_TRUE(rt.RunUntil([&] { return !Shown("Joystick"); }, 120));
-  for (const char* name : {"FireButton", "PowerBar", "BuffButton1", "BuffButton4"})
+  ASSERT_TRUE(rt.RunUntil([&] { return !Shown(control::kJoystick); }, 120));
+  for (const std::string& name : {std::string(control::kFireButton), std::string(control::kPowerBar),
+                                  control::BuffButton(1), control::BuffButton(4)})
     EXPECT_FALSE(Shown(name)) << name;
-  EXPECT_TRUE(Shown("WatchingText"));
-  EXPECT_EQ(rt.currentScene(), 1) << "the ally fights on";
+  EXPECT_TRUE(Shown(control::kWatchingText));
+  EXPECT_EQ(rt.currentScene(), kBattleScene) << "the ally fights on";
   EXPECT_FALSE(rt.Find("BattleHud")->GetComponent<OutcomeBanner>()->shown());
 }
 
@@ -147,14 +149,14 @@ std::vector<json> PlayWithPause(int frames, int pauseAt, int pauseFor, double* t
   RegisterScenes(rt);
   LaunchSettings::Apply(rt, 0, 4);
   AutoplayPilot pilot(rt, 1);
-  rt.LoadSceneNow(1);
+  rt.LoadSceneNow(kBattleScene);
   for (int f = 0; f < frames; ++f) {
     if (f == pauseAt || f == pauseAt + pauseFor) InputInjector::KeyDown(Key::Escape);
     rt.Frame(kDt);
     if (f == pauseAt || f == pauseAt + pauseFor) InputInjector::KeyUp(Key::Escape);
     if (f == pauseAt + 1) {
       EXPECT_TRUE(rt.clock().paused);
-      EXPECT_NE(rt.Find("PausePanel"), nullptr);
+      EXPECT_NE(rt.Find(control::kPausePanel), nullptr);
       if (timeDuringPause) *timeDuringPause = rt.clock().time;
     }
     if (f == pauseAt + pauseFor - 1 && timeDuringPause) {
@@ -194,17 +196,17 @@ TEST_F(Hud, HomeFromTheBattleAsksFirstAndLeavesOnlyWhenConfirmed) {
     InputInjector::PointerUp(3);
     rt.Frame(kDt);
   };
-  click("HomeButton");
+  click(control::kHomeButton);
   EXPECT_TRUE(rt.clock().paused);
-  EXPECT_TRUE(Shown("ConfirmPanel"));
-  click("CancelHomeButton");
-  EXPECT_TRUE(Shown("PausePanel"));
-  click("ResumeButton");
+  EXPECT_TRUE(Shown(control::kConfirmPanel));
+  click(control::kCancelHomeButton);
+  EXPECT_TRUE(Shown(control::kPausePanel));
+  click(control::kResumeButton);
   EXPECT_FALSE(rt.clock().paused);
-  EXPECT_EQ(rt.currentScene(), 1);
-  click("HomeButton");
-  click("ConfirmHomeButton");
-  EXPECT_EQ(rt.currentScene(), 0);
+  EXPECT_EQ(rt.currentScene(), kBattleScene);
+  click(control::kHomeButton);
+  click(control::kConfirmHomeButton);
+  EXPECT_EQ(rt.currentScene(), kMenuScene);
   EXPECT_FALSE(rt.clock().paused) << "the menu runs";
 }
 
@@ -223,12 +225,12 @@ TEST(TurnSpeedTest, SameBattleAtRaisedSpeedAndOnlyInComputerTurns) {
     RegisterScenes(rt);
     LaunchSettings::Apply(rt, 1, 3);
     AutoplayPilot pilot(rt, 1);
-    rt.LoadSceneNow(1);
-    for (int f = 0; f < 3000 && rt.currentScene() == 1; ++f) {
+    rt.LoadSceneNow(kBattleScene);
+    for (int f = 0; f < 3000 && rt.currentScene() == kBattleScene; ++f) {
       if (fast && f == 1) InputInjector::KeyDown(Key::F);
       rt.Frame(kDt);
       if (fast && f == 1) InputInjector::KeyUp(Key::F);
-      if (rt.currentScene() != 1) break;
+      if (rt.currentScene() != kBattleScene) break;
       if (rt.clock().framesPerDraw > 1) {
         ++*fastFrames;
         if (Tank* t = BattleWatch::TankInTurn(); t && t->GetPlayerType() == 0) ++*fastFramesInHumanTurn;

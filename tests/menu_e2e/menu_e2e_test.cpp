@@ -150,8 +150,8 @@ TEST_F(MenuEndToEnd, TwoAutoplayBattlesFromTheMenuStoreTheBestScoreTheNextRunSho
 
   // The next run finds it in the user panel.
   NextRun next(data);
-  EXPECT_FALSE(next.rt.Find("UserPanel"));
-  ASSERT_TRUE(next.Tap("UserButton"));
+  EXPECT_FALSE(next.rt.Find(control::kUserPanel));
+  ASSERT_TRUE(next.Tap(control::kUserButton));
   GameObject* text = next.rt.Find(control::kMaxScoreText);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetComponent<Text>()->text, "最高分：" + std::to_string(best));
@@ -161,7 +161,7 @@ TEST_F(MenuEndToEnd, TwoAutoplayBattlesFromTheMenuStoreTheBestScoreTheNextRunSho
 // battle played out by the pilot, which brings the run back to the menu.
 TEST_F(MenuEndToEnd, TappedTankCountAndGroundReachTheBattle) {
   NextRun run(data);
-  ASSERT_TRUE(run.Tap("PlayerNum3"));
+  ASSERT_TRUE(run.Tap(control::PlayerNum(3)));
   ASSERT_TRUE(run.Tap(control::kStartButton));
   ASSERT_TRUE(run.Tap(control::MapButton(2)));
   run.rt.RunFrames(2);

@@ -124,36 +124,36 @@ TEST_P(Screens, MenuPanelsAndResultsAreDrawnWhole) {
   rt->LoadSceneNow(kMenuScene);
   Frames(3);
   Save("menu");
-  Tap("SoundOnButton");
+  Tap(control::kSoundOnButton);
   Save("menu-sound-off");
-  Tap("SoundOffButton");
+  Tap(control::kSoundOffButton);
 
   Tap(control::kStartButton);
   Save("menu-map");
   EXPECT_GT(InkIn("MapLabel0"), 20) << "ground names under the previews";
-  Tap("CloseMapButton");
+  Tap(control::kCloseMapButton);
 
-  Tap("InfoButton");
+  Tap(control::kInfoButton);
   Save("menu-info");
   // The controls, the four buffs with their costs, then the keys, the bars and the crate.
   std::vector<std::string> lines{"InfoLineKeys", "InfoLineBars", "InfoLineCrate"};
   for (int i = 0; i < 3; ++i) lines.push_back("InfoLineTouch" + std::to_string(i));
   for (int i = 1; i <= 4; ++i) lines.push_back("InfoLineBuff" + std::to_string(i));
   for (const std::string& line : lines) EXPECT_GT(InkIn(line), 100) << line;
-  Tap("CloseInfoButton");
+  Tap(control::kCloseInfoButton);
 
-  Tap("UserButton");
+  Tap(control::kUserButton);
   Save("menu-user");
   EXPECT_GT(InkIn(control::kMaxScoreText), 100);
   EXPECT_EQ(rt->Find(control::kMaxScoreText)->GetComponent<Text>()->text, "最高分：1350");
-  Tap("CloseUserButton");
+  Tap(control::kCloseUserButton);
 
-  Tap("QuickMatchButton");
+  Tap(control::kQuickMatchButton);
   Frames(60);  // a second in: three dots
-  EXPECT_EQ(rt->Find("WaitInfoText")->GetComponent<Text>()->text, "匹配中...");
+  EXPECT_EQ(rt->Find(control::kWaitInfoText)->GetComponent<Text>()->text, "匹配中...");
   Save("menu-wait");
-  EXPECT_GT(InkIn("WaitInfoText"), 100);
-  Tap("CancelWaitButton");
+  EXPECT_GT(InkIn(control::kWaitInfoText), 100);
+  Tap(control::kCancelWaitButton);
 
   Results(true);
   Save("results-win");

@@ -1,6 +1,7 @@
 // A blast darkens the rim of the crater it cut, and changes no pixel's solidity.
 #include <gtest/gtest.h>
 
+#include "frontend/scene_names.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -18,7 +19,7 @@ TEST(CraterScorch, BlastDarkensTheCratersRimAndLeavesItsShapeAlone) {
   rt.Service<InputSystem>().SetPollSdl(false);
   Screen::SetSize(1280, 720);
   RegisterScenes(rt);
-  rt.LoadSceneNow(1);
+  rt.LoadSceneNow(kBattleScene);
   rt.RunFrames(2);
   ASSERT_FALSE(rt.FindWithTag("Ground").empty());
   auto* ds = rt.FindWithTag("Ground").front()->GetComponent<DestructibleSprite>();

@@ -4,6 +4,7 @@
 
 #include "battle/game.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
@@ -30,7 +31,7 @@ struct Battle {
       Runtime::BuildScope scope(rt);
       rt.CreateObject("DataManager")->AddComponent<DataManager>()->mapNum = map;
     }
-    rt.LoadSceneNow(1);
+    rt.LoadSceneNow(kBattleScene);
     rt.Frame(kDt);
   }
   GameObject* ground(int look) const { return Game::instance->grounds[static_cast<size_t>(look)].get(); }

@@ -7,6 +7,7 @@
 #include "app/launch_settings.h"
 #include "battle/player.h"
 #include "battle/tank.h"
+#include "frontend/scene_names.h"
 #include "hud/battle_watch.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/runtime.h"
@@ -28,7 +29,7 @@ TEST(TankSpacingTest, AFriendPutOnTheHumansTankIsEasedAsideAndTheHumanStays) {
   Screen::SetSize(1280, 720);
   RegisterScenes(rt);
   LaunchSettings::Apply(rt, 0, 4);
-  rt.LoadSceneNow(1);
+  rt.LoadSceneNow(kBattleScene);
   rt.RunFrames(120);  // the tanks have landed; the human's turn, and nobody drives
   Tank* me = BattleWatch::Human();
   ASSERT_NE(me, nullptr);
