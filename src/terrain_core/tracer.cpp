@@ -1,5 +1,6 @@
 #include "terrain_core/tracer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <span>
@@ -17,9 +18,7 @@ Point pointOf(const BinaryImage& b, int index) {
   return Point{static_cast<float>(index % b.x), static_cast<float>(row)};
 }
 
-int indexOf(const BinaryImage& b, const Point& p) {
-  return static_cast<int>(p.x) + b.x * static_cast<int>(p.y);
-}
+int indexOf(const BinaryImage& b, const Point& p) { return static_cast<int>(p.x) + b.x * static_cast<int>(p.y); }
 
 // The first set four-neighbour of pixel p, up, right, down, left, other than `avoid`; -1 for none.
 int firstNeighbour(const BinaryImage& b, int p, int avoid) {
@@ -31,82 +30,135 @@ int firstNeighbour(const BinaryImage& b, int p, int avoid) {
   return -1;
 }
 
-struct Cell {
-  int c;
-  int r;
-};
+using Cell = OutlineTracer::Cell;
+using Corner = OutlineTracer::Corner;
+using WalkRecord = OutlineTracer::WalkRecord;
+using LostCell = OutlineTracer::LostCell;
 
-float xOf(const Point& p) { return p.x; }
-float yOf(const Point& p) { return p.y; }
-float xOf(const Cell& p) { return static_cast<float>(p.c); }
-float yOf(const Cell& p) { return static_cast<float>(p.r); }
+Point pointOf(const Point& p) { return p; }
+Point pointOf(const Cell& p) { return Point{static_cast<float>(p.c), static_cast<float>(p.r)}; }
 
-// The simplification of simplify(), on the tracer's cells as well as on points. The test "half
-// the product of the two edge lengths exceeds one" is the test "the product of their squares
-// exceeds 4", which needs no square roots; only where that product is about 4 (the rounding of
-// the roots could decide) are the lengths worked out as the plain rule does.
+// A turn of the four-direction chain at point i: its two neighbours differ in x and in y.
+bool turnsAt(const Point& before, const Point& after) { return before.x != after.x && before.y != after.y; }
+bool turnsAt(const Cell& before, const Cell& after) { return before.c != after.c && before.r != after.r; }
+
+float squared(const Point& a, const Point& b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+// Whether the thinning keeps corner b between corners a and c: half the product of its two edge
+// lengths exceeds one square pixel. That is "the product of their squares exceeds 4", which needs
+// no square roots; only where that product is about 4 (the rounding of the roots could decide) are
+// the lengths worked out as the plain rule does.
+bool keepsCorner(const Point& a, const Point& b, const Point& c) {
+  const float before = squared(a, b);
+  const float after = squared(b, c);
+  const double product = static_cast<double>(before) * static_cast<double>(after);
+  return std::fabs(product - 4.0) < 1e-3 ? 0.5f * std::sqrt(before) * std::sqrt(after) > 1.0f : product > 4.0;
+}
+
+// The first stage of simplify(): point 0, then every turn of the chain (straight runs and the last
+// point drop out), each with its index in the chain and whether the second stage keeps it. Weights
+// come from the corner list as it stands, not as it thins.
+template <class P>
+void cornersOf(std::span<const P> path, std::vector<Corner>& corners) {
+  corners.clear();
+  if (path.empty()) return;
+  corners.push_back(Corner{0, pointOf(path.front()), false});
+  for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+    if (turnsAt(path[i - 1], path[i + 1])) corners.push_back(Corner{static_cast<int>(i), pointOf(path[i]), false});
+  }
+  for (std::size_t j = 1; j + 1 < corners.size(); ++j) {
+    corners[j].kept = keepsCorner(corners[j - 1].p, corners[j].p, corners[j + 1].p);
+  }
+}
+
+// The thinned path: the first corner, the kept ones between, the last (a single corner twice).
+Path pathOf(const std::vector<Corner>& corners) {
+  if (corners.empty()) return {};
+  Path out{corners.front().p};
+  for (std::size_t j = 1; j + 1 < corners.size(); ++j) {
+    if (corners[j].kept) out.push_back(corners[j].p);
+  }
+  out.push_back(corners.back().p);
+  return out;
+}
+
 template <class P>
 Path simplifyPoints(std::span<const P> path) {
-  if (path.empty()) return {};
-  auto pointOf = [](const P& p) { return Point{xOf(p), yOf(p)}; };
-  // Corners of the four-direction chain; straight runs and the last point drop out.
-  std::vector<Point> corners{pointOf(path.front())};
-  for (std::size_t i = 1; i + 1 < path.size(); ++i) {
-    if (xOf(path[i - 1]) != xOf(path[i + 1]) && yOf(path[i - 1]) != yOf(path[i + 1])) corners.push_back(pointOf(path[i]));
+  std::vector<Corner> corners;
+  cornersOf(path, corners);
+  return pathOf(corners);
+}
+
+bool isSet(const BinaryImage& b, int c, int r) { return (b.Row(r)[c >> 6] >> (c & 63)) & 1u; }
+
+// The first set four-neighbour of (c, r) other than the pixel (ac, ar), in tracer order.
+bool stepFrom(const BinaryImage& b, int c, int r, int ac, int ar, int& nc, int& nr) {
+  if (r + 1 < b.y && !(c == ac && r + 1 == ar) && isSet(b, c, r + 1)) {
+    nc = c, nr = r + 1;
+    return true;
   }
-  auto squared = [](const Point& a, const Point& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-  };
-  // Keep a corner when half the product of its two edges exceeds one square pixel. Weights come
-  // from the corner list as it stands, not as it thins.
-  Path out{corners.front()};
-  float before = corners.size() > 1 ? squared(corners[0], corners[1]) : 0.0f;
-  for (std::size_t j = 1; j + 1 < corners.size(); ++j) {
-    const float after = squared(corners[j], corners[j + 1]);
-    const double product = static_cast<double>(before) * static_cast<double>(after);
-    const bool keep = std::fabs(product - 4.0) < 1e-3 ? 0.5f * std::sqrt(before) * std::sqrt(after) > 1.0f
-                                                      : product > 4.0;
-    if (keep) out.push_back(corners[j]);
-    before = after;
+  if (c + 1 < b.x && !(c + 1 == ac && r == ar) && isSet(b, c + 1, r)) {
+    nc = c + 1, nr = r;
+    return true;
   }
-  out.push_back(corners.back());
-  return out;
+  if (r >= 1 && !(c == ac && r - 1 == ar) && isSet(b, c, r - 1)) {
+    nc = c, nr = r - 1;
+    return true;
+  }
+  if (c >= 1 && !(c - 1 == ac && r == ar) && isSet(b, c - 1, r)) {
+    nc = c - 1, nr = r;
+    return true;
+  }
+  return false;
 }
 
 // The whole-image trace. It differs from calling the building blocks in a loop only in how it
 // finds starts: the tracer never sets a bit, so everything before the last start found (in column
 // order) stays clear and the next search resumes there; the start itself is looked at again,
 // since a path that did not close leaves it set. Columns with no set pixel are skipped by count.
+// With `records`, every walk is written down as well (see OutlineTracer::WalkRecord).
 class Walker {
  public:
-  Walker(BinaryImage& b, std::vector<int>& columnCounts, std::vector<int>* cleared)
-      : b_(b), counts_(columnCounts), cleared_(cleared) {}
+  Walker(BinaryImage& b, std::vector<int>& columnCounts, std::vector<int>* cleared,
+         std::vector<WalkRecord>* records = nullptr)
+      : b_(b), counts_(columnCounts), cleared_(cleared), records_(records) {}
 
   // The raw paths, or with `simplified` each path simplified straight from the walk.
   Paths run(bool simplified = false) {
     Paths paths;
     int c = 0;
     int r = 0;
+    std::vector<Corner> corners;
     while (findStart(c, r)) {
+      record_ = nullptr;
+      if (records_) {
+        record_ = &records_->emplace_back();
+        record_->start = Cell{c, r};
+      }
       if (!trace(c, r)) continue;
       if (simplified) {
-        paths.push_back(simplifyPoints(std::span<const Cell>(cells_)));
-        continue;
+        std::vector<Corner>& list = record_ ? record_->corners : corners;
+        cornersOf(std::span<const Cell>(cells_), list);
+        paths.push_back(pathOf(list));
+      } else {
+        Path& p = paths.emplace_back();
+        p.reserve(cells_.size());
+        for (const Cell& cell : cells_) p.push_back(pointOf(cell));
       }
-      Path& p = paths.emplace_back();
-      p.reserve(cells_.size());
-      for (const Cell& cell : cells_) {
-        p.push_back(Point{static_cast<float>(cell.c), static_cast<float>(cell.r)});
+      if (record_) {
+        record_->path = static_cast<int>(paths.size()) - 1;
+        record_->open = open_;
+        record_->cells = std::move(cells_);
       }
     }
     return paths;
   }
 
  private:
-  bool isSet(int c, int r) const { return (b_.Row(r)[c >> 6] >> (c & 63)) & 1u; }
-
   void clear(int c, int r) {
     b_.Row(r)[c >> 6] &= ~(std::uint64_t{1} << (c & 63));
     --counts_[c];
@@ -120,7 +172,7 @@ class Walker {
     while (column_ < b_.x) {
       if (counts_[column_] > 0) {
         for (int j = row_; j < b_.y; ++j) {
-          if (isSet(column_, j)) {
+          if (isSet(b_, column_, j)) {
             row_ = j;
             c = column_;
             r = j;
@@ -134,40 +186,20 @@ class Walker {
     return false;
   }
 
-  // The first set four-neighbour of (c, r) other than the pixel (ac, ar), in tracer order.
-  bool step(int c, int r, int ac, int ar, int& nc, int& nr) const {
-    if (r + 1 < b_.y && !(c == ac && r + 1 == ar) && isSet(c, r + 1)) {
-      nc = c, nr = r + 1;
-      return true;
-    }
-    if (c + 1 < b_.x && !(c + 1 == ac && r == ar) && isSet(c + 1, r)) {
-      nc = c + 1, nr = r;
-      return true;
-    }
-    if (r >= 1 && !(c == ac && r - 1 == ar) && isSet(c, r - 1)) {
-      nc = c, nr = r - 1;
-      return true;
-    }
-    if (c >= 1 && !(c - 1 == ac && r == ar) && isSet(c - 1, r)) {
-      nc = c - 1, nr = r;
-      return true;
-    }
-    return false;
-  }
-
   // One raw path into cells_; false for none.
   bool trace(int sc, int sr) {
     cells_.clear();
     cells_.push_back({sc, sr});
+    open_ = false;
     int nc = 0;
     int nr = 0;
-    if (!step(sc, sr, -1, -1, nc, nr)) {
+    if (!stepFrom(b_, sc, sr, -1, -1, nc, nr)) {
       clear(sc, sr);
       return false;
     }
     int cc = sc, cr = sr, pc = sc, pr = sr;
     for (;;) {
-      if (step(cc, cr, pc, pr, nc, nr)) {
+      if (stepFrom(b_, cc, cr, pc, pr, nc, nr)) {
         cells_.push_back({nc, nr});
         clear(nc, nr);
         if (nc == sc && nr == sr) return true;
@@ -178,12 +210,20 @@ class Walker {
       // The first two points are never resume points.
       int k = -1;
       for (int j = static_cast<int>(cells_.size()) - 1; j >= 2; --j) {
-        if (step(cells_[j].c, cells_[j].r, cells_[j - 1].c, cells_[j - 1].r, nc, nr)) {
+        if (stepFrom(b_, cells_[j].c, cells_[j].r, cells_[j - 1].c, cells_[j - 1].r, nc, nr)) {
           k = j;
           break;
         }
       }
-      if (k < 0) return true;  // open path
+      if (k < 0) {  // open path
+        open_ = true;
+        return true;
+      }
+      if (record_) {
+        record_->resumes.push_back(k);
+        for (std::size_t j = static_cast<std::size_t>(k) + 1; j < cells_.size(); ++j)
+          record_->lost.push_back({cells_[j], k});
+      }
       cells_.resize(static_cast<std::size_t>(k) + 1);
       cc = cells_[k].c, cr = cells_[k].r;
       pc = cells_[k - 1].c, pr = cells_[k - 1].r;
@@ -193,7 +233,10 @@ class Walker {
   BinaryImage& b_;
   std::vector<int>& counts_;
   std::vector<int>* cleared_;
+  std::vector<WalkRecord>* records_;
+  WalkRecord* record_ = nullptr;
   std::vector<Cell> cells_;
+  bool open_ = false;
   int column_ = 0;
   int row_ = 0;
 };
@@ -309,7 +352,36 @@ void OutlineTracer::Reset(const BinaryImage& solid) {
   outline_ = outline(solid);
   columnCounts_.assign(static_cast<std::size_t>(solid.x), 0);
   countColumns(outline_, BitRect{0, 0, solid.x - 1, solid.y - 1}, +1, columnCounts_);
+  walks_.clear();
+  paths_.clear();
+  traced_ = false;
+  pending_ = BitRect{};
 }
+
+namespace {
+
+BitRect joinedRect(BitRect a, BitRect b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return BitRect{std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+                 std::max(a.maxY, b.maxY)};
+}
+
+bool inside(const BitRect& r, const Cell& p) {
+  return p.c >= r.minX && p.c <= r.maxX && p.r >= r.minY && p.r <= r.maxY;
+}
+
+// `n` (1..64) bits of a row starting at column c0, as the low bits of a word.
+std::uint64_t bitsFrom(const BinaryImage& b, int r, int c0, int n) {
+  const std::uint64_t* row = b.Row(r);
+  const int w = c0 >> 6;
+  const int off = c0 & 63;
+  std::uint64_t v = row[w] >> off;
+  if (off != 0 && w + 1 < b.WordsPerRow()) v |= row[w + 1] << (64 - off);
+  return n == 64 ? v : v & ((std::uint64_t{1} << n) - 1);
+}
+
+}  // namespace
 
 void OutlineTracer::Update(const BinaryImage& solid, BitRect changed) {
   if (solid.x != outline_.x || solid.y != outline_.y) {
@@ -319,9 +391,29 @@ void OutlineTracer::Update(const BinaryImage& solid, BitRect changed) {
   }
   const BitRect grown = changed.Grown(1, solid.x, solid.y);
   if (grown.Empty()) return;
+  // The words of the box as they were, to find the pixels whose outline bit really changed.
+  const int w0 = grown.minX >> 6;
+  const int w1 = grown.maxX >> 6;
+  if (traced_) {
+    before_.clear();
+    for (int r = grown.minY; r <= grown.maxY; ++r)
+      before_.insert(before_.end(), outline_.Row(r) + w0, outline_.Row(r) + w1 + 1);
+  }
   countColumns(outline_, grown, -1, columnCounts_);
   outlineInRect(solid, outline_, grown);
   countColumns(outline_, grown, +1, columnCounts_);
+  if (!traced_) return;
+  BitRect moved;
+  const std::uint64_t* old = before_.data();
+  for (int r = grown.minY; r <= grown.maxY; ++r) {
+    for (int w = w0; w <= w1; ++w, ++old) {
+      const std::uint64_t diff = *old ^ outline_.Row(r)[w];
+      if (diff == 0) continue;
+      const BitRect here{w * 64 + std::countr_zero(diff), r, w * 64 + 63 - std::countl_zero(diff), r};
+      moved = joinedRect(moved, here);
+    }
+  }
+  pending_ = joinedRect(pending_, moved);
 }
 
 Paths OutlineTracer::TraceRaw() { return Walk(false); }
@@ -337,6 +429,263 @@ Paths OutlineTracer::Walk(bool simplified) {
   return paths;
 }
 
-Paths OutlineTracer::Trace() { return Walk(true); }
+void OutlineTracer::TraceWhole() {
+  cleared_.clear();
+  walks_.clear();
+  paths_ = Walker(outline_, columnCounts_, &cleared_, &walks_).run(true);
+  for (std::size_t k = 0; k < cleared_.size(); k += 2) {
+    outline_.Set(cleared_[k], cleared_[k + 1], true);
+    ++columnCounts_[cleared_[k]];
+  }
+  traced_ = true;
+  pending_ = BitRect{};
+  ++counts_.whole;
+}
+
+Paths OutlineTracer::Trace() {
+  if (!traced_) {
+    TraceWhole();
+  } else if (pending_.Empty()) {
+    ++counts_.unchanged;
+  } else {
+    const BitRect changed = pending_;
+    pending_ = BitRect{};
+    if (TraceLocally(changed)) {
+      ++counts_.local;
+    } else {
+      TraceWhole();
+    }
+  }
+  return paths_;
+}
+
+// The outline changed only inside `changed` (D). Around it lie N (D grown by one pixel: where a
+// step can look into D), M (grown by two: where the new walk may go) and Q (grown by three: all
+// that a walk in M can look at). The old trace is reused when
+//   - of all its walks, one alone has pixels in Q, all in one unbroken stretch of its path, with
+//     no walk starting in Q and no start search passing Q's columns before that walk;
+//   - walking again from where that stretch first came into N, staying inside M, the walk leaves
+//     M onto a pixel of the old path, coming from that path's pixel before it (cell e);
+//   - the pixels the old walk backed away from lie outside Q, except those of back-ups between
+//     cell ta and cell e (walked again) and after e (still to come, so counted as left over);
+//   - what is left set in Q is exactly what the old walk had left there at cell e.
+// Up to where the old walk first came into N, nothing it looked at has changed, so the new trace
+// does the same; from the pixel where the walks meet again the whole image is as the old trace had
+// it, so everything after is the same too. The new stretch replaces the old, and only the corners
+// around it are thinned again.
+bool OutlineTracer::TraceLocally(BitRect changed) {
+  const int W = outline_.x;
+  const int H = outline_.y;
+  const BitRect N = changed.Grown(1, W, H);
+  const BitRect M = changed.Grown(2, W, H);
+  const BitRect Q = changed.Grown(3, W, H);
+  int walk = -1;
+  int qa = -1;
+  int qb = -1;
+  for (std::size_t w = 0; w < walks_.size(); ++w) {
+    const WalkRecord& rec = walks_[w];
+    if (inside(Q, rec.start)) return false;
+    bool lostInQ = false;
+    for (const LostCell& p : rec.lost) lostInQ = lostInQ || inside(Q, p.cell);
+    int count = 0;
+    int first = -1;
+    int last = -1;
+    const int n = static_cast<int>(rec.cells.size());
+    for (int j = 0; j < n; ++j) {
+      if (!inside(Q, rec.cells[j])) continue;
+      if (first < 0) first = j;
+      last = j;
+      ++count;
+    }
+    if (count == 0 && lostInQ) return false;
+    if (count == 0) continue;
+    if (walk >= 0 || last - first + 1 != count) return false;
+    walk = static_cast<int>(w);
+    qa = first;
+    qb = last;
+  }
+  if (walk < 0) return false;
+  WalkRecord& rec = walks_[static_cast<std::size_t>(walk)];
+  const int n = static_cast<int>(rec.cells.size());
+  if (rec.path < 0 || rec.open || qa < 1 || qb + 1 >= n) return false;
+  // The start searches up to this walk's start must not have read Q's columns.
+  for (int j = 0; j <= walk; ++j) {
+    const int c0 = j == 0 ? 0 : walks_[static_cast<std::size_t>(j) - 1].start.c;
+    const int c1 = walks_[static_cast<std::size_t>(j)].start.c;
+    if (std::max(c0, Q.minX) <= std::min(c1, Q.maxX)) return false;
+  }
+  int ta = -1;
+  for (int j = qa; j <= qb; ++j) {
+    if (inside(N, rec.cells[j])) {
+      ta = j;
+      break;
+    }
+  }
+  if (ta < 1) return false;
+
+  std::vector<Cell> touched;  // pixels cleared here, to set again
+  auto restore = [&] {
+    for (const Cell& p : touched) outline_.Set(p.c, p.r, true);
+  };
+  // Q as the walk finds it on stepping onto cell ta: its stretch so far is walked.
+  for (int j = qa; j <= ta; ++j) {
+    const Cell p = rec.cells[j];
+    if (!outline_.Get(p.c, p.r)) {
+      restore();
+      return false;
+    }
+    outline_.Set(p.c, p.r, false);
+    touched.push_back(p);
+  }
+  std::vector<Cell> stretch;  // the new walk after cell ta
+  std::vector<LostCell> lost;
+  std::vector<int> resumes;
+  auto cellAt = [&](int j) {
+    return j <= ta ? rec.cells[static_cast<std::size_t>(j)] : stretch[static_cast<std::size_t>(j - ta - 1)];
+  };
+  Cell curr = rec.cells[ta];
+  Cell prev = rec.cells[ta - 1];
+  long budget = 8L * (Q.maxX - Q.minX + 1) * (Q.maxY - Q.minY + 1) + 64;
+  bool left = false;
+  while (budget-- > 0) {
+    int nc = 0;
+    int nr = 0;
+    if (stepFrom(outline_, curr.c, curr.r, prev.c, prev.r, nc, nr)) {
+      const Cell next{nc, nr};
+      if (next == rec.start) break;  // cannot be: the start lies outside Q
+      stretch.push_back(next);
+      outline_.Set(nc, nr, false);
+      touched.push_back(next);
+      if (!inside(M, next)) {
+        left = true;
+        break;
+      }
+      prev = curr;
+      curr = next;
+      continue;
+    }
+    // Stuck: back up, but not past cell ta (before it, the walk may look outside Q).
+    const int top = ta + static_cast<int>(stretch.size());
+    int k = -1;
+    for (int j = top; j >= std::max(2, ta); --j) {
+      const Cell cj = cellAt(j);
+      const Cell cp = cellAt(j - 1);
+      if (stepFrom(outline_, cj.c, cj.r, cp.c, cp.r, nc, nr)) {
+        k = j;
+        break;
+      }
+    }
+    if (k < 0) break;
+    for (int j = k + 1; j <= top; ++j) lost.push_back({cellAt(j), k});
+    resumes.push_back(k);
+    stretch.resize(static_cast<std::size_t>(k - ta));
+    curr = cellAt(k);
+    prev = cellAt(k - 1);
+  }
+  if (!left) {
+    restore();
+    return false;
+  }
+  const Cell exit = stretch.back();
+  const Cell before = cellAt(ta + static_cast<int>(stretch.size()) - 1);
+  int e = -1;
+  for (int j = ta + 1; j <= qb + 1 && j < n; ++j) {
+    if (rec.cells[j] == exit && rec.cells[j - 1] == before) {
+      e = j;
+      break;
+    }
+  }
+  bool same = e > 0;
+  // Pixels the old walk backed away from: before cell ta outside Q (the new walk did the same
+  // there), between cells ta and e inside Q (walked again), after e outside Q or still to come.
+  for (const LostCell& p : rec.lost) {
+    if (!same) break;
+    const bool inQ = inside(Q, p.cell);
+    if (p.resume < ta)
+      same = !inQ;
+    else if (p.resume < e)
+      same = inQ;
+  }
+  if (same) {
+    // What is left in Q must be what the old walk had still to walk there: its cells after e and
+    // the pixels it stepped on after e and backed away from.
+    const int qw = Q.maxX - Q.minX + 1;
+    const int words = (qw + 63) / 64;
+    std::vector<std::uint64_t> expected(static_cast<std::size_t>(words) * (Q.maxY - Q.minY + 1), 0);
+    auto expect = [&](const Cell& p) {
+      const int c = p.c - Q.minX;
+      expected[static_cast<std::size_t>(p.r - Q.minY) * words + (c >> 6)] |= std::uint64_t{1} << (c & 63);
+    };
+    for (int j = e + 1; j <= qb; ++j) expect(rec.cells[j]);
+    for (const LostCell& p : rec.lost) {
+      if (p.resume >= e && inside(Q, p.cell)) expect(p.cell);
+    }
+    for (int r = Q.minY; r <= Q.maxY && same; ++r) {
+      for (int w = 0; w < words; ++w) {
+        const int bits = std::min(64, qw - 64 * w);
+        if (bitsFrom(outline_, r, Q.minX + 64 * w, bits) !=
+            expected[static_cast<std::size_t>(r - Q.minY) * words + w]) {
+          same = false;
+          break;
+        }
+      }
+    }
+  }
+  restore();
+  if (!same) return false;
+
+  // Splice: cells ta + 1 .. e give way to the new stretch, which ends on cell e.
+  const int shift = ta + static_cast<int>(stretch.size()) - e;
+  std::vector<Cell>& cells = rec.cells;
+  const auto at = cells.begin() + ta + 1;
+  const std::size_t replaced = static_cast<std::size_t>(e - ta);
+  if (stretch.size() >= replaced) {
+    std::copy(stretch.begin(), stretch.begin() + static_cast<std::ptrdiff_t>(replaced), at);
+    cells.insert(at + static_cast<std::ptrdiff_t>(replaced),
+                 stretch.begin() + static_cast<std::ptrdiff_t>(replaced), stretch.end());
+  } else {
+    std::copy(stretch.begin(), stretch.end(), at);
+    cells.erase(at + static_cast<std::ptrdiff_t>(stretch.size()), at + static_cast<std::ptrdiff_t>(replaced));
+  }
+  // Back-ups between cells ta and e give way to those of the new stretch; later ones move along.
+  auto moved = [&](int& k) {
+    if (k < e) return k >= ta;
+    k += shift;
+    return false;
+  };
+  std::erase_if(rec.resumes, moved);
+  std::erase_if(rec.lost, [&](LostCell& p) { return moved(p.resume); });
+  rec.resumes.insert(rec.resumes.end(), resumes.begin(), resumes.end());
+  rec.lost.insert(rec.lost.end(), lost.begin(), lost.end());
+
+  // Corners before cell ta and after cell e look only at cells that did not change.
+  std::vector<Corner>& corners = rec.corners;
+  const auto byRaw = [](const Corner& c, int raw) { return c.raw < raw; };
+  const auto aEnd = std::lower_bound(corners.begin(), corners.end(), ta, byRaw);
+  const auto bBegin = std::lower_bound(aEnd, corners.end(), e + 1, byRaw);
+  for (auto it = bBegin; it != corners.end(); ++it) it->raw += shift;
+  const int last = static_cast<int>(cells.size()) - 2;
+  std::vector<Corner> middle;
+  for (int i = std::max(1, ta); i <= std::min(e + shift, last); ++i) {
+    if (turnsAt(cells[i - 1], cells[i + 1])) middle.push_back(Corner{i, pointOf(cells[i]), false});
+  }
+  const std::ptrdiff_t from = aEnd - corners.begin();
+  const auto gone = bBegin - aEnd;
+  const auto put = static_cast<std::ptrdiff_t>(middle.size());
+  if (put >= gone) {
+    std::copy(middle.begin(), middle.begin() + gone, aEnd);
+    corners.insert(corners.begin() + from + gone, middle.begin() + gone, middle.end());
+  } else {
+    std::copy(middle.begin(), middle.end(), aEnd);
+    corners.erase(corners.begin() + from + put, corners.begin() + from + gone);
+  }
+  const int count = static_cast<int>(corners.size());
+  for (int j = std::max(1, static_cast<int>(from) - 1); j <= std::min(count - 2, static_cast<int>(from + put));
+       ++j) {
+    corners[j].kept = keepsCorner(corners[j - 1].p, corners[j].p, corners[j + 1].p);
+  }
+  paths_[static_cast<std::size_t>(rec.path)] = pathOf(corners);
+  return true;
+}
 
 }  // namespace hf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,14 @@ PixelsRGBA8 PathsToPixels(const BinaryImage& b, const Paths& paths);
 //   BitRect hit = clearDisc(solid, cx, cy, radius);
 //   tracer.Update(solid, hit);
 //   Paths paths = tracer.Trace();
+//
+// Trace() also keeps what the last trace did: every walk of the tracer (its start, the pixels it
+// walked, those it backed away from, where it resumed) and each path's corners. After a crater it
+// walks again only the stretch of outline that passes the changed pixels, splices it into the
+// walk it replaces and thins only around the splice. It does so only where it can show that the
+// whole trace would do the same (one walk passes the crater's box, once, and leaves it where it
+// left it before, with nothing of the box left over for a later walk); otherwise it traces the
+// whole outline again. Either way the paths are those getPaths gives, bit for bit.
 class OutlineTracer {
  public:
   OutlineTracer() = default;
@@ -70,18 +79,66 @@ class OutlineTracer {
   void Update(const BinaryImage& solid, BitRect changed);
   // The outline image of the solid image, subtraction(solid, erosion(solid)).
   const BinaryImage& Outline() const { return outline_; }
-  // getPaths(a copy of Outline()). The outline is traced in place and restored afterwards: only
+  // getPaths(a copy of Outline()). The outline is walked in place and restored afterwards: only
   // the outline pixels are touched, never the whole image.
   Paths Trace();
-  // getRawPaths(a copy of Outline()).
+  // getRawPaths(a copy of Outline()). Always a whole walk; what Trace() keeps is not changed.
   Paths TraceRaw();
+
+  // How the traces so far were made, for tests and benchmarks.
+  struct TraceCounts {
+    long whole = 0;      // the whole outline walked
+    long local = 0;      // one stretch walked again and spliced in
+    long unchanged = 0;  // the outline had not changed: the last paths as they were
+  };
+  const TraceCounts& traceCounts() const { return counts_; }
+
+  // A pixel the tracer stands on.
+  struct Cell {
+    int c = 0;
+    int r = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  // A point of a path's corner list: its index in the walked path, and whether the thinning keeps
+  // it when it is not the first or last corner.
+  struct Corner {
+    int raw = 0;
+    Point p;
+    bool kept = false;
+  };
+  // A pixel stepped on and then backed away from, and the path index that back-up resumed from.
+  struct LostCell {
+    Cell cell;
+    int resume = 0;
+  };
+  // One walk of the tracer: from a start pixel to a closed or open path, or to nothing.
+  struct WalkRecord {
+    Cell start;
+    int path = -1;                // index of its path, -1 when the start led nowhere
+    bool open = false;            // ended stuck, not back on its start
+    std::vector<Cell> cells;      // the walked path (after backing up)
+    std::vector<LostCell> lost;   // pixels stepped on and then backed away from
+    std::vector<int> resumes;     // the path index each back-up resumed from
+    std::vector<Corner> corners;  // the path's corner list
+  };
 
  private:
   BinaryImage outline_;
   std::vector<int> columnCounts_;  // set outline pixels per column, for the start search
   std::vector<int> cleared_;       // pixels cleared by the last trace, to restore the outline
 
+  // The last Trace(): its walks and paths, for the outline as it was then; `pending_` holds where
+  // the outline changed since.
+  std::vector<WalkRecord> walks_;
+  Paths paths_;
+  bool traced_ = false;
+  BitRect pending_;
+  TraceCounts counts_;
+  std::vector<std::uint64_t> before_;  // the outline's words in an Update's box, before it
+
   Paths Walk(bool simplified);
+  void TraceWhole();
+  bool TraceLocally(BitRect changed);
 };
 
 }  // namespace hf
