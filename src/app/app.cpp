@@ -180,7 +180,7 @@ int RunApp(int argc, char** argv) {
     std::fprintf(stderr, "hillfire: --scene \"%s\": no such scene; see --help\n", opt.scene.c_str());
     return kExitUsage;
   }
-  LaunchSettings::Apply(rt, opt.map, opt.tanks);
+  LaunchSettings::Apply(rt, opt.map, opt.tanks, opt.hotseat);
   std::unique_ptr<AutoplayPilot> pilot;
   if (opt.autoplay) pilot = std::make_unique<AutoplayPilot>(rt, opt.battles, opt.seed);
   rt.LoadSceneNow(first);

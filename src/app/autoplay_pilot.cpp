@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct AutoplayPilot::State {
   bool ended = false;  // the last battle ended and nothing more is to be done
   std::mt19937_64 rng;
 
+  // Roster places of the people of a hot-seat battle (the pilot plays them all).
+  std::set<int> people;
   // Counters for the summary.
   int shots = 0, buffs = 0, turns = 0;
 
@@ -148,8 +151,15 @@ AutoplayPilot::AutoplayPilot(Runtime& rt, int battles, std::uint64_t seed) : sta
       s->battleOpen = false;
       ++s->battlesEnded;
     }
-    if (type == "shot" && e.value("tank", -1) == 0) ++s->shots;
-    if (type == "buff" && e.value("tank", -1) == 0 && e.value("ok", false)) ++s->buffs;
+    // The human's tank, or in a hot-seat battle every person's.
+    if (type == "hotseat") s->people.clear();
+    if (type == "hotseat")
+      for (const auto& p : e.value("people", nlohmann::json::array())) s->people.insert(p.value("tank", -1));
+    if (type == "scene") s->people.clear();
+    const int tank = e.value("tank", -1);
+    const bool ours = tank == 0 || s->people.count(tank) > 0;
+    if (type == "shot" && ours) ++s->shots;
+    if (type == "buff" && ours && e.value("ok", false)) ++s->buffs;
   });
 }
 
@@ -243,7 +253,10 @@ void AutoplayPilot::State::Screens(int scene) {
 // ---------------------------------------------------------------- a battle
 
 GameObject* AutoplayPilot::State::NearestEnemy(Vec3 from) const {
-  const int enemy = Layers::NameToLayer("Enemy");
+  // The other side from the tank in turn: a person may play either.
+  Player* me = Human();
+  const int enemy = me && me->gameObject()->layer == Layers::NameToLayer("Enemy") ? Layers::NameToLayer("Player")
+                                                                                  : Layers::NameToLayer("Enemy");
   GameObject* best = nullptr;
   float bestD = 1e30f;
   for (GameObject* o : rt->FindWithTag("Tank")) {

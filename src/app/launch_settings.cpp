@@ -11,28 +11,34 @@ namespace {
 // playerNum to 4), before any scene object starts.
 class LaunchWriter : public Component {
  public:
-  LaunchWriter(std::optional<int> map, std::optional<int> tanks) : map_(map), tanks_(tanks) {}
+  LaunchWriter(std::optional<int> map, std::optional<int> tanks, std::optional<int> hotseat)
+      : map_(map), tanks_(tanks), hotseat_(hotseat) {}
   void OnStart() override {
     if (!DataManager::instance) return;
     if (map_) DataManager::instance->mapNum = *map_;
     if (tanks_) DataManager::instance->playerNum = *tanks_;
+    if (hotseat_) {
+      DataManager::instance->hotseatPeople = *hotseat_;
+      DataManager::instance->hotseatComputers = tanks_ && *tanks_ > *hotseat_ ? *tanks_ - *hotseat_ : 0;
+    }
   }
 
  private:
-  std::optional<int> map_, tanks_;
+  std::optional<int> map_, tanks_, hotseat_;
 };
 
 }  // namespace
 
-void LaunchSettings::Apply(Runtime& rt, std::optional<int> map, std::optional<int> tanks) {
-  if (!map && !tanks) return;
+void LaunchSettings::Apply(Runtime& rt, std::optional<int> map, std::optional<int> tanks,
+                           std::optional<int> hotseat) {
+  if (!map && !tanks && !hotseat) return;
   GameObject* o = rt.CreateObject("DataManager");
   Runtime::BuildScope scope(rt);
   auto* dm = o->AddComponent<DataManager>();
   // The map at once as well: the battle scene reads it while it is built, before anything starts,
   // to paint only the ground it shows.
   if (map) dm->mapNum = *map;
-  o->AddComponent<LaunchWriter>(map, tanks);
+  o->AddComponent<LaunchWriter>(map, tanks, hotseat);
 }
 
 }  // namespace hf

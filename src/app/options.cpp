@@ -59,7 +59,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   AppOptions o;
   std::string size = "1280x720";
   std::vector<std::string> shotsAt;
-  std::string seed, maxFrames, map, tanks, battles, language;
+  std::string seed, maxFrames, map, tanks, battles, language, hotseat;
   std::vector<std::string> taps;
 
   app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as the CPU allows");
@@ -87,6 +87,10 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (1 to 7)")->type_name("N");
   app.add_option("--lang", language, "Language of the texts for this run: zh or en (the menu's choice is kept)")
       ->check(CLI::IsMember({"zh", "en"}));
+  app.add_option("--hotseat", hotseat,
+                 "A hot-seat battle of N people (2 to 4) on one device, on alternate sides; with --tanks, "
+                 "the rest are computer tanks")
+      ->type_name("N");
   app.add_option("--battles", battles, "Battles the autoplay pilot plays before it goes home (1 to 1000)")
       ->type_name("N");
 
@@ -98,6 +102,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       o.maxFrames = WholeNumber<long>("--max-frames", maxFrames, 1, std::numeric_limits<long>::max());
     if (app.count("--map")) o.map = WholeNumber<int>("--map", map, 0, GroundArt::LookCount() - 1);
     if (app.count("--tanks")) o.tanks = WholeNumber<int>("--tanks", tanks, 1, 7);
+    if (app.count("--hotseat")) o.hotseat = WholeNumber<int>("--hotseat", hotseat, 2, 4);
     if (app.count("--battles")) o.battles = WholeNumber<int>("--battles", battles, 1, 1000);
     if (dataDir->count() && o.dataDir.empty()) Refuse("--data-dir", "", "a folder");
     if (!ParseSize(size, o.width, o.height)) Refuse("--size", size, "WxH between 16x16 and 8192x8192");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/player.h"
+#include "battle/tank.h"
 #include "frontend/audio_manager.h"
 #include "frontend/data_manager.h"
 #include "frontend/scene_names.h"
@@ -72,6 +73,9 @@ void Game::ButtonBuffClick(int buff) {
   Text* label = CountLabel(button);
   int count = 0;
   if (ReadCount(label, count)) label->text = std::to_string(count - 1);
+  // The count spent is the person's own.
+  if (Person* who = FindPerson(personInTurn_))
+    if (static_cast<size_t>(buff - 1) < who->buffCounts.size()) ReadCount(label, who->buffCounts[buff - 1]);
 }
 
 void Game::ButtonBuffActive() {
@@ -89,6 +93,68 @@ void Game::ReplenishBuff() {
   }
 }
 
+void Game::AddPerson(Tank* tank) {
+  if (!tank) return;
+  Person p;
+  p.number = tank->person;
+  p.tank = tank;
+  p.layer = tank->gameObject()->layer;
+  for (const auto& b : buffButtons) {
+    int count = 0;
+    if (!b || !ReadCount(CountLabel(b.get()), count)) count = 0;
+    p.buffCounts.push_back(count);
+  }
+  people_.push_back(std::move(p));
+}
+
+Game::Person* Game::FindPerson(int number) {
+  for (Person& p : people_)
+    if (p.number == number) return &p;
+  return nullptr;
+}
+
+void Game::BeginPersonTurn(Tank* tank) {
+  Person* who = tank ? FindPerson(tank->person) : nullptr;
+  if (!who) return;
+  personInTurn_ = who->number;
+  player = tank->transform();
+  for (size_t i = 0; i < buffButtons.size() && i < who->buffCounts.size(); ++i) {
+    Button* b = buffButtons[i].get();
+    if (!b) continue;
+    if (Text* label = CountLabel(b)) label->text = std::to_string(who->buffCounts[i]);
+    // What the previous person used up says nothing about this person's buttons.
+    b->interactable = who->buffCounts[i] >= 1;
+  }
+  if (score_text) score_text->text = "SCORE:" + std::to_string(who->score);
+}
+
+void Game::ReplenishBuffFor(GameObject* taker) {
+  if (!hotseat()) {
+    ReplenishBuff();
+    return;
+  }
+  for (Person& p : people_) {
+    if (!p.tank || p.tank->gameObject() != taker) continue;
+    for (int& c : p.buffCounts) ++c;
+    // On the buttons at once when the taker is the person in turn; enabled states wait for the
+    // next turn, as with every crate.
+    if (p.number == personInTurn_)
+      for (size_t i = 0; i < buffButtons.size() && i < p.buffCounts.size(); ++i)
+        if (Text* label = CountLabel(buffButtons[i].get())) label->text = std::to_string(p.buffCounts[i]);
+    Events::Emit("refill", {{"person", p.number}});
+    return;
+  }
+}
+
+void Game::ScoreAgainst(int hitLayer, int add) {
+  for (Person& p : people_) {
+    if (p.layer == hitLayer) continue;
+    p.score += add;
+    if (p.number == personInTurn_ && score_text) score_text->text = "SCORE:" + std::to_string(p.score);
+    Events::Emit("score", {{"add", add}, {"person", p.number}, {"score", p.score}});
+  }
+}
+
 void Game::AddScore(int add) {
   score = score + add;
   if (score_text) score_text->text = "SCORE:" + std::to_string(score);
@@ -98,11 +164,18 @@ void Game::AddScore(int add) {
 void Game::GameOver(bool result) {
   isWin = result;
   StopCue("bgm1");
-  Events::Emit("gameover", {{"won", result}, {"score", score}});
+  nlohmann::json line = {{"won", result}, {"score", score}};
+  if (hotseat()) {
+    line["people"] = nlohmann::json::array();
+    for (const Person& p : people_) line["people"].push_back({{"person", p.number}, {"score", p.score}});
+  }
+  Events::Emit("gameover", line);
   LoadScene(kResultsScene);
 }
 
 void Game::BackHome() {
+  // Home ends a run of hot-seat battles: the menu's own start is the single-player game again.
+  if (DataManager::instance) DataManager::instance->hotseatPeople = 0;
   StopCue("bgm1");
   PlayCue("click1");
   if (instance) Destroy(instance->gameObject());

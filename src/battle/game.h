@@ -14,6 +14,7 @@ class Button;
 class Text;
 class GameObject;
 class Transform;
+class Tank;
 
 class Game : public Component {
  public:
@@ -40,8 +41,35 @@ class Game : public Component {
   void GameOver(bool result);
   void BackHome();
 
+  // A hot-seat battle: several people, each with a tank, buff counts and a score of their own.
+  struct Person {
+    int number = 0;                // 1 to 4: "Player 2" is number 2
+    Ref<Tank> tank;
+    int layer = 0;                 // the side the person plays
+    int score = 0;
+    std::vector<int> buffCounts;   // one per buff button, what the buttons show in their turn
+  };
+  bool hotseat() const { return !people_.empty(); }
+  const std::vector<Person>& people() const { return people_; }
+  // The person whose turn it is or was last (1-based), 0 before the first person's turn.
+  int personInTurn() const { return personInTurn_; }
+  // The roster names a person's tank: they start with the counts the buttons start with.
+  void AddPerson(Tank* tank);
+  // A person's turn begins: the buttons show their counts (usable where the count is at least 1),
+  // the score label their score, and the buttons, keys and fire control act on their tank.
+  void BeginPersonTurn(Tank* tank);
+  // A buff crate taken by `taker`: in a hot-seat battle only that person's counts rise (the
+  // buttons change at once when it is their turn); otherwise every count, as ReplenishBuff.
+  void ReplenishBuffFor(GameObject* taker);
+  // A tank on `hitLayer` was hit (add 10) or destroyed (add 100): every person on the other side
+  // scores it, as the single player scores hits and kills on the enemy side.
+  void ScoreAgainst(int hitLayer, int add);
+
  private:
+  Person* FindPerson(int number);
   int score = 0;
+  std::vector<Person> people_;
+  int personInTurn_ = 0;
 };
 
 }  // namespace hf

@@ -8,6 +8,7 @@
 #include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 #include "platform/core/game_object.h"
+#include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/render/color.h"
@@ -24,6 +25,15 @@ void GameOver::OnStart() {
   const bool won = game && game->isWin;
   battleScore_ = game ? game->GetScore() : 0;
 
+  if (game && game->hotseat()) {
+    // Several people: the winning side by its people, and each person's score. A hot-seat battle
+    // is not one player's result, so the best score is left alone.
+    PlayCue("win");
+    ShowPeople(*game, won);
+    Destroy(game->gameObject());
+    Ads::ShowBanner();
+    return;
+  }
   if (won) {
     PlayCue("win");
     if (title) {
@@ -47,6 +57,23 @@ void GameOver::OnStart() {
   Ads::ShowBanner();
 }
 
+std::string GameOver::PersonName(int number) { return "玩家 " + std::to_string(number); }
+
+void GameOver::ShowPeople(const Game& game, bool won) {
+  std::string names, scores;
+  for (const Game::Person& p : game.people()) {
+    const bool firstSide = Layers::LayerToName(p.layer) == "Player";
+    if (firstSide == won) names += (names.empty() ? "" : "、") + PersonName(p.number);
+    scores += (scores.empty() ? "" : "    ") + PersonName(p.number) + "：" + std::to_string(p.score);
+  }
+  if (title) {
+    // The side that won, by its people; a side of computer tanks alone by what it is.
+    title->text = names.empty() ? std::string("电脑胜") : names + " 胜";
+    title->color = Color{0, 1, 0, 1};
+  }
+  if (score) score->text = scores;
+}
+
 void GameOver::CountData() {
   if (!DataManager::instance) {
     Debug::Log("no match settings: the score is not offered as a best score");
@@ -62,7 +89,11 @@ void GameOver::Leave(int scene) {
   Ads::ShowInterstitial();
 }
 
-void GameOver::BackHome() { Leave(kMenuScene); }
+void GameOver::BackHome() {
+  // Home ends a run of hot-seat battles: the menu's own start is the single-player game again.
+  if (DataManager::instance) DataManager::instance->hotseatPeople = 0;
+  Leave(kMenuScene);
+}
 
 void GameOver::ReStart() { Leave(kBattleScene); }
 

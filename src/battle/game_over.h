@@ -2,12 +2,15 @@
 // The results screen's controller: shows the outcome and the score of the battle that has just
 // ended, offers the score as a new best, removes the battle's controller (which survived the load
 // only so that it could be read here) and leads back to the menu or into a new battle.
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace hf {
 
 class Text;
+class Game;
 
 class GameOver : public Component {
  public:
@@ -26,6 +29,9 @@ class GameOver : public Component {
 
  private:
   void CountData();
+  // A hot-seat battle: who won and every person's score.
+  void ShowPeople(const Game& game, bool won);
+  static std::string PersonName(int number);
   // BackHome and ReStart differ only in the scene they load.
   void Leave(int scene);
   int battleScore_ = 0;

@@ -40,6 +40,12 @@ void Player::CheckKeys() {
   if (Input::GetKey(Key::Space)) Charge();
   if (Input::GetKeyUp(Key::Space)) OpenFire();
 
+  // The keys below act once per press: in a hot-seat battle, where every person has a tank of
+  // this kind, only the tank the buttons belong to (the person in turn, or last in turn) reads them.
+  if (Game::instance && Game::instance->hotseat() &&
+      !(Game::instance->player && Game::instance->player.get() == transform()))
+    return;
+
   // 1-4 press the buff buttons, so a greyed-out button ignores its key too.
   static constexpr Key kBuffKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4};
   for (int i = 0; i < 4; ++i) {

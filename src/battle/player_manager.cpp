@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/game.h"
+#include "battle/hotseat_plan.h"
 #include "battle/my_camera.h"
+#include "battle/player.h"
 #include "battle/robot.h"
 #include "battle/tank.h"
 #include "frontend/audio_manager.h"
@@ -37,10 +39,26 @@ void PlayerManager::OnStart() {
   if (instance.get() != this) return;  // a newcomer on its way out builds no roster
   playerNum_ = 4;
   if (DataManager::instance) playerNum_ = DataManager::instance->playerNum;
+  if (DataManager::instance && DataManager::instance->hotseat()) {
+    const DataManager& dm = *DataManager::instance;
+    const HotseatPlan plan = HotseatPlan::Make(dm.hotseatPeople, dm.hotseatSides, dm.hotseatComputers);
+    playerNum_ = plan.tanks;
+    personAt_ = plan.personAt;
+  }
   players.push_back(player);
   if (player)
     if (auto* t = player->GetComponent<Tank>()) t->rosterIndex = 0;
+  if (!personAt_.empty() && player) MakePerson(player.get(), personAt_[0]);
   CreateBot();
+  if (!personAt_.empty()) {
+    nlohmann::json people = nlohmann::json::array();
+    for (size_t place = 0; place < players.size(); ++place)
+      if (place < personAt_.size() && personAt_[place] > 0 && players[place])
+        people.push_back({{"person", personAt_[place]},
+                          {"tank", static_cast<int>(place)},
+                          {"layer", Layers::LayerToName(players[place]->layer)}});
+    Events::Emit("hotseat", {{"people", people}, {"tanks", playerNum_}});
+  }
   Invoke(&PlayerManager::ReportStanding, kSettleTime);
   BeginRound();
 }
@@ -51,23 +69,29 @@ void PlayerManager::CreateBot() {
   int e = 0, f = 0;
   for (int i = 0; i < n; ++i) {
     GameObject* copy = nullptr;
+    // In a hot-seat battle a place a person plays takes the same place's tank of the Player kind.
+    const size_t place = players.size();
+    const int person = place < personAt_.size() ? personAt_[place] : 0;
     if (i % 2 == 0) {
-      if (static_cast<size_t>(e) >= enemys.size() || !enemys[e]) {
+      const auto& list = person > 0 ? personEnemys : enemys;
+      if (static_cast<size_t>(e) >= list.size() || !list[e]) {
         Debug::Log("no enemy template " + std::to_string(e) + " for " + std::to_string(n) + " computer tanks");
         break;
       }
-      copy = Instantiate(enemys[e], Vec3{16.0f - 3.0f * e, 4, 0}, kFacingLeft);
+      copy = Instantiate(list[e], Vec3{16.0f - 3.0f * e, 4, 0}, kFacingLeft);
       ++e;
     } else {
-      if (static_cast<size_t>(f) >= firends.size() || !firends[f]) {
+      const auto& list = person > 0 ? personFirends : firends;
+      if (static_cast<size_t>(f) >= list.size() || !list[f]) {
         Debug::Log("no ally template " + std::to_string(f) + " for " + std::to_string(n) + " computer tanks");
         break;
       }
       // No ally at x = -12: the human's tank stands there.
       float x = f == 0 ? 3.0f * f - 15.0f : 3.0f * f - 12.0f;
-      copy = Instantiate(firends[f], Vec3{x, 4, 0}, Quat{});
+      copy = Instantiate(list[f], Vec3{x, 4, 0}, Quat{});
       ++f;
     }
+    if (person > 0) MakePerson(copy, person);
     if (auto* t = copy->GetComponent<Tank>()) t->rosterIndex = static_cast<int>(players.size());
     players.push_back(copy);
   }
@@ -78,6 +102,22 @@ void PlayerManager::CreateBot() {
                std::to_string(players.size()));
     playerNum_ = static_cast<int>(players.size());
   }
+}
+
+void PlayerManager::MakePerson(GameObject* copy, int person) {
+  auto* tank = copy->GetComponent<Tank>();
+  if (!tank) return;
+  tank->person = person;
+  // One device, one set of controls: every person's tank reads the same joystick, shows the same
+  // guide and fills the same power bar, each only in its own turn.
+  auto* human = player ? player->GetComponent<Player>() : nullptr;
+  auto* mine = copy->GetComponent<Player>();
+  if (human && mine && mine != human) {
+    mine->joystick = human->joystick;
+    mine->Guidelines = human->Guidelines;
+    mine->powerBar = human->powerBar;
+  }
+  if (Game::instance) Game::instance->AddPerson(tank);
 }
 
 void PlayerManager::BeginRound() {
@@ -101,10 +141,12 @@ void PlayerManager::BeginRound() {
   CheckPlayer();  // if it ends the battle, the turn below is still handed out
 
   auto* tank = t->GetComponent<Tank>();
-  Events::Emit("round", {{"round", round_},
+  nlohmann::json line = {{"round", round_},
                          {"tank", tank ? tank->rosterIndex : -1},
                          {"layer", Layers::LayerToName(t->layer)},
-                         {"kind", t->GetComponent<Robot>() ? "Robot" : "Player"}});
+                         {"kind", t->GetComponent<Robot>() ? "Robot" : "Player"}};
+  if (tank && tank->person > 0) line["person"] = tank->person;
+  Events::Emit("round", line);
   if (tank) tank->GetAction();
   if (Camera* main = Camera::main())
     if (auto* follow = main->gameObject()->GetComponent<MyCamera>()) follow->ChangePlayer(&t->transform(), true);

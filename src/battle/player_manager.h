@@ -20,6 +20,9 @@ class PlayerManager : public Component {
   std::vector<TemplateRef> firends;    // ally templates, used first to last
   std::vector<TemplateRef> enemys;     // enemy templates, used first to last
   TemplateRef plane;                   // the air-drop plane
+  // Hot-seat battles: the enemy and ally places played by people, used as the two lists above.
+  std::vector<TemplateRef> personEnemys;
+  std::vector<TemplateRef> personFirends;
 
   void OnCreate() override;
   void OnStart() override;
@@ -42,6 +45,10 @@ class PlayerManager : public Component {
 
  private:
   void CreateBot();
+  // A hot-seat battle: who plays which place, from the match settings; empty otherwise.
+  std::vector<int> personAt_;
+  // Makes a copy at `place` a person's tank, sharing the human's controls and guide.
+  void MakePerson(GameObject* copy, int person);
   void CheckPlayer();
   void CreatePlane();
   // Writes to the event log where every tank stands, and whether it stands on the ground.

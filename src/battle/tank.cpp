@@ -95,6 +95,8 @@ void Tank::GetAction() {
   }
   if (playerType == 0) {
     if (auto* p = gameObject()->GetComponent<Player>()) p->ViewGuidelines();
+    // A person's turn: the buttons, the score and the controls go over to them first.
+    if (person > 0 && Game::instance) Game::instance->BeginPersonTurn(this);
     if (Game::instance) Game::instance->ButtonBuffActive();
   }
   energy = maxEnergy;
@@ -126,7 +128,10 @@ void Tank::OnTriggerEnter(Collider& other) {
     auto* e = o->GetComponent<Explosion>();
     Hurt(e ? e->damage : 0);
     // Who fired plays no part: any explosion on an enemy tank scores.
-    if (gameObject()->layer == Layers::NameToLayer("Enemy") && Game::instance) Game::instance->AddScore(10);
+    if (Game::instance && Game::instance->hotseat())
+      Game::instance->ScoreAgainst(gameObject()->layer, 10);
+    else if (gameObject()->layer == Layers::NameToLayer("Enemy") && Game::instance)
+      Game::instance->AddScore(10);
   }
   if (o->CompareTag("Bound")) hv.x = 0;
   if (o->CompareTag("DeadLine")) {
@@ -195,7 +200,10 @@ void Tank::Boom() {
   }
   if (n >= 1) Destroy(parts[n - 1]->gameObject());
   Destroy(gameObject(), 2.0f);
-  if (gameObject()->layer == Layers::NameToLayer("Enemy") && Game::instance) Game::instance->AddScore(100);
+  if (Game::instance && Game::instance->hotseat())
+    Game::instance->ScoreAgainst(gameObject()->layer, 100);
+  else if (gameObject()->layer == Layers::NameToLayer("Enemy") && Game::instance)
+    Game::instance->AddScore(100);
 }
 
 // ---------------------------------------------------------------- driving
@@ -322,8 +330,10 @@ void Tank::OpenFire() {
   } else {
     Debug::Log("tank " + gameObject()->name + " has no shell template");
   }
-  Events::Emit("shot", {{"tank", rosterIndex}, {"count", count}, {"shell", kind}, {"power", power},
-                        {"x", mouth.x}, {"y", mouth.y}});
+  nlohmann::json shot = {{"tank", rosterIndex}, {"count", count}, {"shell", kind}, {"power", power},
+                         {"x", mouth.x}, {"y", mouth.y}};
+  if (person > 0) shot["person"] = person;
+  Events::Emit("shot", shot);
 
   bulletBuffs.clear();
   power = 0;

@@ -35,6 +35,8 @@ class Tank : public Component {
   // Roster index at creation (0 the human, then the computer tanks in creation order); names
   // the tank in the event log.
   int rosterIndex = -1;
+  // In a hot-seat battle, the person (1 to 4) who plays this tank; 0 for every other tank.
+  int person = 0;
 
   void OnCreate() override;
   void OnStart() override { TankStart(); }

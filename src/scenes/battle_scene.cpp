@@ -210,12 +210,18 @@ Controls BuildControls(Runtime& rt, Player* human) {
   auto* hold = fire->gameObject()->AddComponent<ButtonExtension>();
   hold->pressDurationTime = 0;
   hold->responseOnceByPress = false;
-  Ref<Player> who(human);
+  // The tank the fire button charges: the human's, or in a hot-seat battle the person's in turn.
+  Ref<Player> human_(human);
+  auto who = [human_]() -> Player* {
+    if (Game::instance && Game::instance->hotseat())
+      return Game::instance->player ? Game::instance->player->gameObject()->GetComponent<Player>() : nullptr;
+    return human_.get();
+  };
   hold->onPress.AddListener([who] {
-    if (who) who->Charge();
+    if (Player* p = who()) p->Charge();
   });
   hold->onExitPress.AddListener([who] {
-    if (who) who->OpenFire();
+    if (Player* p = who()) p->OpenFire();
   });
   Image* frame = Picture(rt, control::kPowerBar, ui, BattleArt::BarFrame());
   frame->Place(V::kPowerBar.anchor, V::kPowerBar.offset, V::kPowerBar.size);
@@ -334,6 +340,8 @@ void BuildBattleScene(Runtime& rt) {
   pm->player = human->gameObject();
   pm->enemys = t.enemies;
   pm->firends = t.allies;
+  pm->personEnemys = t.personEnemies;
+  pm->personFirends = t.personAllies;
   pm->plane = t.plane;
 }
 

@@ -304,8 +304,8 @@ BattleTemplates BattleTemplates::Make() {
     Draw(o, BattleArt::Crate(), kOrderCrate);
     auto* gift = o->AddComponent<Gift>();
     gift->type = Gift::GiftType::Buff;
-    gift->replenishBuff.AddListener([] {
-      if (Game::instance) Game::instance->ReplenishBuff();
+    gift->replenishBuff.AddListener([](GameObject* taker) {
+      if (Game::instance) Game::instance->ReplenishBuffFor(taker);
     });
     return o;
   });
@@ -320,6 +320,10 @@ BattleTemplates BattleTemplates::Make() {
   for (int i = 0; i < 3; ++i) {
     t.enemies.push_back(TankTemplate({"Enemy" + std::to_string(i), "Enemy", EnemyColors(i), false}, t));
     t.allies.push_back(TankTemplate({"Ally" + std::to_string(i), "Player", AllyColors(i), false}, t));
+    // A person's tank in a hot-seat battle: named as the human's tank is (crates go to the tanks
+    // of that name), in the colours of the place it takes.
+    t.personEnemies.push_back(TankTemplate({"Player", "Enemy", EnemyColors(i), true}, t));
+    t.personAllies.push_back(TankTemplate({"Player", "Player", AllyColors(i), true}, t));
   }
   return t;
 }

@@ -42,6 +42,7 @@ struct BattleTemplates {
   TemplateRef shell, bomb, bubble, rocket;
   TemplateRef crate, plane;
   std::vector<TemplateRef> enemies, allies;  // three each
+  std::vector<TemplateRef> personEnemies, personAllies;  // the same places played by people
 
   static BattleTemplates Make();
 };

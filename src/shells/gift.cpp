@@ -20,8 +20,8 @@ void Gift::OnContact(const Contact& contact) {
   }
 }
 
-void Gift::OnProp(GameObject* /*player*/) {
-  if (type == GiftType::Buff) replenishBuff.Invoke();
+void Gift::OnProp(GameObject* player) {
+  if (type == GiftType::Buff) replenishBuff.Invoke(player);
   // "kind", not "type": every event line already carries its own "type".
   Events::Emit("pickup", {{"kind", type == GiftType::Buff ? "Buff" : "Weapon"}});
   Destroy(gameObject());

@@ -12,9 +12,9 @@ class Gift : public Component {
  public:
   enum class GiftType { Buff = 0, Weapon = 1 };
   GiftType type = GiftType::Buff;  // scene data
-  // What a buff crate refills, bound by the scene (the battle binds Game::ReplenishBuff): the
-  // crate knows nothing of the battle that dropped it.
-  Event replenishBuff;
+  // What a buff crate refills, bound by the scene (the battle binds Game::ReplenishBuffFor), with
+  // the tank that took it: the crate knows nothing of the battle that dropped it.
+  EventOf<GameObject*> replenishBuff;
 
   void OnContact(const Contact& contact) override;
 

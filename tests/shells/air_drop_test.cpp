@@ -25,7 +25,7 @@ class AirDropTest : public test::ShellWorld {
       o->AddComponent<BoxCollider2D>()->SetSize({0.4f, 0.4f});
       auto* gift = o->AddComponent<Gift>();
       gift->type = crateType;
-      gift->replenishBuff.AddListener([] { Game::instance->ReplenishBuff(); });
+      gift->replenishBuff.AddListener([](GameObject*) { Game::instance->ReplenishBuff(); });
       crates.push_back(Ref<GameObject>(o));
       return o;
     });

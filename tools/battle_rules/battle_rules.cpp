@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,8 @@ class Battle {
       Fell(e, frame);
     else if (type == "impact")
       Impact(e);
+    else if (type == "hotseat")
+      Hotseat(e);
   }
 
   void End(long lastLine) {
@@ -63,8 +66,38 @@ class Battle {
     return tank % 2 == 1;  // the roster alternates: enemies at the odd places
   }
 
+  // A hot-seat battle: the people, their places and sides.
+  void Hotseat(const json& e) {
+    for (const json& p : e.value("people", json::array())) {
+      const int person = p.value("person", 0), tank = p.value("tank", -1);
+      personOf_[tank] = person;
+      personEnemy_[person] = p.value("layer", "") == "Enemy";
+      layer_[tank] = p.value("layer", "");
+      expectedOf_[person] = 0;
+    }
+  }
+  bool hotseat() const { return !personOf_.empty(); }
+  // The person a round or shot line names must be the one who plays that tank, and only people's
+  // tanks name one.
+  void CheckPerson(const json& e, int tank) {
+    const auto it = personOf_.find(tank);
+    const int want = it == personOf_.end() ? 0 : it->second;
+    const int said = e.value("person", 0);
+    if (said != want)
+      Break("person", Str("tank ", tank) + Str(" named person ", said) + Str(", played by person ", want));
+  }
+  // A hit or kill on `tank` earns `add` for every person on the other side.
+  void OweToPeople(int tank, long frame, int add) {
+    for (const auto& [person, enemy] : personEnemy_) {
+      if (enemy == IsEnemy(tank)) continue;
+      ++owedPerson_[{frame, person, add}];
+      expectedOf_[person] += add;
+    }
+  }
+
   void Round(const json& e, long frame) {
     const int tank = e.value("tank", -1);
+    CheckPerson(e, tank);
     if (const auto l = e.find("layer"); l != e.end() && l->is_string()) layer_[tank] = *l;
     tanks_.insert(tank);
     // The tank picked in the call that ends the battle still gets its turn.
@@ -78,6 +111,7 @@ class Battle {
 
   void Shot(const json& e) {
     const int tank = e.value("tank", -1);
+    CheckPerson(e, tank);
     if (wrecks_.count(tank)) {
       Break("wreck-fires", Str("destroyed tank ", tank) + " fired from y " + std::to_string(e.value("y", 0.0)));
     } else if (tank != inTurn_) {
@@ -93,7 +127,9 @@ class Battle {
     tanks_.insert(tank);
     // A hurt on a live enemy by an explosion earns 10; the dead line's takes no points.
     const bool fall = fellFrame_.count(tank) && fellFrame_[tank] == frame;
-    if (IsEnemy(tank) && !wrecks_.count(tank) && !fall) {
+    if (hotseat()) {
+      if (!wrecks_.count(tank) && !fall) OweToPeople(tank, frame, 10);
+    } else if (IsEnemy(tank) && !wrecks_.count(tank) && !fall) {
       ++owed10_[frame];
       expected_ += 10;
     }
@@ -106,7 +142,9 @@ class Battle {
       Break("repeated-kill", Str("tank ", tank) + " destroyed again");
       return;
     }
-    if (IsEnemy(tank)) {
+    if (hotseat()) {
+      OweToPeople(tank, frame, 100);
+    } else if (IsEnemy(tank)) {
       ++owed100_[frame];
       expected_ += 100;
     }
@@ -115,6 +153,15 @@ class Battle {
 
   void Score(const json& e, long frame) {
     const int add = e.value("add", 0);
+    if (hotseat()) {
+      const int person = e.value("person", 0);
+      int& owed = owedPerson_[{frame, person, add}];
+      if (owed <= 0)
+        Break("score", Str("person ", person) + Str(" +", add) + " with no hit or kill on the other side in that frame");
+      else
+        --owed;
+      return;
+    }
     score_ = e.value("score", score_);
     std::map<long, int>* owed = add == 10 ? &owed10_ : add == 100 ? &owed100_ : nullptr;
     if (!owed || (*owed)[frame] <= 0) {
@@ -131,7 +178,14 @@ class Battle {
     }
     resultFrame_ = frame;
     const int score = e.value("score", 0);
-    if (score != expected_)
+    if (hotseat()) {
+      std::map<int, int> said;
+      for (const json& p : e.value("people", json::array())) said[p.value("person", 0)] = p.value("score", 0);
+      for (const auto& [person, earned] : expectedOf_)
+        if (said[person] != earned)
+          Break("score", Str("person ", person) + Str(" final score ", said[person]) +
+                             Str(", the hits and kills on the other side earn ", earned));
+    } else if (score != expected_)
       Break("score", Str("final score ", score) + Str(", the hits and kills earn ", expected_));
     const bool won = e.value("won", false);
     bool enemyLeft = false, friendLeft = false;
@@ -182,6 +236,11 @@ class Battle {
   std::map<int, long> fellFrame_;
   std::map<long, int> owed10_, owed100_;
   int expected_ = 0, score_ = 0;
+  // Hot-seat battles: person by tank, whether each person plays the enemy side, what each is owed.
+  std::map<int, int> personOf_;
+  std::map<int, bool> personEnemy_;
+  std::map<int, int> expectedOf_;
+  std::map<std::tuple<long, int, int>, int> owedPerson_;
   int results_ = 0;
   long resultFrame_ = -1;
   bool sawStanding_ = false;
@@ -192,7 +251,7 @@ class Battle {
 const std::vector<std::string>& RuleNames() {
   static const std::vector<std::string> names{"battle-ends", "one-result",   "result",          "fire-in-turn",
                                               "wreck-fires", "turn-overlap", "score",           "repeated-kill",
-                                              "standing",    "fall-through", "underside-impact"};
+                                              "standing",    "fall-through", "underside-impact", "person"};
   return names;
 }
 

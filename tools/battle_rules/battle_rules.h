@@ -11,12 +11,16 @@
 //   wreck-fires      a destroyed tank never fires
 //   turn-overlap     a round begins only once the tank in turn has fired or been destroyed (the
 //                    round handed out as the battle ends excepted)
-//   score            10 for each explosion on a live enemy, 100 for each enemy destroyed
+//   score            10 for each explosion on a live enemy, 100 for each enemy destroyed; in a
+//                    hot-seat battle, the same on a tank of either side for every person on the
+//                    other side, and each person's final score is the sum of theirs
 //   repeated-kill    a tank is destroyed once
 //   standing         every tank stands on the ground 2 s after the start
 //   fall-through     no tank reaches the dead line with health left where there is ground above
 //   underside-impact no shell strikes the ground from underneath, from beneath the whole ground (a
 //                    crater's overhang, struck from the air pocket under it, is fair)
+//   person           round and shot lines name the person who plays the tank (hot-seat), and
+//                    only people's tanks name one
 #include <istream>
 #include <string>
 #include <vector>
