@@ -47,7 +47,9 @@ TEST(Options, ReadsEveryFlag) {
                           "--tanks",
                           "5",
                           "--battles",
-                          "3"});
+                          "3",
+                          "--hotseat",
+                          "4"});
   ASSERT_TRUE(p.options);
   const AppOptions& o = *p.options;
   EXPECT_TRUE(o.headless);
@@ -61,6 +63,7 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(o.map, 1);
   EXPECT_EQ(o.tanks, 5);
   EXPECT_EQ(o.battles, 3);
+  EXPECT_EQ(o.hotseat, 4);
 }
 
 TEST(Options, ScreenshotWithoutFramesTakesTheLast) {
@@ -87,7 +90,8 @@ TEST(Options, WrongFlagsAndValuesExitTwoWithOneLine) {
         Case{{"--screenshot", "a.png", "--screenshot-at", "x"}, "--screenshot-at \"x\""},
         Case{{"--map", "-1"}, "--map \"-1\""}, Case{{"--map", kNoSuchGround}, "--map \"" + kNoSuchGround + "\""},
         Case{{"--tap", "1,2"}, "--tap \"1,2\""}, Case{{"--data-dir", ""}, "--data-dir \"\""},
-        Case{{"--battles", "1001"}, "--battles \"1001\""}}) {
+        Case{{"--battles", "1001"}, "--battles \"1001\""}, Case{{"--hotseat", "1"}, "--hotseat \"1\""},
+        Case{{"--hotseat", "5"}, "--hotseat \"5\""}, Case{{"--hotseat", "two"}, "--hotseat \"two\""}}) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
     ::testing::internal::CaptureStderr();
     ParseOutcome p = Parse(c.args);
