@@ -33,6 +33,7 @@ constexpr int kTapFinger = 3;
 constexpr int kFireFinger = 4;
 
 constexpr float kGunTolerance = 0.25f;    // degrees: laid when the barrel is this close
+constexpr char kHandOverPanel[] = "HandOverPanel";
 constexpr float kMaxTurnPerFrame = 4.5f;  // degrees a drag turns the gun in one frame
 constexpr float kGunTurnPerPixel = 0.3f;  // the tank's gun turn per pixel of drag (axisY x 0.3)
 
@@ -58,6 +59,7 @@ struct AutoplayPilot::State {
   bool ended = false;  // the last battle ended and nothing more is to be done
   std::mt19937_64 rng;
 
+  bool handOverTap = false;  // a tap on the hand-over screen is under way
   // Roster places of the people of a hot-seat battle (the pilot plays them all).
   std::set<int> people;
   // Counters for the summary.
@@ -177,6 +179,12 @@ void AutoplayPilot::AddToSummary(nlohmann::json& line) const {
 // ---------------------------------------------------------------- the frame
 
 void AutoplayPilot::State::Frame() {
+  // A hot-seat battle stops between people's turns until the device is tapped: the pilot is every
+  // person, so it takes the device and taps, and plays the turn once the battle goes on.
+  if (GameObject* o = rt->Find(kHandOverPanel); (o && o->activeInHierarchy()) || handOverTap) {
+    handOverTap = !TapStep(kHandOverPanel);
+    return;
+  }
   // A player does nothing while the game is paused; the turn goes on from where it stood.
   if (rt->clock().paused) return;
   const int scene = rt->currentScene();

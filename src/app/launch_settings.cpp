@@ -17,10 +17,6 @@ class LaunchWriter : public Component {
     if (!DataManager::instance) return;
     if (map_) DataManager::instance->mapNum = *map_;
     if (tanks_) DataManager::instance->playerNum = *tanks_;
-    if (hotseat_) {
-      DataManager::instance->hotseatPeople = *hotseat_;
-      DataManager::instance->hotseatComputers = tanks_ && *tanks_ > *hotseat_ ? *tanks_ - *hotseat_ : 0;
-    }
   }
 
  private:
@@ -38,6 +34,11 @@ void LaunchSettings::Apply(Runtime& rt, std::optional<int> map, std::optional<in
   // The map at once as well: the battle scene reads it while it is built, before anything starts,
   // to paint only the ground it shows.
   if (map) dm->mapNum = *map;
+  // The hot-seat choice too: the battle scene builds the hand-over screen only for one.
+  if (hotseat) {
+    dm->hotseatPeople = *hotseat;
+    dm->hotseatComputers = tanks && *tanks > *hotseat ? *tanks - *hotseat : 0;
+  }
   o->AddComponent<LaunchWriter>(map, tanks, hotseat);
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 #include "platform/core/game_object.h"
+#include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
@@ -153,6 +154,14 @@ void Game::ScoreAgainst(int hitLayer, int add) {
     if (p.number == personInTurn_ && score_text) score_text->text = "SCORE:" + std::to_string(p.score);
     Events::Emit("score", {{"add", add}, {"person", p.number}, {"score", p.score}});
   }
+}
+
+std::vector<int> Game::Winners(bool firstSideWon) const {
+  std::vector<int> out;
+  const int firstSide = Layers::NameToLayer("Player");
+  for (const Person& p : people_)
+    if ((p.layer == firstSide) == firstSideWon) out.push_back(p.number);
+  return out;
 }
 
 void Game::AddScore(int add) {

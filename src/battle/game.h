@@ -64,6 +64,8 @@ class Game : public Component {
   // A tank on `hitLayer` was hit (add 10) or destroyed (add 100): every person on the other side
   // scores it, as the single player scores hits and kills on the enemy side.
   void ScoreAgainst(int hitLayer, int add);
+  // The people on the side that won (the first side when `firstSideWon`), in their order.
+  std::vector<int> Winners(bool firstSideWon) const;
 
  private:
   Person* FindPerson(int number);

@@ -5,6 +5,8 @@
 #include "battle/game.h"
 #include "frontend/audio_manager.h"
 #include "frontend/data_manager.h"
+#include "frontend/person_names.h"
+#include "frontend/texts.h"
 #include "frontend/scene_names.h"
 #include "platform/ads/ads.h"
 #include "platform/core/game_object.h"
@@ -57,21 +59,24 @@ void GameOver::OnStart() {
   Ads::ShowBanner();
 }
 
-std::string GameOver::PersonName(int number) { return "玩家 " + std::to_string(number); }
-
 void GameOver::ShowPeople(const Game& game, bool won) {
-  std::string names, scores;
-  for (const Game::Person& p : game.people()) {
-    const bool firstSide = Layers::LayerToName(p.layer) == "Player";
-    if (firstSide == won) names += (names.empty() ? "" : "、") + PersonName(p.number);
-    scores += (scores.empty() ? "" : "    ") + PersonName(p.number) + "：" + std::to_string(p.score);
-  }
   if (title) {
     // The side that won, by its people; a side of computer tanks alone by what it is.
-    title->text = names.empty() ? std::string("电脑胜") : names + " 胜";
+    title->text = PersonNames::Winners(game.Winners(won));
     title->color = Color{0, 1, 0, 1};
+    title->fontSize = kPeopleTitleSize;
   }
-  if (score) score->text = scores;
+  // One label per person in place of the single score, and no line under it.
+  if (score) score->gameObject()->SetActive(false);
+  if (killnum) killnum->gameObject()->SetActive(false);
+  size_t i = 0;
+  for (const Game::Person& p : game.people()) {
+    if (i >= personScores.size()) break;
+    Text* label = personScores[i++].get();
+    if (!label) continue;
+    label->text = PersonNames::Name(p.number) + Texts::Get("score_of") + std::to_string(p.score);
+    label->gameObject()->SetActive(true);
+  }
 }
 
 void GameOver::CountData() {

@@ -3,6 +3,7 @@
 // ended, offers the score as a new best, removes the battle's controller (which survived the load
 // only so that it could be read here) and leads back to the menu or into a new battle.
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -18,6 +19,9 @@ class GameOver : public Component {
   Ref<Text> title;    // "WIN" in green or "LOSE" in red
   Ref<Text> score;    // "score:" and the number
   Ref<Text> killnum;  // keeps whatever the scene gives it
+  // A hot-seat battle: one label per person for their score, hidden otherwise.
+  std::vector<Ref<Text>> personScores;
+  static constexpr int kPeopleTitleSize = 54;  // the winners' names, smaller than WIN / LOSE
 
   // Opening steps: outcome, score, best score, the battle's controller removed, a banner.
   void OnStart() override;
@@ -31,7 +35,6 @@ class GameOver : public Component {
   void CountData();
   // A hot-seat battle: who won and every person's score.
   void ShowPeople(const Game& game, bool won);
-  static std::string PersonName(int number);
   // BackHome and ReStart differ only in the scene they load.
   void Leave(int scene);
   int battleScore_ = 0;

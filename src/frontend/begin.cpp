@@ -50,6 +50,11 @@ void Begin::MultiplayerStartGame() {
   LoadScene(kBattleScene);
 }
 
+void Begin::OpenHotseat() {
+  PlayCue("click2");
+  Show(hotseat_panel, true);
+}
+
 void Begin::StopWaitingForPlayer() {
   StopAllRoutines();
   Show(wait_panel, false);

@@ -21,6 +21,7 @@ class Begin : public Component {
   Ref<GameObject> user_panel;
   Ref<GameObject> wait_panel;
   Ref<GameObject> map_panel;               // its buttons call StartGame with a ground index
+  Ref<GameObject> hotseat_panel;           // several people on this device: its own start
   Ref<Text> wait_info;
   Ref<Text> maxScore_text;
 
@@ -35,6 +36,8 @@ class Begin : public Component {
   void StartGame(int mapNum);
   void ChangePlayerNum(int playerNum);
   void MultiplayerStartGame();
+  // Cue "click2"; shows the hot-seat panel.
+  void OpenHotseat();
   void StopWaitingForPlayer();
   void OpenInfo();
   void OpenUser();

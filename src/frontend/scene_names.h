@@ -41,6 +41,10 @@ inline constexpr char kCloseUserButton[] = "CloseUserButton";
 inline constexpr char kCancelWaitButton[] = "CancelWaitButton";
 inline constexpr char kWaitInfoText[] = "WaitInfoText";
 inline std::string PlayerNum(int tanks) { return "PlayerNum" + std::to_string(tanks); }  // 2..7
+// The hot-seat panel: several people on this device.
+inline constexpr char kHotseatButton[] = "HotseatButton";
+inline constexpr char kHotseatPanel[] = "HotseatPanel";
+inline constexpr char kHotseatStartButton[] = "HotseatStartButton";
 
 // The battle.
 inline constexpr char kJoystick[] = "Joystick";
@@ -55,6 +59,9 @@ inline constexpr char kSpeedButton[] = "SpeedButton";
 // The battle's messages and its pause.
 inline constexpr char kTurnBannerText[] = "TurnBannerText";
 inline constexpr char kWatchingText[] = "WatchingText";
+// A hot-seat battle's screen between two people's turns, and the name on it.
+inline constexpr char kHandOverPanel[] = "HandOverPanel";
+inline constexpr char kHandOverName[] = "HandOverName";
 inline constexpr char kOutcomeText[] = "OutcomeText";
 inline constexpr char kPausePanel[] = "PausePanel";
 inline constexpr char kResumeButton[] = "ResumeButton";

@@ -74,6 +74,22 @@ constexpr std::array kTable{
     Entry{"battle_report", "战报", "Battle report"},
     Entry{"battle_over", "本局战斗结束", "The battle is over"},
     Entry{"again", "再来一局", "Play again"},
+    // Hot-seat battles: several people on one device.
+    Entry{"hotseat", "同屏对战", "Hot seat"},
+    Entry{"person", "玩家 ", "Player "},
+    Entry{"win_one", " 获胜！", " wins!"},
+    Entry{"win_many", " 获胜！", " win!"},
+    Entry{"and", "、", " & "},
+    Entry{"score_of", "：", ": "},
+    Entry{"computers_win", "电脑获胜", "The computers win"},
+    Entry{"tap_to_start", "请交给这位玩家，准备好后点击屏幕", "Hand the device over, then tap to start"},
+    Entry{"people", "人数", "People"},
+    Entry{"sides", "阵营", "Sides"},
+    Entry{"computers", "电脑坦克", "Computer tanks"},
+    Entry{"ground", "地图", "Ground"},
+    Entry{"side_a", "绿方", "Green"},
+    Entry{"side_b", "红方", "Red"},
+    Entry{"go", "开战", "Start"},
 };
 
 Language g_current = Language::Chinese;

@@ -22,7 +22,20 @@ Tank* BattleWatch::TankInTurn() {
 }
 
 Player* BattleWatch::Human() {
-  if (!Game::instance || !Game::instance->player) return nullptr;
+  if (!Game::instance) return nullptr;
+  if (Game::instance->hotseat()) {
+    // Several people: the one in turn (or last in turn) while their tank stands, else anyone
+    // still playing; nobody only when every person's tank is gone.
+    Player* any = nullptr;
+    for (const auto& person : Game::instance->people()) {
+      auto* p = person.tank ? person.tank->gameObject()->GetComponent<Player>() : nullptr;
+      if (!p || p->wrecked()) continue;
+      if (person.number == Game::instance->personInTurn()) return p;
+      if (!any) any = p;
+    }
+    return any;
+  }
+  if (!Game::instance->player) return nullptr;
   auto* p = Game::instance->player->gameObject()->GetComponent<Player>();
   return p && !p->wrecked() ? p : nullptr;
 }

@@ -12,6 +12,12 @@
 namespace hf {
 
 void BestScoreLine::OnStart() {
+  // A hot-seat battle has no part in the best score: the line says nothing after one.
+  if (Game::instance && Game::instance->hotseat()) {
+    if (best) best->gameObject()->SetActive(false);
+    if (newRecord) newRecord->gameObject()->SetActive(false);
+    return;
+  }
   const int before = DataManager::instance ? DataManager::instance->GetMaxScore() : 0;
   const int score = Game::instance ? Game::instance->GetScore() : 0;
   // The record moves only on a strictly higher score.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "battle/game.h"
 #include "battle/tank.h"
+#include "frontend/person_names.h"
 #include "frontend/texts.h"
 #include "hud/battle_watch.h"
 #include "platform/core/game_object.h"
@@ -28,10 +30,18 @@ void OutcomeBanner::OnLateFrame() {
   if (!seenBothSides_ || (friends && enemies)) return;
   shown_ = true;
   won_ = !enemies;
-  label.Set(Texts::Get(won_ ? "victory" : "defeat"));
-  label.text->color = won_ ? Color{1, 0.9f, 0.3f, 1} : Color{1, 0.45f, 0.4f, 1};
+  // Several people: no side is "ours", so the banner names who won.
+  const bool people = Game::instance && Game::instance->hotseat();
+  label.Set(people ? PersonNames::Winners(Game::instance->Winners(won_)) : Texts::Get(won_ ? "victory" : "defeat"));
+  if (people) {
+    label.text->fontSize = kPeopleSize;
+    if (label.shadow) label.shadow->fontSize = kPeopleSize;
+  }
+  // Someone at the device won a hot-seat battle: the winners' colours.
+  const bool cheer = won_ || people;
+  label.text->color = cheer ? Color{1, 0.9f, 0.3f, 1} : Color{1, 0.45f, 0.4f, 1};
   if (plate) {
-    plate->color = won_ ? Color{0.2f, 0.6f, 0.25f, 0} : Color{0.55f, 0.12f, 0.12f, 0};
+    plate->color = cheer ? Color{0.2f, 0.6f, 0.25f, 0} : Color{0.55f, 0.12f, 0.12f, 0};
     plate->gameObject()->SetActive(true);
   }
   label.SetAlpha(0);

@@ -13,6 +13,7 @@ class OutcomeBanner : public Component {
  public:
   Ref<Image> plate;
   HudLabel label;
+  static constexpr int kPeopleSize = 56;  // the winners' names in a hot-seat battle
 
   void OnLateFrame() override;
   // Shown, and for which side (for tests and tools).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/tank.h"
+#include "frontend/person_names.h"
 #include "frontend/texts.h"
 #include "hud/battle_watch.h"
 #include "platform/core/game_object.h"
@@ -20,7 +21,9 @@ void TurnCue::OnLateFrame() {
     // A new turn: the banner speaks to the human when it is theirs, and names the side otherwise.
     bannerAge_ = 0;
     const bool human = now->GetPlayerType() == 0;
-    bannerText.Set(Texts::Get(human ? "your_turn" : BattleWatch::IsEnemy(*now) ? "turn_of" : "ally_turn"));
+    // In a hot-seat battle every person is "you": the banner names whose turn it is.
+    bannerText.Set(now->person > 0 ? PersonNames::Name(now->person)
+                                   : Texts::Get(human ? "your_turn" : BattleWatch::IsEnemy(*now) ? "turn_of" : "ally_turn"));
     if (banner)
       banner->color = human                        ? Color{1, 0.78f, 0.2f, 1}
                       : BattleWatch::IsEnemy(*now) ? Color{0.9f, 0.3f, 0.25f, 1}

@@ -4,7 +4,9 @@
 #include "art/hud_art.h"
 #include "art/menu_art.h"
 #include "frontend/scene_names.h"
+#include "frontend/data_manager.h"
 #include "frontend/texts.h"
+#include "hud/hand_over.h"
 #include "hud/aim_readout.h"
 #include "hud/hit_numbers.h"
 #include "hud/outcome_banner.h"
@@ -30,7 +32,7 @@ using W = ScreenWidgets;
 
 // Over the battle's interface (10); the outcome over the hit numbers that may still rise under
 // it; the pause panels over everything.
-constexpr int kHudOrder = 12, kOutcomeOrder = 13, kPauseOrder = 20;
+constexpr int kHudOrder = 12, kOutcomeOrder = 13, kHandOverOrder = 18, kPauseOrder = 20;
 constexpr int kTurnArrowOrder = 37;
 
 void BuildPausePanels(Runtime& rt, PauseMenu* menu) {
@@ -64,6 +66,24 @@ void BuildPausePanels(Runtime& rt, PauseMenu* menu) {
 
   menu->pausePanel = pause->gameObject();
   menu->confirmPanel = confirm->gameObject();
+}
+
+// Hot-seat battles: the screen between two people's turns, over the battle and its messages.
+void BuildHandOver(Runtime& rt, GameObject* hud) {
+  auto* handOver = hud->AddComponent<HandOver>();
+  Transform* ui = &W::MakeCanvas(rt, "HandOverCanvas", kHandOverOrder)->transform();
+  Image* dim = W::AddDim(rt, control::kHandOverPanel, ui, 0.72f);
+  W::MakeButton(dim, [handOver] { handOver->Dismiss(); });
+  Transform* d = &dim->gameObject()->transform();
+  Image* plate =
+      W::AddImage(rt, "HandOverBanner", d, {0.5f, 0.5f}, {0, 40}, {720, 120}, HudArt::BannerPlate(Color{1, 1, 1, 1}));
+  plate->raycastTarget = false;
+  handOver->name = HudLabel::Make(rt, control::kHandOverName, &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 4},
+                                  {680, 110}, 72, Color::White());
+  handOver->hint = HudLabel::Make(rt, "HandOverHint", d, {0.5f, 0.5f}, {0, -90}, {1000, 50}, 36, Color::White());
+  handOver->panel = dim->gameObject();
+  handOver->plate = plate;
+  dim->gameObject()->SetActive(false);
 }
 
 }  // namespace
@@ -128,6 +148,8 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
   for (GameObject* o : targets.topControls) seeThrough->controls.push_back(Ref<GameObject>(o));
   seeThrough->controls.push_back(Ref<GameObject>(pauseButton->gameObject()));
   seeThrough->controls.push_back(Ref<GameObject>(speedButton->gameObject()));
+
+  if (DataManager::instance && DataManager::instance->hotseat()) BuildHandOver(rt, hud);
 
   auto* spectator = hud->AddComponent<SpectatorView>();
   spectator->outcome = outcome;

@@ -1,12 +1,14 @@
 #include "scenes/menu_scene.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "art/battle_art.h"
 #include "art/ground_art.h"
 #include "art/menu_art.h"
+#include "battle/hotseat_plan.h"
 #include "frontend/audio_manager.h"
 #include "frontend/begin.h"
 #include "frontend/data_manager.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "scenes/battle_templates.h"
+#include "scenes/hotseat_panel.h"
 #include "scenes/menu_backdrop.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/sound_cues.h"
@@ -98,6 +101,71 @@ Panel MakePanel(Runtime& rt, Transform* canvas, const std::string& name, const s
   }
   p.root->SetActive(false);
   return p;
+}
+
+// Where the controls of a hot-seat panel row begin, right of the row's name.
+constexpr float kHotseatControlsX = 290;
+
+// A row of the hot-seat panel: its name on the left, its controls to the right of it.
+Transform* PanelRow(Runtime& rt, Transform* card, const std::string& name, float y, const std::string& label) {
+  Image* row = W::AddImage(rt, name, card, {0.5f, 1}, {0, y}, {1060, 84}, nullptr, Color{0, 0, 0, 0});
+  row->raycastTarget = false;
+  Transform* r = &row->gameObject()->transform();
+  W::AddText(rt, name + "Label", r, {0, 0.5f}, {20, 0}, {250, 50}, label, 32, kInk)->alignment = Text::Align::Left;
+  return r;
+}
+
+// A chip of the hot-seat panel with its label; returns the chip.
+Image* PanelChip(Runtime& rt, Transform* row, const std::string& name, float x, Vec2 size, const std::string& text,
+                 std::function<void()> onClick, Text** label = nullptr, int fontSize = 30) {
+  Image* face = W::AddImage(rt, name, row, {0, 0.5f}, {x, 0}, size, MenuArt::Chip(W::kBlue));
+  face->pivot = {0, 0.5f};
+  W::MakeButton(face, std::move(onClick));
+  Text* t = W::AddText(rt, name + "Label", &face->gameObject()->transform(), {0.5f, 0.5f}, {0, 3}, size, text, fontSize,
+                       Color::White());
+  if (label) *label = t;
+  return face;
+}
+
+void BuildHotseatPanel(Runtime& rt, Transform* canvas, Begin* begin) {
+  Panel p = MakePanel(rt, canvas, control::kHotseatPanel, Texts::Get("hotseat"), W::kBlue, {1120, 600}, begin,
+                      "CloseHotseatButton");
+  auto* panel = p.root->AddComponent<HotseatPanel>();
+
+  Transform* people = PanelRow(rt, p.card, "HotseatPeople", -110, Texts::Get("people"));
+  for (int n = HotseatPlan::kMinPeople; n <= HotseatPlan::kMaxPeople; ++n)
+    panel->peopleChips.push_back(PanelChip(rt, people, "HotseatPeople" + std::to_string(n),
+                                           kHotseatControlsX + 90.0f * static_cast<float>(n - HotseatPlan::kMinPeople), {72, 72},
+                                           std::to_string(n), [panel, n] { panel->SetPeople(n); }));
+
+  Transform* sides = PanelRow(rt, p.card, "HotseatSides", -200, Texts::Get("sides"));
+  for (int k = 1; k <= HotseatPlan::kMaxPeople; ++k) {
+    Text* label = nullptr;
+    panel->sideChips.push_back(PanelChip(rt, sides, "HotseatSide" + std::to_string(k),
+                                         kHotseatControlsX + 158.0f * static_cast<float>(k - 1), {146, 72}, "",
+                                         [panel, k] { panel->ToggleSide(k); }, &label));
+    panel->sideLabels.push_back(label);
+  }
+
+  Transform* computers = PanelRow(rt, p.card, "HotseatComputers", -290, Texts::Get("computers"));
+  PanelChip(rt, computers, "HotseatFewerComputers", kHotseatControlsX, {72, 72}, "-", [panel] { panel->ChangeComputers(-1); });
+  panel->computersText =
+      W::AddText(rt, "HotseatComputersText", computers, {0, 0.5f}, {kHotseatControlsX + 90, 0}, {80, 60}, "0", 40, kInk);
+  PanelChip(rt, computers, "HotseatMoreComputers", kHotseatControlsX + 180, {72, 72}, "+", [panel] { panel->ChangeComputers(1); });
+
+  Transform* grounds = PanelRow(rt, p.card, "HotseatGrounds", -380, Texts::Get("ground"));
+  for (int m = 0; m < GroundArt::LookCount(); ++m) {
+    Text* label = nullptr;
+    panel->groundChips.push_back(PanelChip(rt, grounds, "HotseatGround" + std::to_string(m),
+                                           kHotseatControlsX + 156.0f * static_cast<float>(m), {148, 72},
+                                           GroundLabel(GroundArt::Name(m)), [panel, m] { panel->SetGround(m); },
+                                           &label, 22));
+    panel->groundLabels.push_back(label);
+  }
+
+  W::AddPillButton(rt, control::kHotseatStartButton, p.card, {0.5f, 0}, {0, 34}, {320, 96}, W::kGreen, Texts::Get("go"), 44,
+                   [panel] { panel->Start(); });
+  begin->hotseat_panel = p.root;
 }
 
 void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
@@ -218,10 +286,13 @@ void BuildMenuScene(Runtime& rt) {
   // The main column: start, quick match, multiplayer.
   W::AddPillButton(rt, control::kStartButton, ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen, Texts::Get("start"), 50,
                    [begin] { begin->ChooseMap(); });
-  W::AddPillButton(rt, control::kQuickMatchButton, ui, {0.5f, 0.5f}, {-132, -40}, {244, 86}, W::kOrange,
+  W::AddPillButton(rt, control::kQuickMatchButton, ui, {0.5f, 0.5f}, {-264, -40}, {244, 86}, W::kOrange,
                    Texts::Get("quick_match"), 34, [begin] { begin->StartRoutine(begin->WaitingForPlayer()); });
-  W::AddPillButton(rt, control::kMultiplayerButton, ui, {0.5f, 0.5f}, {132, -40}, {244, 86}, W::kBlue,
+  W::AddPillButton(rt, control::kMultiplayerButton, ui, {0.5f, 0.5f}, {0, -40}, {244, 86}, W::kBlue,
                    Texts::Get("multiplayer"), 34, [begin] { begin->MultiplayerStartGame(); });
+  // Beside it, in the same look: several people on this device.
+  W::AddPillButton(rt, control::kHotseatButton, ui, {0.5f, 0.5f}, {264, -40}, {244, 86}, W::kBlue,
+                   Texts::Get("hotseat"), 34, [begin] { begin->OpenHotseat(); });
 
   // The tank count, 2 to 7, over a strip at the bottom.
   {
@@ -297,6 +368,7 @@ void BuildMenuScene(Runtime& rt) {
   BuildMapPanel(rt, ui, begin);
   BuildInfoPanel(rt, ui, begin);
   BuildUserPanel(rt, ui, begin);
+  BuildHotseatPanel(rt, ui, begin);
   BuildWaitPanel(rt, ui, begin);
 }
 

@@ -69,6 +69,13 @@ void BuildResultsScene(Runtime& rt) {
   over->title = title;
   over->score = score;
   over->killnum = killnum;
+  // Hot-seat battles: each person's score, two to a row where the single score stands.
+  for (int k = 0; k < 4; ++k) {
+    const Vec2 at{k % 2 ? 150.0f : -150.0f, k < 2 ? -262.0f : -318.0f};
+    Text* t = W::AddText(rt, "PersonScore" + std::to_string(k + 1), c, {0.5f, 1}, at, {290, 52}, "", 40, W::kInk);
+    t->gameObject()->SetActive(false);
+    over->personScores.push_back(t);
+  }
 
   LabelledRoundButton(rt, control::kHomeButton, c, {-120, 72}, W::kOrange, BattleArt::IconHome(), Texts::Get("home").c_str(),
                       [over] { over->BackHome(); });

@@ -32,6 +32,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/input/input_injector.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/button.h"
@@ -129,6 +130,21 @@ struct HotseatWorld {
     InputInjector::KeyUp(k);
     rt.RunFrames(1);
   }
+  bool HandOverShown() {
+    GameObject* o = rt.Find("HandOverPanel");
+    return o && o->activeInHierarchy();
+  }
+  // The next person takes the device: a tap on the hand-over screen.
+  void TakeDevice() {
+    ASSERT_TRUE(HandOverShown());
+    rt.RunFrames(1);  // laid out
+    InputInjector::PointerDown(9, Vec2{640, 600});
+    rt.RunFrames(1);
+    InputInjector::PointerUp(9);
+    rt.RunFrames(1);
+    ASSERT_FALSE(HandOverShown());
+    ASSERT_FALSE(Time::IsPaused());
+  }
   // Fires the tank in turn through the Space key and waits for the next round.
   void FireAndWaitForNextRound() {
     const int round = pm().round();
@@ -175,11 +191,22 @@ TEST(HotseatBattle, RosterPutsPeopleInTheirPlacesWithThePlayerKind) {
 
 TEST(HotseatBattle, ControlsKeysAndBuffButtonsActOnlyOnThePersonInTurn) {
   HotseatWorld w(2);
-  w.rt.RunFrames(150);  // the tanks land
   Player* one = w.PersonTank(1);
   Player* two = w.PersonTank(2);
   ASSERT_TRUE(one && two);
   ASSERT_TRUE(one->CanAction());
+  // Person 1's turn waits for them: nothing moves and no key acts until the tap.
+  ASSERT_TRUE(w.HandOverShown());
+  EXPECT_TRUE(Time::IsPaused());
+  const Vec3 waiting = one->transform()->position();
+  InputInjector::KeyDown(Key::Right);
+  w.rt.RunFrames(20);
+  InputInjector::KeyUp(Key::Right);
+  w.Tap(Key::Num1);
+  EXPECT_TRUE(one->GetBulletBuffs().empty()) << "a key acted under the hand-over screen";
+  EXPECT_EQ(one->transform()->position().x, waiting.x);
+  w.TakeDevice();
+  w.rt.RunFrames(150);  // the tanks land
   const int triple = BattleSceneValues::kBuffCounts[0];
 
   // Person 1's turn: driving and buying move and queue on their tank alone.
@@ -202,6 +229,12 @@ TEST(HotseatBattle, ControlsKeysAndBuffButtonsActOnlyOnThePersonInTurn) {
   // Person 2's turn: the buttons show their own counts, usable again; the fire button charges
   // their tank.
   w.FireAndWaitForNextRound();
+  ASSERT_TRUE(w.HandOverShown()) << "person 2's turn starts with the hand-over";
+  const auto handOvers = w.rt.logs().CapturedOfType("handover");
+  ASSERT_EQ(handOvers.size(), 2u);
+  EXPECT_EQ(handOvers[1].value("person", 0), 2);
+  EXPECT_EQ(w.rt.Find("HandOverName")->GetComponent<Text>()->text, "玩家 2");
+  w.TakeDevice();
   ASSERT_TRUE(two->CanAction());
   EXPECT_FALSE(one->CanAction());
   EXPECT_EQ(w.game().personInTurn(), 2);
@@ -240,6 +273,7 @@ TEST(HotseatBattle, ACrateRefillsOnlyThePersonWhoTookIt) {
 
 TEST(HotseatBattle, ACrateDroppedOnAPersonsTankRefillsThatPerson) {
   HotseatWorld w(2);
+  w.TakeDevice();
   w.rt.RunFrames(150);
   Player* two = w.PersonTank(2);
   ASSERT_TRUE(two);
@@ -253,6 +287,7 @@ TEST(HotseatBattle, ACrateDroppedOnAPersonsTankRefillsThatPerson) {
 
 TEST(HotseatBattle, AHitScoresForEveryPersonOnTheOtherSide) {
   HotseatWorld w(4);
+  w.TakeDevice();
   w.rt.RunFrames(150);
   Player* two = w.PersonTank(2);  // on the enemy side
   ASSERT_TRUE(two);
@@ -269,6 +304,62 @@ TEST(HotseatBattle, AHitScoresForEveryPersonOnTheOtherSide) {
   std::vector<int> scored;
   for (const json& e : w.rt.logs().CapturedOfType("score")) scored.push_back(e.value("person", 0));
   EXPECT_EQ(scored, (std::vector<int>{1, 3}));
+}
+
+// ---------------------------------------------------------------- the menu's panel
+
+// The menu as the game builds it, worked by taps: the hot-seat panel's choice reaches the battle,
+// and home ends hot-seat play.
+TEST(HotseatMenu, ThePanelsChoiceStartsThatBattleAndHomeEndsIt) {
+  AudioSystem::SetSilent(true);
+  Runtime rt;
+  rt.Service<InputSystem>().SetPollSdl(false);
+  rt.Service<UiSystem>();
+  rt.Service<AudioSystem>();
+  Screen::SetSize(1280, 720);
+  rt.logs().SetCapture(true);
+  RegisterScenes(rt);
+  rt.LoadSceneNow(kMenuScene);
+  rt.RunFrames(2);
+  auto tap = [&](const std::string& name) {
+    rt.RunFrames(1);
+    GameObject* o = rt.Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const Rect r = o->GetComponent<Widget>()->screenRect();
+    InputInjector::PointerDown(4, Vec2{r.x + r.width / 2, r.y + r.height / 2});
+    rt.RunFrames(1);
+    InputInjector::PointerUp(4);
+    rt.RunFrames(1);
+  };
+  tap("HotseatButton");
+  tap("HotseatPeople3");
+  tap("HotseatSide3");  // person 3 joins person 2 on the other side
+  tap("HotseatMoreComputers");
+  tap("HotseatGround2");
+  ASSERT_TRUE(DataManager::instance);
+  EXPECT_FALSE(DataManager::instance->hotseat()) << "nothing is written before the start";
+  tap("HotseatStartButton");
+  rt.RunFrames(2);
+  ASSERT_EQ(rt.currentScene(), kBattleScene);
+  const DataManager& dm = *DataManager::instance;
+  EXPECT_EQ(dm.hotseatPeople, 3);
+  EXPECT_EQ(dm.hotseatSides[1], 1);
+  EXPECT_EQ(dm.hotseatSides[2], 1);
+  EXPECT_EQ(dm.mapNum, 2);
+  // Persons 2 and 3 on the other side take places 1 and 3, so place 2 needs a computer tank: the
+  // panel raised the count to 1 when the sides changed, and "+" made it 2.
+  EXPECT_EQ(dm.hotseatComputers, 2);
+  const HotseatPlan plan = HotseatPlan::Make(3, dm.hotseatSides, dm.hotseatComputers);
+  EXPECT_EQ(plan.placeOf, (std::vector<int>{0, 1, 3}));
+  EXPECT_EQ(plan.tanks, 5);
+  ASSERT_EQ(static_cast<int>(PlayerManager::instance->roster().size()), plan.tanks);
+  EXPECT_EQ(static_cast<int>(Game::instance->people().size()), 3);
+
+  // Home: the menu's own start is the single-player game again.
+  Game::instance->BackHome();
+  rt.RunFrames(2);
+  ASSERT_EQ(rt.currentScene(), kMenuScene);
+  EXPECT_FALSE(DataManager::instance->hotseat());
 }
 
 // ---------------------------------------------------------------- single player as before
