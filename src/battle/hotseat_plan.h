@@ -14,9 +14,9 @@ struct HotseatPlan {
   static constexpr int kMaxPeople = 4;
   static constexpr int kMaxTanks = 7;
 
-  int tanks = 0;                   // the roster's length
-  std::vector<int> personAt;       // per place: the person (1-based) who plays it, 0 a computer tank
-  std::vector<int> placeOf;        // per person (index k - 1): their place in the roster
+  int tanks = 0;              // the roster's length
+  std::vector<int> personAt;  // per place: the person (1-based) who plays it, 0 a computer tank
+  std::vector<int> placeOf;   // per person (index k - 1): their place in the roster
 
   // sides[k]: 0 the first side (the "Player" layer), 1 the other ("Enemy"); sides[0] is taken as 0.
   // people is held within 2..4 and the computer tanks within 0..7 - people.

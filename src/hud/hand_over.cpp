@@ -40,7 +40,8 @@ void HandOver::Show(const Tank& tank) {
   shown_ = true;
   // The colours of the sides as the hot-seat panel shows them.
   if (plate)
-    plate->color = BattleWatch::IsEnemy(tank) ? Color{0.92f, 0.28f, 0.22f, 0.97f} : Color{0.30f, 0.70f, 0.26f, 0.97f};
+    plate->color =
+        BattleWatch::IsEnemy(tank) ? Color{0.92f, 0.28f, 0.22f, 0.97f} : Color{0.30f, 0.70f, 0.26f, 0.97f};
   name.Set(PersonNames::Name(person));
   hint.Set(Texts::Get("tap_to_start"));
   if (panel) panel->SetActive(true);

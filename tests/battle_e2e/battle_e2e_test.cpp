@@ -35,6 +35,7 @@
 #include "platform/ui/widget.h"
 #include "scenes/scenes.h"
 #include "shells/physics_util.h"
+#include "support/headless_game.h"
 #include "support/temp_dir.h"
 #include "terrain/destructible_sprite.h"
 #include "terrain_core/morphology.h"
@@ -163,12 +164,7 @@ TEST_F(BattleScene, InjectedShotCutsCraterAndHurtsEnemy) {
 
 // ---------------------------------------------------------------- autoplay battles
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 struct AutoplayRun {
   int seed = 1;
@@ -184,11 +180,7 @@ std::vector<std::string> AutoplayArgs(const AutoplayRun& r, const std::filesyste
           "--events", events.string(), "--data-dir", data.string()};
 }
 
-int RunAppWith(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  return RunApp(static_cast<int>(argv.size()), argv.data());
-}
+using test::RunAppWith;
 
 // The summary is the last line of the program's output.
 json SummaryOf(const std::string& out) {

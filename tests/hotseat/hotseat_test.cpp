@@ -43,6 +43,7 @@
 #include "scenes/battle_templates.h"
 #include "scenes/scenes.h"
 #include "shells/explosion.h"
+#include "support/headless_game.h"
 #include "support/temp_dir.h"
 
 namespace hf {
@@ -64,10 +65,10 @@ TEST(HotseatPlan, PeopleTakeTheFirstPlacesOfTheirSideAndTheRosterGrowsToFitThem)
   };
   for (const Case& c : {Case{2, kAlternate, 0, 2, {0, 1}}, Case{3, kAlternate, 0, 3, {0, 1, 2}},
                         Case{4, kAlternate, 0, 4, {0, 1, 2, 3}}, Case{2, kAlternate, 3, 5, {0, 1}},
-                        Case{4, kAlternate, 9, 7, {0, 1, 2, 3}},      // held to the 7 tanks a battle allows
-                        Case{2, {0, 0, 0, 0}, 0, 3, {0, 2}},          // together: a computer enemy at place 1
-                        Case{4, {0, 0, 0, 0}, 0, 7, {0, 2, 4, 6}},    // all four on one side
-                        Case{4, {1, 1, 1, 1}, 0, 6, {0, 1, 3, 5}},    // person 1 always plays place 0
+                        Case{4, kAlternate, 9, 7, {0, 1, 2, 3}},    // held to the 7 tanks a battle allows
+                        Case{2, {0, 0, 0, 0}, 0, 3, {0, 2}},        // together: a computer enemy at place 1
+                        Case{4, {0, 0, 0, 0}, 0, 7, {0, 2, 4, 6}},  // all four on one side
+                        Case{4, {1, 1, 1, 1}, 0, 6, {0, 1, 3, 5}},  // person 1 always plays place 0
                         Case{3, {0, 1, 1, 0}, 1, 4, {0, 1, 3}}}) {
     SCOPED_TRACE(std::to_string(c.people) + " people, " + std::to_string(c.computers) + " computers");
     const HotseatPlan plan = HotseatPlan::Make(c.people, c.sides, c.computers);
@@ -88,13 +89,7 @@ TEST(HotseatPlan, PeopleTakeTheFirstPlacesOfTheirSideAndTheRosterGrowsToFitThem)
 // The battle scene as the program builds it, with the match settings of a hot-seat battle.
 struct HotseatWorld {
   HotseatWorld(int people, Sides sides = kAlternate, int computers = 0) {
-    AudioSystem::SetSilent(true);
-    rt.Service<InputSystem>().SetPollSdl(false);
-    rt.Service<UiSystem>();
-    rt.Service<AudioSystem>();
-    Screen::SetSize(1280, 720);
-    rt.logs().SetCapture(true);
-    RegisterScenes(rt);
+    test::PrepareHeadlessGame(rt);
     {
       GameObject* o = rt.CreateObject("DataManager");
       Runtime::BuildScope scope(rt);
@@ -311,14 +306,8 @@ TEST(HotseatBattle, AHitScoresForEveryPersonOnTheOtherSide) {
 // The menu as the game builds it, worked by taps: the hot-seat panel's choice reaches the battle,
 // and home ends hot-seat play.
 TEST(HotseatMenu, ThePanelsChoiceStartsThatBattleAndHomeEndsIt) {
-  AudioSystem::SetSilent(true);
   Runtime rt;
-  rt.Service<InputSystem>().SetPollSdl(false);
-  rt.Service<UiSystem>();
-  rt.Service<AudioSystem>();
-  Screen::SetSize(1280, 720);
-  rt.logs().SetCapture(true);
-  RegisterScenes(rt);
+  test::PrepareHeadlessGame(rt);
   rt.LoadSceneNow(kMenuScene);
   rt.RunFrames(2);
   auto tap = [&](const std::string& name) {
@@ -366,14 +355,8 @@ TEST(HotseatMenu, ThePanelsChoiceStartsThatBattleAndHomeEndsIt) {
 
 // The seeded single-player battle, played by the pilot, as its event log.
 std::string SinglePlayerLog(const std::function<void(DataManager&)>& settings) {
-  AudioSystem::SetSilent(true);
   Runtime rt;
-  rt.Service<InputSystem>().SetPollSdl(false);
-  rt.Service<UiSystem>();
-  rt.Service<AudioSystem>();
-  Screen::SetSize(1280, 720);
-  rt.logs().SetCapture(true);
-  RegisterScenes(rt);
+  test::PrepareHeadlessGame(rt);
   {
     GameObject* o = rt.CreateObject("DataManager");
     Runtime::BuildScope scope(rt);
@@ -404,18 +387,8 @@ TEST(HotseatOff, TheSinglePlayerBattleReadsNoHotseatField) {
 
 // ---------------------------------------------------------------- end to end
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int RunAppWith(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  return RunApp(static_cast<int>(argv.size()), argv.data());
-}
+using test::ReadAll;
+using test::RunAppWith;
 
 json LastLine(const std::string& out) {
   std::string line = out;
@@ -447,9 +420,9 @@ TEST(HotseatAutoplay, PeoplePlayedByThePilotReachAResultAndKeepTheRules) {
     const test::TempDir tmp("hf-hotseat");
     const auto events = tmp.path() / "events.jsonl";
     testing::internal::CaptureStdout();
-    const int rc = RunAppWith({"hillfire", "--headless", "--autoplay", "--seed", std::to_string(c.seed), "--hotseat",
-                               std::to_string(c.people), "--tanks", std::to_string(c.tanks), "--battles",
-                               std::to_string(c.battles), "--events", events.string(), "--data-dir",
+    const int rc = RunAppWith({"hillfire", "--headless", "--autoplay", "--seed", std::to_string(c.seed),
+                               "--hotseat", std::to_string(c.people), "--tanks", std::to_string(c.tanks),
+                               "--battles", std::to_string(c.battles), "--events", events.string(), "--data-dir",
                                (tmp.path() / "data").string()});
     const json summary = LastLine(testing::internal::GetCapturedStdout());
     ASSERT_EQ(rc, 0);
