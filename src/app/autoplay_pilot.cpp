@@ -33,7 +33,6 @@ constexpr int kTapFinger = 3;
 constexpr int kFireFinger = 4;
 
 constexpr float kGunTolerance = 0.25f;    // degrees: laid when the barrel is this close
-constexpr char kHandOverPanel[] = "HandOverPanel";
 constexpr float kMaxTurnPerFrame = 4.5f;  // degrees a drag turns the gun in one frame
 constexpr float kGunTurnPerPixel = 0.3f;  // the tank's gun turn per pixel of drag (axisY x 0.3)
 
@@ -181,8 +180,8 @@ void AutoplayPilot::AddToSummary(nlohmann::json& line) const {
 void AutoplayPilot::State::Frame() {
   // A hot-seat battle stops between people's turns until the device is tapped: the pilot is every
   // person, so it takes the device and taps, and plays the turn once the battle goes on.
-  if (GameObject* o = rt->Find(kHandOverPanel); (o && o->activeInHierarchy()) || handOverTap) {
-    handOverTap = !TapStep(kHandOverPanel);
+  if (GameObject* o = rt->Find(control::kHandOverPanel); (o && o->activeInHierarchy()) || handOverTap) {
+    handOverTap = !TapStep(control::kHandOverPanel);
     return;
   }
   // A player does nothing while the game is paused; the turn goes on from where it stood.

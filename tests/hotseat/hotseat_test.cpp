@@ -126,7 +126,7 @@ struct HotseatWorld {
     rt.RunFrames(1);
   }
   bool HandOverShown() {
-    GameObject* o = rt.Find("HandOverPanel");
+    GameObject* o = rt.Find(control::kHandOverPanel);
     return o && o->activeInHierarchy();
   }
   // The next person takes the device: a tap on the hand-over screen.
@@ -228,7 +228,7 @@ TEST(HotseatBattle, ControlsKeysAndBuffButtonsActOnlyOnThePersonInTurn) {
   const auto handOvers = w.rt.logs().CapturedOfType("handover");
   ASSERT_EQ(handOvers.size(), 2u);
   EXPECT_EQ(handOvers[1].value("person", 0), 2);
-  EXPECT_EQ(w.rt.Find("HandOverName")->GetComponent<Text>()->text, "玩家 2");
+  EXPECT_EQ(w.rt.Find(control::kHandOverName)->GetComponent<Text>()->text, "玩家 2");
   w.TakeDevice();
   ASSERT_TRUE(two->CanAction());
   EXPECT_FALSE(one->CanAction());
@@ -320,14 +320,14 @@ TEST(HotseatMenu, ThePanelsChoiceStartsThatBattleAndHomeEndsIt) {
     InputInjector::PointerUp(4);
     rt.RunFrames(1);
   };
-  tap("HotseatButton");
+  tap(control::kHotseatButton);
   tap("HotseatPeople3");
   tap("HotseatSide3");  // person 3 joins person 2 on the other side
   tap("HotseatMoreComputers");
   tap("HotseatGround2");
   ASSERT_TRUE(DataManager::instance);
   EXPECT_FALSE(DataManager::instance->hotseat()) << "nothing is written before the start";
-  tap("HotseatStartButton");
+  tap(control::kHotseatStartButton);
   rt.RunFrames(2);
   ASSERT_EQ(rt.currentScene(), kBattleScene);
   const DataManager& dm = *DataManager::instance;
