@@ -293,6 +293,58 @@ TEST(DifferentialTerrain, CraterSequencesOnHillsKeepOutlinePathsAndPixelsIdentic
   EXPECT_EQ(craters, 640);
 }
 
+// Rough shapes, untidied (ragged edges, specks, thin lines: many back-ups and stray pixels), cut
+// and filled again and again: after every change the tracer's paths, made again only around the
+// change where it can, are those of the reference trace of the whole outline.
+TEST(DifferentialTerrain, RoughShapesChangedAgainAndAgainTraceAsAWholeTrace) {
+  Rng rng(4242);
+  long changes = 0;
+  OutlineTracer::TraceCounts counts;
+  for (int image = 0; image < 80; ++image) {
+    const int w = rng.uniform(40, 220), h = rng.uniform(30, 120);
+    std::vector<int> surface;
+    BinaryImage b = image % 4 == 0   ? blobs(rng, w, h)
+                    : image % 4 == 1 ? lines(rng, w, h)
+                    : image % 4 == 2 ? specks(rng, w, h)
+                                     : hills(rng, w, h, surface);
+    if (image % 8 == 3) b = subtraction(b, noise(rng, w, h, 3));  // ragged
+    auto wholeTrace = [&] {
+      BinaryImage line = ref::outline(b);
+      return ref::getPaths(line);
+    };
+    OutlineTracer tracer(b);
+    ASSERT_EQ(tracer.Trace(), wholeTrace());
+    for (int k = 0; k < 20; ++k, ++changes) {
+      SCOPED_TRACE("image " + std::to_string(image) + " change " + std::to_string(k));
+      const float cx = rng.real(-8, float(w) + 8), cy = rng.real(-8, float(h) + 8);
+      const int radius = rng.uniform(0, 18);
+      BitRect box;
+      if (rng.chance(75)) {
+        box = clearDisc(b, cx, cy, radius);
+      } else {  // a filled disc, so that outlines also grow and merge
+        for (int r = 0; r < h; ++r) {
+          for (int c = 0; c < w; ++c) {
+            if (!insideCrater(c, r, cx, cy, radius)) continue;
+            b.Set(c, r, true);
+            if (box.Empty()) box = BitRect{c, r, c, r};
+            box.minX = std::min(box.minX, c), box.maxX = std::max(box.maxX, c);
+            box.minY = std::min(box.minY, r), box.maxY = std::max(box.maxY, r);
+          }
+        }
+      }
+      tracer.Update(b, box);
+      ASSERT_EQ(tracer.Trace(), wholeTrace()) << testing::PrintToString(drawn(b));
+    }
+    counts.whole += tracer.traceCounts().whole;
+    counts.local += tracer.traceCounts().local;
+    counts.unchanged += tracer.traceCounts().unchanged;
+  }
+  EXPECT_EQ(changes, 80 * 20);
+  // Both forms put to the test.
+  EXPECT_GT(counts.local, changes / 20) << "whole " << counts.whole << ", unchanged " << counts.unchanged;
+  EXPECT_GT(counts.whole, changes / 10) << "local " << counts.local;
+}
+
 TEST(WindowPieces, ACraterThroughABarComesApartOneBitingAnEdgeDoesNot) {
   // A bar on a post: cutting the bar right of the post cuts its end loose; biting the bar's top
   // leaves it whole. A loop cut on one side is reported as come apart although it holds together
