@@ -127,6 +127,21 @@ class Walker {
          std::vector<WalkRecord>* records = nullptr)
       : b_(b), counts_(columnCounts), cleared_(cleared), records_(records) {}
 
+  // One walk from the set pixel (c, r), written into `rec` (start, cells, back-ups, corners);
+  // false when the start led nowhere.
+  bool traceOne(int c, int r, WalkRecord& rec) {
+    record_ = &rec;
+    rec.start = Cell{c, r};
+    const bool walked = trace(c, r);
+    if (walked) {
+      cornersOf(std::span<const Cell>(cells_), rec.corners);
+      rec.open = open_;
+      rec.cells = std::move(cells_);
+    }
+    record_ = nullptr;
+    return walked;
+  }
+
   // The raw paths, or with `simplified` each path simplified straight from the walk.
   Paths run(bool simplified = false) {
     Paths paths;
@@ -459,50 +474,80 @@ Paths OutlineTracer::Trace() {
   return paths_;
 }
 
+// A stray walked again by TraceLocally, its path not yet numbered.
+constexpr int kWalkedAgain = -2;
+
 // The outline changed only inside `changed` (D). Around it lie N (D grown by one pixel: where a
 // step can look into D), M (grown by two: where the new walk may go) and Q (grown by three: all
 // that a walk in M can look at). The old trace is reused when
 //   - of all its walks, one alone has pixels in Q, all in one unbroken stretch of its path, with
-//     no walk starting in Q and no start search passing Q's columns before that walk;
+//     no start search passing Q's columns before that walk; walks that start in Q (strays the
+//     walks before left over) come after it and stay inside M;
 //   - walking again from where that stretch first came into N, staying inside M, the walk leaves
 //     M onto a pixel of the old path, coming from that path's pixel before it (cell e);
 //   - the pixels the old walk backed away from lie outside Q, except those of back-ups between
 //     cell ta and cell e (walked again) and after e (still to come, so counted as left over);
-//   - what is left set in Q is exactly what the old walk had left there at cell e.
+//   - what is left set in Q is what the old trace had left there at cell e, or differs from it
+//     only inside M, away from what the old walk still walks in Q, and with no other walk next
+//     to Q: then the strays are walked again, inside M, and take the old strays' places.
 // Up to where the old walk first came into N, nothing it looked at has changed, so the new trace
-// does the same; from the pixel where the walks meet again the whole image is as the old trace had
-// it, so everything after is the same too. The new stretch replaces the old, and only the corners
-// around it are thinned again.
+// does the same; from the pixel where the walks meet again the image is as the old trace had it
+// wherever anything after looks, so everything after is the same too, strays apart. The new
+// stretch replaces the old, and only the corners around it are thinned again.
 bool OutlineTracer::TraceLocally(BitRect changed) {
   const int W = outline_.x;
   const int H = outline_.y;
   const BitRect N = changed.Grown(1, W, H);
   const BitRect M = changed.Grown(2, W, H);
   const BitRect Q = changed.Grown(3, W, H);
+  const BitRect Q1 = changed.Grown(4, W, H);
   int walk = -1;
   int qa = -1;
   int qb = -1;
+  std::vector<int> strays;  // walks that start in Q: stray pixels the walks before left over
+  bool nearQ = false;       // another walk comes next to Q
   for (std::size_t w = 0; w < walks_.size(); ++w) {
     const WalkRecord& rec = walks_[w];
-    if (inside(Q, rec.start)) return false;
+    if (inside(Q, rec.start)) {
+      // Walked again below, so it must stay where what it looks at is known.
+      bool inM = inside(M, rec.start);
+      for (const Cell& p : rec.cells) inM = inM && inside(M, p);
+      for (const LostCell& p : rec.lost) inM = inM && inside(M, p.cell);
+      if (!inM) return false;
+      strays.push_back(static_cast<int>(w));
+      continue;
+    }
     bool lostInQ = false;
-    for (const LostCell& p : rec.lost) lostInQ = lostInQ || inside(Q, p.cell);
+    bool near = inside(Q1, rec.start);
+    for (const LostCell& p : rec.lost) {
+      lostInQ = lostInQ || inside(Q, p.cell);
+      near = near || inside(Q1, p.cell);
+    }
     int count = 0;
     int first = -1;
     int last = -1;
     const int n = static_cast<int>(rec.cells.size());
     for (int j = 0; j < n; ++j) {
+      if (!inside(Q1, rec.cells[j])) continue;
+      near = true;
       if (!inside(Q, rec.cells[j])) continue;
       if (first < 0) first = j;
       last = j;
       ++count;
     }
     if (count == 0 && lostInQ) return false;
-    if (count == 0) continue;
+    if (count == 0) {
+      nearQ = nearQ || near;
+      continue;
+    }
     if (walk >= 0 || last - first + 1 != count) return false;
     walk = static_cast<int>(w);
     qa = first;
     qb = last;
+  }
+  if (walk < 0) return false;
+  for (const int w : strays) {
+    if (w < walk) return false;
   }
   if (walk < 0) return false;
   WalkRecord& rec = walks_[static_cast<std::size_t>(walk)];
@@ -606,30 +651,93 @@ bool OutlineTracer::TraceLocally(BitRect changed) {
     else if (p.resume < e)
       same = inQ;
   }
+  // What is left in Q against what the old trace had left there at cell e: the old walk's cells
+  // after e, the pixels it stepped on after e and backed away from, and the strays. Where they
+  // differ (strays only, if anything), nothing the old walk still does may look, and the strays
+  // are walked again.
+  std::vector<WalkRecord> newStrays;
+  std::vector<int> strayCleared;
   if (same) {
-    // What is left in Q must be what the old walk had still to walk there: its cells after e and
-    // the pixels it stepped on after e and backed away from.
     const int qw = Q.maxX - Q.minX + 1;
+    const int qh = Q.maxY - Q.minY + 1;
     const int words = (qw + 63) / 64;
-    std::vector<std::uint64_t> expected(static_cast<std::size_t>(words) * (Q.maxY - Q.minY + 1), 0);
-    auto expect = [&](const Cell& p) {
-      const int c = p.c - Q.minX;
-      expected[static_cast<std::size_t>(p.r - Q.minY) * words + (c >> 6)] |= std::uint64_t{1} << (c & 63);
+    std::vector<std::uint64_t> expected(static_cast<std::size_t>(words) * qh, 0);
+    auto word = [&](const Cell& p) -> std::uint64_t& {
+      return expected[static_cast<std::size_t>(p.r - Q.minY) * words + ((p.c - Q.minX) >> 6)];
     };
-    for (int j = e + 1; j <= qb; ++j) expect(rec.cells[j]);
+    auto bit = [&](const Cell& p) { return std::uint64_t{1} << ((p.c - Q.minX) & 63); };
+    std::vector<Cell> still;  // the old walk's pixels in Q after e
+    for (int j = e + 1; j <= qb; ++j) still.push_back(rec.cells[j]);
     for (const LostCell& p : rec.lost) {
-      if (p.resume >= e && inside(Q, p.cell)) expect(p.cell);
+      if (p.resume >= e && inside(Q, p.cell)) still.push_back(p.cell);
     }
-    for (int r = Q.minY; r <= Q.maxY && same; ++r) {
+    for (const Cell& p : still) word(p) |= bit(p);
+    for (const int w : strays) {
+      const WalkRecord& stray = walks_[static_cast<std::size_t>(w)];
+      word(stray.start) |= bit(stray.start);
+      for (const Cell& p : stray.cells) word(p) |= bit(p);
+      for (const LostCell& p : stray.lost) word(p.cell) |= bit(p.cell);
+    }
+    bool differs = false;
+    for (int r = Q.minY; r <= Q.maxY; ++r) {
       for (int w = 0; w < words; ++w) {
         const int bits = std::min(64, qw - 64 * w);
-        if (bitsFrom(outline_, r, Q.minX + 64 * w, bits) !=
-            expected[static_cast<std::size_t>(r - Q.minY) * words + w]) {
-          same = false;
-          break;
+        std::uint64_t& x = expected[static_cast<std::size_t>(r - Q.minY) * words + w];
+        x ^= bitsFrom(outline_, r, Q.minX + 64 * w, bits);  // now: where they differ
+        differs = differs || x != 0;
+      }
+    }
+    if (differs) {
+      // The differences must lie in M and away from the old walk's remaining pixels in Q
+      // (cell e included, the next step looks round it), and no other walk may come near Q.
+      same = !nearQ;
+      for (int r = Q.minY; r <= Q.maxY && same; ++r) {
+        for (int w = 0; w < words && same; ++w) {
+          std::uint64_t x = expected[static_cast<std::size_t>(r - Q.minY) * words + w];
+          for (; x != 0 && same; x &= x - 1) same = inside(M, Cell{Q.minX + 64 * w + std::countr_zero(x), r});
+        }
+      }
+      still.push_back(rec.cells[e]);
+      for (std::size_t k = 0; k < still.size() && same; ++k) {
+        for (int dr = -1; dr <= 1 && same; ++dr) {
+          for (int dc = -1; dc <= 1 && same; ++dc) {
+            const Cell p{still[k].c + dc, still[k].r + dr};
+            if (inside(Q, p) && (word(p) & bit(p)) != 0) same = false;
+          }
+        }
+      }
+      still.pop_back();
+    }
+    // No difference: the strays do as they did.
+    if (!differs) strays.clear();
+    if (same && differs) {
+      // The strays as the new trace finds them, once the old walk is done with Q: column by
+      // column, rows upwards, a start that did not close looked at again.
+      for (std::size_t k = 0; k < still.size() && same; ++k) {
+        const Cell p = still[k];
+        same = outline_.Get(p.c, p.r);
+        if (!same) break;
+        outline_.Set(p.c, p.r, false);
+        touched.push_back(p);
+      }
+      Walker again(outline_, columnCounts_, &strayCleared);
+      for (int c = Q.minX; c <= Q.maxX && same; ++c) {
+        for (int r = Q.minY; r <= Q.maxY && same; ++r) {
+          while (same && outline_.Get(c, r)) {
+            WalkRecord& stray = newStrays.emplace_back();
+            if (again.traceOne(c, r, stray)) stray.path = kWalkedAgain;
+            bool inM = true;
+            for (const Cell& p : stray.cells) inM = inM && inside(M, p);
+            for (const LostCell& p : stray.lost) inM = inM && inside(M, p.cell);
+            same = inM && inside(M, stray.start);
+          }
         }
       }
     }
+  }
+  for (std::size_t k = 0; k < strayCleared.size(); k += 2) {
+    outline_.Set(strayCleared[k], strayCleared[k + 1], true);
+    ++columnCounts_[static_cast<std::size_t>(strayCleared[k])];
   }
   restore();
   if (!same) return false;
@@ -685,6 +793,39 @@ bool OutlineTracer::TraceLocally(BitRect changed) {
     corners[j].kept = keepsCorner(corners[j - 1].p, corners[j].p, corners[j + 1].p);
   }
   paths_[static_cast<std::size_t>(rec.path)] = pathOf(corners);
+  if (strays.empty() && newStrays.empty()) return true;
+
+  // The strays found again take the old ones' places among the later walks, by start pixel in
+  // the order the start search meets them.
+  const auto foundFirst = [](const Cell& a, const Cell& b) { return a.c != b.c ? a.c < b.c : a.r < b.r; };
+  std::vector<WalkRecord> later;
+  std::size_t next = 0;
+  const auto isStray = [&](std::size_t w) {
+    return std::binary_search(strays.begin(), strays.end(), static_cast<int>(w));
+  };
+  for (std::size_t w = static_cast<std::size_t>(walk) + 1; w <= walks_.size(); ++w) {
+    if (w < walks_.size() && isStray(w)) continue;
+    while (next < newStrays.size() && (w == walks_.size() || foundFirst(newStrays[next].start, walks_[w].start))) {
+      later.push_back(std::move(newStrays[next++]));
+    }
+    if (w < walks_.size()) later.push_back(std::move(walks_[w]));
+  }
+  Paths paths;
+  paths.reserve(paths_.size() + newStrays.size());
+  for (std::size_t w = 0; w <= static_cast<std::size_t>(walk); ++w) {
+    if (walks_[w].path >= 0) paths.push_back(std::move(paths_[static_cast<std::size_t>(walks_[w].path)]));
+  }
+  walks_.resize(static_cast<std::size_t>(walk) + 1);
+  for (WalkRecord& w : later) {
+    if (w.path == kWalkedAgain) {
+      paths.push_back(pathOf(w.corners));
+    } else if (w.path >= 0) {
+      paths.push_back(std::move(paths_[static_cast<std::size_t>(w.path)]));
+    }
+    if (w.path != -1) w.path = static_cast<int>(paths.size()) - 1;
+    walks_.push_back(std::move(w));
+  }
+  paths_ = std::move(paths);
   return true;
 }
 

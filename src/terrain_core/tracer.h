@@ -66,8 +66,8 @@ PixelsRGBA8 PathsToPixels(const BinaryImage& b, const Paths& paths);
 // walks again only the stretch of outline that passes the changed pixels, splices it into the
 // walk it replaces and thins only around the splice. It does so only where it can show that the
 // whole trace would do the same (one walk passes the crater's box, once, and leaves it where it
-// left it before, with nothing of the box left over for a later walk); otherwise it traces the
-// whole outline again. Either way the paths are those getPaths gives, bit for bit.
+// left it before; what it leaves over in the box is walked again as the stray pieces it makes);
+// otherwise it traces the whole outline again. Either way the paths are those getPaths gives, bit for bit.
 class OutlineTracer {
  public:
   OutlineTracer() = default;

@@ -45,7 +45,7 @@ struct LocalTraceTest : TerrainWorld {
     EXPECT_EQ(n.whole + n.local + n.unchanged, craters + 1);
     // Both forms must have been put to the test. Craters inside the solid (new holes) and those
     // that leave stray outline pixels for later walks are traced whole.
-    EXPECT_GT(n.local, craters / 6) << "whole " << n.whole << ", unchanged " << n.unchanged;
+    EXPECT_GT(n.local, craters / 3) << "whole " << n.whole << ", unchanged " << n.unchanged;
     EXPECT_GT(n.whole, 1) << "local " << n.local;
   }
 };
