@@ -62,9 +62,10 @@ void GameOver::OnStart() {
 void GameOver::ShowPeople(const Game& game, bool won) {
   if (title) {
     // The side that won, by its people; a side of computer tanks alone by what it is.
-    title->text = PersonNames::Winners(game.Winners(won));
+    const std::vector<int> winners = game.Winners(won);
+    title->text = PersonNames::Winners(winners);
     title->color = Color{0, 1, 0, 1};
-    title->fontSize = kPeopleTitleSize;
+    title->fontSize = winners.size() > 1 ? kWinnersTitleSize : kPeopleTitleSize;
   }
   // One label per person in place of the single score, and no line under it.
   if (score) score->gameObject()->SetActive(false);

@@ -21,7 +21,8 @@ class GameOver : public Component {
   Ref<Text> killnum;  // keeps whatever the scene gives it
   // A hot-seat battle: one label per person for their score, hidden otherwise.
   std::vector<Ref<Text>> personScores;
-  static constexpr int kPeopleTitleSize = 54;  // the winners' names, smaller than WIN / LOSE
+  static constexpr int kPeopleTitleSize = 54;   // the winner's name, smaller than WIN / LOSE
+  static constexpr int kWinnersTitleSize = 40;  // several winners' numbers
 
   // Opening steps: outcome, score, best score, the battle's controller removed, a banner.
   void OnStart() override;

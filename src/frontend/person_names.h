@@ -8,8 +8,8 @@ namespace hf {
 
 struct PersonNames {
   static std::string Name(int person);
-  // "玩家 1、玩家 3 获胜！" / "Player 1 & Player 3 win!"; with no person among the winners, the
-  // computer tanks won.
+  // "玩家 1 获胜！" / "Player 1 wins!", "玩家 1、3 获胜！" / "Players 1 & 3 win!"; with no person
+  // among the winners, the computer tanks won.
   static std::string Winners(const std::vector<int>& people);
 };
 

@@ -26,7 +26,9 @@
 #include "battle/tank.h"
 #include "battle_rules/battle_rules.h"
 #include "frontend/data_manager.h"
+#include "frontend/person_names.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
@@ -35,6 +37,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input_injector.h"
 #include "platform/input/input_system.h"
+#include "platform/storage/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -89,6 +92,7 @@ TEST(HotseatPlan, PeopleTakeTheFirstPlacesOfTheirSideAndTheRosterGrowsToFitThem)
 // The battle scene as the program builds it, with the match settings of a hot-seat battle.
 struct HotseatWorld {
   HotseatWorld(int people, Sides sides = kAlternate, int computers = 0) {
+    SettingsStore::ConfigureInMemory();  // the best score of this world only
     test::PrepareHeadlessGame(rt);
     {
       GameObject* o = rt.CreateObject("DataManager");
@@ -299,6 +303,42 @@ TEST(HotseatBattle, AHitScoresForEveryPersonOnTheOtherSide) {
   std::vector<int> scored;
   for (const json& e : w.rt.logs().CapturedOfType("score")) scored.push_back(e.value("person", 0));
   EXPECT_EQ(scored, (std::vector<int>{1, 3}));
+}
+
+TEST(HotseatBattle, TheResultsNameTheWinnersAndEveryPersonsScoreAndLeaveTheBestScore) {
+  HotseatWorld w(4);
+  w.TakeDevice();
+  const int best = w.dm->GetMaxScore();
+  w.game().ScoreAgainst(Layers::NameToLayer("Enemy"), 100);  // persons 1 and 3
+  w.game().ScoreAgainst(Layers::NameToLayer("Player"), 10);  // persons 2 and 4
+  w.game().GameOver(true);
+  w.rt.RunFrames(3);
+  ASSERT_EQ(w.rt.currentScene(), kResultsScene);
+  auto text = [&](const std::string& name) { return w.rt.Find(name)->GetComponent<Text>()->text; };
+  EXPECT_EQ(text("Title"), "玩家 1、3 获胜！");
+  EXPECT_EQ(text("PersonScore1"), "玩家 1：100");
+  EXPECT_EQ(text("PersonScore2"), "玩家 2：10");
+  EXPECT_EQ(text("PersonScore4"), "玩家 4：10");
+  EXPECT_EQ(w.rt.Find(control::kScoreText), nullptr) << "the single score is put away";
+  EXPECT_EQ(w.dm->GetMaxScore(), best) << "a hot-seat battle never changes the best score";
+}
+
+TEST(HotseatTexts, WinnersAreNamedInEitherLanguage) {
+  struct Case {
+    std::vector<int> people;
+    std::string zh, en;
+  };
+  const Language before = Texts::Current();
+  for (const Case& c : {Case{{}, "电脑获胜", "The computers win"}, Case{{2}, "玩家 2 获胜！", "Player 2 wins!"},
+                        Case{{1, 3}, "玩家 1、3 获胜！", "Players 1 & 3 win!"},
+                        Case{{1, 2, 3}, "玩家 1、2、3 获胜！", "Players 1, 2 & 3 win!"}}) {
+    Texts::SetCurrent(Language::Chinese);
+    EXPECT_EQ(PersonNames::Winners(c.people), c.zh);
+    Texts::SetCurrent(Language::English);
+    EXPECT_EQ(PersonNames::Winners(c.people), c.en);
+  }
+  EXPECT_EQ(PersonNames::Name(4), "Player 4");
+  Texts::SetCurrent(before);
 }
 
 // ---------------------------------------------------------------- the menu's panel
