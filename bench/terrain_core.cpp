@@ -111,6 +111,9 @@ void BM_CraterFast(benchmark::State& state) {
   }
   state.counters["median_us"] = median(times);
   state.counters["first_path_points"] = double(points) / double(std::max<std::size_t>(k, 1));
+  // How many traces walked only the crater's stretch of outline (the rest walked all of it).
+  const hf::OutlineTracer::TraceCounts& n = tracer.traceCounts();
+  state.counters["local_trace_share"] = double(n.local) / double(std::max(1L, n.local + n.whole + n.unchanged));
 }
 
 void BM_CraterReference(benchmark::State& state) {
