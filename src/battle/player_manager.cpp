@@ -1,6 +1,7 @@
 #include "battle/player_manager.h"
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
 
 namespace hf {
@@ -27,6 +29,33 @@ namespace hf {
 namespace {
 
 const Quat kFacingLeft = Quat::AngleAxis(180, Vec3{0, 1, 0});
+constexpr float kLateCheckEvery = 0.1f;  // seconds between looks at a tank still falling
+
+struct Standing {
+  bool grounded = false;
+  bool moving = false;
+};
+
+// Where a tank stands, added to a standing report's list of tanks.
+Standing StandingOf(const GameObject& o, nlohmann::json& tanks) {
+  // A tank stands on the ground when the ground lies just below its centre: half its height and
+  // a margin for a lean. From inside the ground a ray meets no surface, so a tank that sank does
+  // not count.
+  constexpr float kStandingReach = 0.8f;
+  const auto* tank = o.GetComponent<Tank>();
+  const auto* body = o.GetComponent<Rigidbody2D>();
+  const Vec3 p = o.transform().position();
+  Standing s;
+  s.grounded = static_cast<bool>(Physics2D::Raycast(p.xy(), Vec2{0, -1}, kStandingReach, Layers::GetMask({"Ground"})));
+  s.moving = body && body->velocity().Length() > PlayerManager::kAtRestSpeed;
+  tanks.push_back({{"tank", tank ? tank->rosterIndex : -1},
+                   {"layer", Layers::LayerToName(o.layer)},
+                   {"x", p.x},
+                   {"y", p.y},
+                   {"grounded", s.grounded},
+                   {"moving", s.moving}});
+  return s;
+}
 
 }  // namespace
 
@@ -181,23 +210,34 @@ void PlayerManager::CreatePlane() {
 }
 
 void PlayerManager::ReportStanding() {
-  // A tank stands on the ground when the ground lies just below its centre: half its height and
-  // a margin for a lean. From inside the ground a ray meets no surface, so a tank that sank does
-  // not count.
-  constexpr float kStandingReach = 0.8f;
   nlohmann::json tanks = nlohmann::json::array();
+  settling_.clear();
   for (const auto& entry : players) {
     if (!entry) continue;
-    const auto* tank = entry->GetComponent<Tank>();
-    const Vec3 p = entry->transform().position();
-    const RaycastHit below = Physics2D::Raycast(p.xy(), Vec2{0, -1}, kStandingReach, Layers::GetMask({"Ground"}));
-    tanks.push_back({{"tank", tank ? tank->rosterIndex : -1},
-                     {"layer", Layers::LayerToName(entry->layer)},
-                     {"x", p.x},
-                     {"y", p.y},
-                     {"grounded", static_cast<bool>(below)}});
+    const Standing s = StandingOf(*entry, tanks);
+    if (!s.grounded && s.moving) settling_.push_back(entry);
   }
   Events::Emit("standing", {{"tanks", tanks}});
+  lateChecks_ = 0;
+  if (!settling_.empty()) Invoke(&PlayerManager::ReportLateStanding, kLateCheckEvery);
+}
+
+void PlayerManager::ReportLateStanding() {
+  ++lateChecks_;
+  const bool timeUp = static_cast<float>(lateChecks_) * kLateCheckEvery >= kLateSettleTime;
+  nlohmann::json tanks = nlohmann::json::array();
+  bool falling = false;
+  for (const auto& entry : settling_) {
+    if (!entry) continue;  // gone meanwhile: the battle's own events tell how
+    const Standing s = StandingOf(*entry, tanks);
+    falling |= !s.grounded && s.moving;
+  }
+  if (falling && !timeUp) {
+    Invoke(&PlayerManager::ReportLateStanding, kLateCheckEvery);
+    return;
+  }
+  settling_.clear();
+  Events::Emit("standing", {{"late", true}, {"tanks", tanks}});
 }
 
 void PlayerManager::WaitForRound(float s) {

@@ -40,8 +40,13 @@ class PlayerManager : public Component {
   // Round starts asked for and not yet run.
   int pendingRounds() const { return pendingRounds_; }
 
-  // The tanks fall onto the ground from their start positions; by this time every one stands.
+  // The tanks fall onto the ground from their start positions; by this time every one stands,
+  // save one still on its way down: a new outline can raise a crest beside a sheer drop under a
+  // start position, and a tank that lands there topples over and falls the rest of the way.
+  // Such a tank is looked at again until it is down or at rest, for at most kLateSettleTime more.
   static constexpr float kSettleTime = 2;
+  static constexpr float kLateSettleTime = 3;
+  static constexpr float kAtRestSpeed = 0.3f;  // units a second: slower than this, a tank is not falling
 
  private:
   void CreateBot();
@@ -51,8 +56,12 @@ class PlayerManager : public Component {
   void MakePerson(GameObject* copy, int person);
   void CheckPlayer();
   void CreatePlane();
-  // Writes to the event log where every tank stands, and whether it stands on the ground.
+  // Writes to the event log where every tank stands, whether it stands on the ground and
+  // whether it is still moving.
   void ReportStanding();
+  // The same for the tanks that were still falling at the first report, once each is down or at
+  // rest (or the late time is up).
+  void ReportLateStanding();
   // An entry that takes no more turns: its object is gone, or it is a wreck about to go.
   static bool Gone(const Ref<GameObject>& entry);
 
@@ -60,6 +69,8 @@ class PlayerManager : public Component {
   std::vector<Ref<GameObject>> players; // turn order; destroyed entries stay until a round lands on them
   int playerNum_ = 0;                   // the modulus of the turn order
   int pendingRounds_ = 0;
+  std::vector<Ref<GameObject>> settling_;  // still falling at the first standing report
+  int lateChecks_ = 0;
 };
 
 }  // namespace hf

@@ -114,6 +114,37 @@ TEST(BattleRules, EachFaultIsReportedUnderItsRuleAtItsLine) {
   }
 }
 
+TEST(BattleRules, ATankStillFallingAtTwoSecondsMustBeDownInTheLateReport) {
+  // The human's tank toppled off a crest at its start and is on its way down a wall at the first
+  // report (a wreck by the end would owe nothing: the enemy, destroyed later in this log).
+  const std::string falling =
+      R"({"type":"standing","frame":120,"t":2.0,"tanks":[{"tank":0,"layer":"Player","grounded":false,"moving":true},{"tank":1,"layer":"Enemy","grounded":true,"moving":false}]})";
+  auto late = [](bool grounded, bool moving) {
+    return std::string(R"({"type":"standing","late":true,"frame":150,"t":2.5,"tanks":[{"tank":0,"layer":"Player","grounded":)") +
+           (grounded ? "true" : "false") + R"(,"moving":)" + (moving ? "true" : "false") + "}]}";
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> log;
+    long breachLine;  // 0: none
+  };
+  const std::vector<Case> cases = {
+      {"down by the late report", Edited(2, {falling, late(true, true)}, true), 0},
+      {"still falling at the late report", Edited(2, {falling, late(false, true)}, true), 4},
+      {"at rest off the ground at the late report", Edited(2, {falling, late(false, false)}, true), 4},
+      {"no late report", Edited(2, {falling}, true), 3},
+  };
+  for (const Case& c : cases) {
+    const Report r = CheckLines(c.log);
+    std::vector<long> lines;
+    for (const auto& b : r.breaches) {
+      EXPECT_EQ(b.rule, "standing") << c.what << ": " << b.detail;
+      lines.push_back(b.line);
+    }
+    EXPECT_EQ(lines, c.breachLine ? std::vector<long>{c.breachLine} : std::vector<long>{}) << c.what;
+  }
+}
+
 TEST(BattleRules, AShellUnderACratersLipIsNoFault) {
   // A tank down in a crater fires up into the crater's overhanging lip: struck from underneath,
   // but from a pocket of air with ground below it. The same face with nothing below it is a shell

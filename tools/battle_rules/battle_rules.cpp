@@ -14,7 +14,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kBattleScene = 1;
-constexpr double kStandingTime = 2.0;      // seconds after the start: every tank stands by then
+constexpr double kStandingTime = 2.0;      // seconds after the start: every tank stands by then,
+constexpr double kLateStandingTime = 5.0;  // or, if it was still falling then, by this time
 constexpr double kUndersideNormal = -0.8;  // a struck surface facing down, not an overhang's side
 
 std::string Str(const char* what, long a) { return std::string(what) + std::to_string(a); }
@@ -55,6 +56,10 @@ class Battle {
     line_ = lastLine;
     if (results_ == 0) Break("battle-ends", "no result after " + std::to_string(lastT_) + " s of battle");
     if (!sawStanding_ && lastT_ > kStandingTime + 0.1) Break("standing", "no report of where the tanks stand");
+    if (lastT_ > kLateStandingTime + 0.1)
+      for (const auto& [tank, at] : settling_)
+        if (!wrecks_.count(tank))
+          out_.push_back({at, "standing", Str("tank ", tank) + " was falling at the standing report and no later one has it down"});
   }
 
  private:
@@ -197,15 +202,23 @@ class Battle {
     if (!won && friendLeft) Break("result", "lost with a tank of the human's side left");
   }
 
+  // A tank still falling at the first report (toppled off a crest at its start) is owed a late
+  // report that has it down; one at rest off the ground, or still falling in the late report, breaks.
   void Standing(const json& e) {
     sawStanding_ = true;
+    const bool late = e.value("late", false);
     for (const json& t : e.value("tanks", json::array())) {
       const int tank = t.value("tank", -1);
       tanks_.insert(tank);
       if (t.contains("layer")) layer_[tank] = t.value("layer", "");
-      if (!t.value("grounded", false) && !wrecks_.count(tank))
-        Break("standing", Str("tank ", tank) + " is not on the ground at x " + std::to_string(t.value("x", 0.0)) +
-                              ", y " + std::to_string(t.value("y", 0.0)));
+      if (late) settling_.erase(tank);
+      if (t.value("grounded", false) || wrecks_.count(tank)) continue;
+      if (!late && t.value("moving", false)) {
+        settling_[tank] = line_;
+        continue;
+      }
+      Break("standing", Str("tank ", tank) + " is not on the ground at x " + std::to_string(t.value("x", 0.0)) +
+                            ", y " + std::to_string(t.value("y", 0.0)) + (late ? ", late" : ""));
     }
   }
 
@@ -234,6 +247,7 @@ class Battle {
   std::set<int> tanks_, wrecks_;
   std::map<int, std::string> layer_;
   std::map<int, long> fellFrame_;
+  std::map<int, long> settling_;  // tank -> line of the report that had it still falling
   std::map<long, int> owed10_, owed100_;
   int expected_ = 0, score_ = 0;
   // Hot-seat battles: person by tank, whether each person plays the enemy side, what each is owed.

@@ -15,7 +15,8 @@
 //                    hot-seat battle, the same on a tank of either side for every person on the
 //                    other side, and each person's final score is the sum of theirs
 //   repeated-kill    a tank is destroyed once
-//   standing         every tank stands on the ground 2 s after the start
+//   standing         every tank stands on the ground 2 s after the start; one still falling then
+//                    (a late report follows for it) stands on the ground by 5 s
 //   fall-through     no tank reaches the dead line with health left where there is ground above
 //   underside-impact no shell strikes the ground from underneath, from beneath the whole ground (a
 //                    crater's overhang, struck from the air pocket under it, is fair)
