@@ -78,7 +78,7 @@ void DestructibleSprite::OnStart() {
   // The first collider is traced from the bit image like every later one, so what stands on the
   // ground meets the same outline before the first crater as after it (and a fresh piece lands
   // instead of falling through until its first crater).
-  traceWholeOutline();
+  if (tracesAtStart()) traceWholeOutline();
 }
 
 void DestructibleSprite::StartFrom(TexturePtr working, std::shared_ptr<const DestructibleStart> start) {

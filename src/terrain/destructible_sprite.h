@@ -81,6 +81,10 @@ class DestructibleSprite : public Component {
   virtual int anchoredIsland(const std::vector<Island>& islands) const;
   // The colour and drawing order a piece is drawn with: this object's sprite renderer's.
   virtual void lookOfPiece(SpriteRenderer& piece) const;
+  // Whether the first frame traces the collider from the fresh bit image. A kind that rebuilds
+  // its collider straight after (which traces it again from scratch) says no, so that whole-image
+  // trace is done once.
+  virtual bool tracesAtStart() const { return true; }
 
   void updateCollider();
   void setCollider(Paths paths);

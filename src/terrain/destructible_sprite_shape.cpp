@@ -61,7 +61,8 @@ bool DestructibleSpriteShape::takeFirstPicture() {
 
 void DestructibleSpriteShape::OnStart() {
   DestructibleSprite::OnStart();
-  // Unlike a sprite, the shape's collider is the traced fill from the first frame on.
+  // Unlike a sprite, the shape's collider is the traced fill from the first frame on: the tidied
+  // bits applied to the picture, lumps split off, and the outline traced (once: see tracesAtStart).
   if (hasBinaryImage()) updateCollider();
 }
 

@@ -34,6 +34,8 @@ class DestructibleSpriteShape : public DestructibleSprite {
   int anchoredIsland(const std::vector<Island>& islands) const override;
   // Pieces are drawn like the shape: its renderer's colour and drawing order.
   void lookOfPiece(SpriteRenderer& piece) const override;
+  // OnStart rebuilds the collider at once, which traces it from scratch.
+  bool tracesAtStart() const override { return false; }
 
  private:
   SpriteShapeController* controller() const;

@@ -168,18 +168,21 @@ std::vector<Vec2> FlattenSpline(const Spline& spline, float pixelsPerUnit) {
   return out;
 }
 
-BakedShape BakeSpriteShape(const Spline& spline, const SpriteShapeProfile& profile, float pixelsPerUnit) {
+BakedShape BakeSpriteShape(const Spline& spline, const SpriteShapeProfile& profile, float pixelsPerUnit,
+                           bool withFillMesh) {
   BakedShape b;
   b.outline = FlattenSpline(spline, pixelsPerUnit);
   if (b.empty()) return b;
 
-  b.fill.triangles = TriangulateOutline(b.outline);
-  const Texture* fill = profile.fillTexture.get();
-  const float su = fill ? profile.fillPixelsPerUnit / static_cast<float>(fill->width()) : 0;
-  const float sv = fill ? profile.fillPixelsPerUnit / static_cast<float>(fill->height()) : 0;
-  for (Vec2 p : b.outline) {
-    b.fill.vertices.push_back(Vec3{p, 0});
-    b.fill.uv.push_back({p.x * su, p.y * sv});
+  if (withFillMesh) {
+    b.fill.triangles = TriangulateOutline(b.outline);
+    const Texture* fill = profile.fillTexture.get();
+    const float su = fill ? profile.fillPixelsPerUnit / static_cast<float>(fill->width()) : 0;
+    const float sv = fill ? profile.fillPixelsPerUnit / static_cast<float>(fill->height()) : 0;
+    for (Vec2 p : b.outline) {
+      b.fill.vertices.push_back(Vec3{p, 0});
+      b.fill.uv.push_back({p.x * su, p.y * sv});
+    }
   }
 
   std::map<const Sprite*, size_t> slot;

@@ -17,7 +17,8 @@ struct BakedEdge {
 
 struct BakedShape {
   std::vector<Vec2> outline;  // closed; the last point joins the first
-  Mesh fill;                  // the inside; uv tile the fill texture (may run past 0..1)
+  Mesh fill;                  // the inside; uv tile the fill texture (may run past 0..1); empty
+                              // when baked without it
   std::vector<BakedEdge> edges;
   // The box of everything drawn (inside and edge strips), widened to whole pixels.
   Vec2 min, max;
@@ -28,6 +29,9 @@ struct BakedShape {
 // few pixels of the segment's control polygon; one for a straight segment.
 std::vector<Vec2> FlattenSpline(const Spline& spline, float pixelsPerUnit = 100);
 
-BakedShape BakeSpriteShape(const Spline& spline, const SpriteShapeProfile& profile, float pixelsPerUnit = 100);
+// Without `withFillMesh` the inside is not triangulated: a shape drawn from its painted picture
+// (outline, edges and box are all the picture needs) does not draw it.
+BakedShape BakeSpriteShape(const Spline& spline, const SpriteShapeProfile& profile, float pixelsPerUnit = 100,
+                           bool withFillMesh = true);
 
 }  // namespace hf

@@ -21,7 +21,8 @@ std::vector<SpritePtr> SpriteShapeController::spriteArray() const {
 void SpriteShapeController::BakeMesh() {
   static const SpriteShapeProfile none;
   const SpriteShapeProfile& look = profile ? *profile : none;
-  shape_ = BakeSpriteShape(spline_, look, kPixelsPerUnit);
+  // The inside is drawn from the picture, so its triangles are not made.
+  shape_ = BakeSpriteShape(spline_, look, kPixelsPerUnit, false);
   baked_ = true;
   bakedRevision_ = spline_.revision();
   bakedProfile_ = profile.get();

@@ -1,7 +1,7 @@
 #pragma once
 // A spline-shaped sprite: a closed spline in the object's local units, drawn with a profile (a
-// tiled fill and edge sprites by outline direction). Baking turns the spline into an outline, a
-// triangulated inside and edge strips, and paints the inside into a picture at 100 pixels per unit
+// tiled fill and edge sprites by outline direction). Baking turns the spline into an outline and
+// edge strips, and paints the inside into a picture at 100 pixels per unit
 // over the shape's box (the tiling is done there, once, rather than by the renderer every frame).
 // With `paintPicture` the edge strips are painted into the picture as well; the picture is then
 // all that is drawn, and the controller's profile gives it as its fill texture, so a destructible

@@ -172,6 +172,27 @@ void Texture::Apply() {
   pending_.reset();
 }
 
+void Texture::Reshape(int width, int height) {
+  if (released_) return;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  if (bytes > pixels_.capacity()) {
+    // Room for a little more, so a slightly larger picture next time still fits.
+    std::vector<uint8_t> room;
+    room.reserve(bytes + bytes / 8);
+    room.resize(bytes);
+    pixels_.swap(room);
+  } else {
+    pixels_.resize(bytes);
+  }
+  if (width != width_ || height != height_) DropGpuCopies();
+  width_ = width;
+  height_ = height;
+  pending_.reset();
+  writtenTiles_.clear();
+}
+
 void Texture::Release() {
   DropGpuCopies();
   pixels_.clear();
