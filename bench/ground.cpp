@@ -1,6 +1,7 @@
 // Spline-shaped battle grounds. First, building a new ground at a battle's start, whole: the map
-// maker's five points, the bake (outline, inside, edges), the painted picture, the bit image and
-// its tidying, the first trace and the collider handed to the physics. Then craters on such a
+// maker's five points, the bake (outline, edges), the painted picture, the bit image and its
+// tidying, the first trace and the collider handed to the physics. Then the painting alone against
+// its reference form. Then craters on such a
 // ground against craters on a bitmap ground of the same size (a destructible sprite over the very
 // same picture), radius 45 at the same random points of the surface, one after the other (each
 // first every other time); the physics step that follows, rebuilding the changed chains of both,
@@ -27,7 +28,9 @@
 #include "platform/physics/polygon_collider2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape_controller.h"
+#include "platform/render/shape_picture.h"
 #include "platform/render/sprite_shape_renderer.h"
+#include "reference/shape_picture_reference.h"
 #include "scenes/spline_grounds.h"
 #include "terrain/destructible_sprite_shape.h"
 
@@ -72,16 +75,57 @@ void BM_NewSplineGround(benchmark::State& state) {
   std::vector<double>& ms = gMs["new ground"];
   GameObject* last = nullptr;
   for (auto _ : state) {
+    // The last battle's ground is gone before the next one starts, as in a run of battles.
+    state.PauseTiming();
+    if (last) {
+      rt.Destroy(last);
+      rt.Frame(1.0f / 60);
+    }
+    state.ResumeTiming();
     const auto t0 = Clock::now();
     DestructibleSpriteShape* g = newSplineGround(rt, seed++);
     ms.push_back(since(t0));
     state.PauseTiming();
-    if (last) rt.Destroy(last);
     last = g->gameObject();
     state.counters["picture_px"] = double(g->tex->width()) * g->tex->height();
     state.ResumeTiming();
   }
   state.counters["median_ms"] = median(ms);
+}
+
+// The picture of a battle's spline ground painted from its baked shape, against the reference
+// painting of the same shape, one after the other (each first every other time). The fast one
+// paints into the run's kept picture, as a battle does; the reference into fresh memory.
+void BM_PaintSplineGroundPicture(benchmark::State& state) {
+  Runtime rt;
+  DestructibleSpriteShape* g = newSplineGround(rt, 3);
+  const SpriteShapeController* c = g->gameObject()->GetComponent<SpriteShapeController>();
+  const BakedShape shape = c->bakedShape();
+  const SpriteShapeProfilePtr look = c->profile;
+  rt.Destroy(g->gameObject());
+  rt.Frame(1.0f / 60);  // its picture is free again
+  std::vector<double>& fast = gMs["paint picture"];
+  std::vector<double>& slow = gMs["paint picture, reference"];
+  std::vector<double>& ratio = gMs["paint picture, reference / fast"];
+  int k = 0;
+  for (auto _ : state) {
+    double a = 0, b = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const auto t0 = Clock::now();
+      if ((turn + k) % 2 == 0) {
+        benchmark::DoNotOptimize(PaintShapePicture(shape, *look).get());
+        a = since(t0);
+      } else {
+        benchmark::DoNotOptimize(ref::PaintShapePicture(shape, *look).get());
+        b = since(t0);
+      }
+    }
+    ++k;
+    fast.push_back(a);
+    slow.push_back(b);
+    ratio.push_back(b / a);
+  }
+  state.counters["ratio_median"] = median(ratio);
 }
 
 // A point on the surface of a destructible ground: the top solid pixel of a random column.
@@ -187,6 +231,7 @@ void BM_CratersSplineAgainstBitmap(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NewSplineGround)->Iterations(hf::bench::Count(15))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSplineGroundPicture)->Iterations(hf::bench::Count(30))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CratersSplineAgainstBitmap)->Iterations(hf::bench::Count(300))->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,13 @@ int Wrap(int v, int n) {
   return r < 0 ? r + n : r;
 }
 
+// std::lround for 0 <= v < 2^24, without the library call: the whole part, plus one from a half
+// up (v minus its whole part is exact there).
+uint8_t RoundToByte(float v) {
+  const int whole = static_cast<int>(v);
+  return static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
 // `src` over the pixel at `dst` (straight alpha).
 void Over(uint8_t* dst, const uint8_t* src) {
   const int sa = src[3];
@@ -23,8 +30,8 @@ void Over(uint8_t* dst, const uint8_t* src) {
     return;
   }
   const float a = sa / 255.0f, b = dst[3] / 255.0f * (1 - a), out = a + b;
-  for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(std::lround((src[c] * a + dst[c] * b) / out));
-  dst[3] = static_cast<uint8_t>(std::lround(out * 255));
+  for (int c = 0; c < 3; ++c) dst[c] = RoundToByte((src[c] * a + dst[c] * b) / out);
+  dst[3] = RoundToByte(out * 255);
 }
 
 // One outline edge, from a to b as the outline runs (the crossing is worked out from a), and the
@@ -34,114 +41,197 @@ struct Edge {
   float lo, hi;
 };
 
-// Even-odd fill of the outline, row by row, with the fill texture tiled in local units. Every
-// pixel of the picture is written: the tile inside the spans, transparent black outside. The tile
-// column of each picture column is worked out once, and the runs of columns that show consecutive
-// tile columns are copied a run at a time; only the edges that span a row are looked at for it.
-void PaintInside(Texture& pic, const BakedShape& s, const SpriteShapeProfile& profile, float ppu) {
-  const int W = pic.width(), H = pic.height();
-  uint8_t* px = pic.data();
-  const Texture* tile = profile.fillTexture.get();
-  if (!tile || tile->released() || tile->width() < 1) {
-    std::memset(px, 0, static_cast<size_t>(W) * static_cast<size_t>(H) * 4);
-    return;
+// Even-odd fill of the outline, row by row from the bottom, with the fill texture tiled in local
+// units. Every pixel of a row is written: the tile inside the spans, transparent black outside.
+// The tile column of each picture column is worked out once, and the runs of columns that show
+// consecutive tile columns are copied a run at a time; only the edges that span a row are looked
+// at for it.
+class InsidePainter {
+ public:
+  InsidePainter(Texture& pic, const BakedShape& s, const SpriteShapeProfile& profile, float ppu)
+      : s_(s), ppu_(ppu), W_(pic.width()), px_(pic.data()) {
+    const Texture* tile = profile.fillTexture.get();
+    if (!tile || tile->released() || tile->width() < 1) return;
+    tp_ = tile->data();
+    tw_ = tile->width();
+    th_ = tile->height();
+    k_ = profile.fillPixelsPerUnit;
+    // The tile column under the centre of each picture column, and how many columns from there on
+    // follow it tile column by tile column.
+    tileColumn_.resize(static_cast<size_t>(W_));
+    run_.resize(static_cast<size_t>(W_));
+    for (int i = 0; i < W_; ++i) {
+      const float x = s.min.x + (static_cast<float>(i) + 0.5f) / ppu;
+      tileColumn_[static_cast<size_t>(i)] = Wrap(static_cast<int>(std::floor(x * k_)), tw_);
+    }
+    for (int i = W_ - 1; i >= 0; --i) {
+      const size_t u = static_cast<size_t>(i);
+      run_[u] = i + 1 < W_ && tileColumn_[u + 1] == tileColumn_[u] + 1 ? run_[u + 1] + 1 : 1;
+    }
+    const std::vector<Vec2>& o = s.outline;
+    edges_.reserve(o.size());
+    for (size_t e = 0, n = o.size(); e < n; ++e) {
+      const Vec2 a = o[e], b = o[(e + 1) % n];
+      if (a.y != b.y) edges_.push_back(Edge{a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
+    }
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.lo < r.lo; });
   }
-  const int tw = tile->width(), th = tile->height();
-  const float k = profile.fillPixelsPerUnit;
-  const uint8_t* tp = tile->data();
 
-  // The tile column under the centre of each picture column, and how many columns from there on
-  // follow it tile column by tile column.
-  std::vector<int> tileColumn(static_cast<size_t>(W)), run(static_cast<size_t>(W));
-  for (int i = 0; i < W; ++i) {
-    const float x = s.min.x + (static_cast<float>(i) + 0.5f) / ppu;
-    tileColumn[static_cast<size_t>(i)] = Wrap(static_cast<int>(std::floor(x * k)), tw);
-  }
-  for (int i = W - 1; i >= 0; --i) {
-    const size_t u = static_cast<size_t>(i);
-    run[u] = i + 1 < W && tileColumn[u + 1] == tileColumn[u] + 1 ? run[u + 1] + 1 : 1;
-  }
-
-  const std::vector<Vec2>& o = s.outline;
-  std::vector<Edge> edges;
-  edges.reserve(o.size());
-  for (size_t e = 0, n = o.size(); e < n; ++e) {
-    const Vec2 a = o[e], b = o[(e + 1) % n];
-    if (a.y != b.y) edges.push_back(Edge{a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
-  }
-  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.lo < r.lo; });
-  std::vector<const Edge*> active;
-  size_t next = 0;
-  std::vector<float> xs;
-  for (int j = 0; j < H; ++j) {
+  // Row j; rows are painted in rising order, each once.
+  void PaintRow(int j) {
+    uint8_t* row = px_ + static_cast<size_t>(j) * static_cast<size_t>(W_) * 4;
+    if (!tp_) {
+      std::memset(row, 0, static_cast<size_t>(W_) * 4);
+      return;
+    }
     // Rows rise with j, so an edge joins once its bottom is reached and leaves past its top.
-    const float y = s.min.y + (static_cast<float>(j) + 0.5f) / ppu;
-    while (next < edges.size() && edges[next].lo <= y) active.push_back(&edges[next++]);
-    std::erase_if(active, [y](const Edge* e) { return e->hi <= y; });
-    xs.clear();
-    for (const Edge* e : active) {
+    const float y = s_.min.y + (static_cast<float>(j) + 0.5f) / ppu_;
+    while (next_ < edges_.size() && edges_[next_].lo <= y) active_.push_back(&edges_[next_++]);
+    std::erase_if(active_, [y](const Edge* e) { return e->hi <= y; });
+    xs_.clear();
+    for (const Edge* e : active_) {
       const Vec2 a = e->a, b = e->b;
       if ((a.y <= y) == (b.y <= y)) continue;  // half-open: a vertex on the row counts once
-      xs.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
+      xs_.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
     }
-    std::sort(xs.begin(), xs.end());
-    const int ty = Wrap(static_cast<int>(std::floor(y * k)), th);
-    const uint8_t* tileRow = tp + static_cast<size_t>(ty) * static_cast<size_t>(tw) * 4;
-    uint8_t* row = px + static_cast<size_t>(j) * static_cast<size_t>(W) * 4;
+    std::sort(xs_.begin(), xs_.end());
+    const int ty = Wrap(static_cast<int>(std::floor(y * k_)), th_);
+    const uint8_t* tileRow = tp_ + static_cast<size_t>(ty) * static_cast<size_t>(tw_) * 4;
     int done = 0;  // columns before this one are written
-    for (size_t p = 0; p + 1 < xs.size(); p += 2) {
+    for (size_t p = 0; p + 1 < xs_.size(); p += 2) {
       // Pixels whose centre lies inside the span.
-      const int i0 = std::max(0, static_cast<int>(std::ceil((xs[p] - s.min.x) * ppu - 0.5f)));
-      const int i1 = std::min(W - 1, static_cast<int>(std::floor((xs[p + 1] - s.min.x) * ppu - 0.5f)));
+      const int i0 = std::max(0, static_cast<int>(std::ceil((xs_[p] - s_.min.x) * ppu_ - 0.5f)));
+      const int i1 = std::min(W_ - 1, static_cast<int>(std::floor((xs_[p + 1] - s_.min.x) * ppu_ - 0.5f)));
       if (i1 < i0) continue;
       if (i0 > done) std::memset(row + static_cast<size_t>(done) * 4, 0, static_cast<size_t>(i0 - done) * 4);
       for (int i = std::max(i0, done); i <= i1;) {
-        const int n = std::min(i1 - i + 1, run[static_cast<size_t>(i)]);
-        std::memcpy(row + static_cast<size_t>(i) * 4, tileRow + static_cast<size_t>(tileColumn[static_cast<size_t>(i)]) * 4,
-                    static_cast<size_t>(n) * 4);
+        const size_t u = static_cast<size_t>(i);
+        const int n = std::min(i1 - i + 1, run_[u]);
+        std::memcpy(row + u * 4, tileRow + static_cast<size_t>(tileColumn_[u]) * 4, static_cast<size_t>(n) * 4);
         i += n;
       }
       done = std::max(done, i1 + 1);
     }
-    if (done < W) std::memset(row + static_cast<size_t>(done) * 4, 0, static_cast<size_t>(W - done) * 4);
+    if (done < W_) std::memset(row + static_cast<size_t>(done) * 4, 0, static_cast<size_t>(W_ - done) * 4);
   }
-}
 
-// Each edge triangle, texture sampled at the nearest texel, laid over what is there.
-void PaintEdges(Texture& pic, const BakedShape& s, float ppu) {
-  const int W = pic.width(), H = pic.height();
-  uint8_t* px = pic.data();
+ private:
+  const BakedShape& s_;
+  float ppu_;
+  int W_;
+  uint8_t* px_;
+  const uint8_t* tp_ = nullptr;  // no tile: the inside is left transparent
+  int tw_ = 0, th_ = 0;
+  float k_ = 0;
+  std::vector<int> tileColumn_, run_;
+  std::vector<Edge> edges_;
+  size_t next_ = 0;
+  std::vector<const Edge*> active_;
+  std::vector<float> xs_;
+};
+
+// One triangle of an edge strip, in picture pixels, with its box clipped to the picture.
+struct EdgeTriangle {
+  Vec2 p[3], uv[3];
+  float area = 0;
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  const uint8_t* texels = nullptr;
+  int tw = 0, th = 0;
+};
+
+// Every edge triangle that paints anything, in the order they are laid: edge by edge, triangle by
+// triangle.
+std::vector<EdgeTriangle> EdgeTriangles(const BakedShape& s, float ppu, int W, int H) {
+  std::vector<EdgeTriangle> out;
   for (const BakedEdge& e : s.edges) {
     const Texture* t = e.sprite ? e.sprite->texture().get() : nullptr;
     if (!t || t->released() || t->width() < 1) continue;
-    const int tw = t->width(), th = t->height();
-    const uint8_t* tp = t->data();
     const Mesh& m = e.mesh;
     for (size_t k = 0; k + 2 < m.triangles.size(); k += 3) {
-      Vec2 p[3], uv[3];
+      EdgeTriangle tri;
+      Vec2(&p)[3] = tri.p;
       for (int c = 0; c < 3; ++c) {
         const size_t vi = static_cast<size_t>(m.triangles[k + static_cast<size_t>(c)]);
         p[c] = (m.vertices[vi].xy() - s.min) * ppu;
-        uv[c] = m.uv[vi];
+        tri.uv[c] = m.uv[vi];
       }
-      const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-      if (std::fabs(area) < 1e-6f) continue;
-      const int x0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));
-      const int x1 = std::min(W - 1, static_cast<int>(std::ceil(std::max({p[0].x, p[1].x, p[2].x}))));
-      const int y0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
-      const int y1 = std::min(H - 1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-          const Vec2 q{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-          const float w0 = ((p[1].x - q.x) * (p[2].y - q.y) - (p[2].x - q.x) * (p[1].y - q.y)) / area;
-          const float w1 = ((p[2].x - q.x) * (p[0].y - q.y) - (p[0].x - q.x) * (p[2].y - q.y)) / area;
-          const float w2 = 1 - w0 - w1;
-          if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-          const Vec2 u = uv[0] * w0 + uv[1] * w1 + uv[2] * w2;
-          const int tx = std::clamp(static_cast<int>(u.x * static_cast<float>(tw)), 0, tw - 1);
-          const int ty = std::clamp(static_cast<int>(u.y * static_cast<float>(th)), 0, th - 1);
-          Over(px + (static_cast<size_t>(y) * W + x) * 4, tp + (static_cast<size_t>(ty) * tw + tx) * 4);
-        }
+      tri.area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+      if (std::fabs(tri.area) < 1e-6f) continue;
+      tri.x0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));
+      tri.x1 = std::min(W - 1, static_cast<int>(std::ceil(std::max({p[0].x, p[1].x, p[2].x}))));
+      tri.y0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
+      tri.y1 = std::min(H - 1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
+      if (tri.x1 < tri.x0 || tri.y1 < tri.y0) continue;
+      tri.texels = t->data();
+      tri.tw = t->width();
+      tri.th = t->height();
+      out.push_back(tri);
+    }
+  }
+  return out;
+}
+
+// Row y of a triangle: each pixel whose centre it holds takes the texel at the nearest point of
+// the interpolated uv, laid over what is there. The weights and texels of a stretch of the row are
+// worked out first, in a loop without branches that the compiler runs several pixels at a time
+// (the same float operations on each pixel, so the same results), then the pixels are laid.
+void PaintTriangleRow(const EdgeTriangle& tri, int y, uint8_t* px, int W) {
+  const int from = tri.x0, to = tri.x1;
+  const float area = tri.area;
+  const float qy = static_cast<float>(y) + 0.5f;
+  const float p0x = tri.p[0].x, p1x = tri.p[1].x, p2x = tri.p[2].x;
+  const float d0 = tri.p[0].y - qy, d1 = tri.p[1].y - qy, d2 = tri.p[2].y - qy;
+  const Vec2 uv0 = tri.uv[0], uv1 = tri.uv[1], uv2 = tri.uv[2];
+  const float tw = static_cast<float>(tri.tw), th = static_cast<float>(tri.th);
+  const int twMax = tri.tw - 1, thMax = tri.th - 1;
+  constexpr int kStretch = 32;
+  int texel[kStretch];
+  bool inside[kStretch];
+  uint8_t* row = px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4;
+  for (int x0 = from; x0 <= to; x0 += kStretch) {
+    const int n = std::min(kStretch, to - x0 + 1);
+    for (int i = 0; i < n; ++i) {
+      const float qx = static_cast<float>(x0 + i) + 0.5f;
+      const float w0 = ((p1x - qx) * d2 - (p2x - qx) * d1) / area;
+      const float w1 = ((p2x - qx) * d0 - (p0x - qx) * d2) / area;
+      const float w2 = 1 - w0 - w1;
+      inside[i] = !(w0 < 0) & !(w1 < 0) & !(w2 < 0);
+      const float ux = uv0.x * w0 + uv1.x * w1 + uv2.x * w2;
+      const float uy = uv0.y * w0 + uv1.y * w1 + uv2.y * w2;
+      int tx = static_cast<int>(ux * tw), ty = static_cast<int>(uy * th);
+      tx = tx < 0 ? 0 : tx > twMax ? twMax : tx;
+      ty = ty < 0 ? 0 : ty > thMax ? thMax : ty;
+      texel[i] = ty * tri.tw + tx;
+    }
+    for (int i = 0; i < n; ++i)
+      if (inside[i])
+        Over(row + static_cast<size_t>(x0 + i) * 4, tri.texels + static_cast<size_t>(texel[i]) * 4);
+  }
+}
+
+// The picture is painted in bands of rows small enough to stay in the cache: a band's inside,
+// then the rows of every edge triangle that reach into it, in the order the triangles are laid.
+// Each pixel so sees the same writes in the same order as when the whole inside comes first and
+// the triangles after it, one whole triangle at a time.
+constexpr int kBandRows = 16;
+
+void Paint(Texture& pic, const BakedShape& s, const SpriteShapeProfile& profile, float ppu, bool withEdges) {
+  const int W = pic.width(), H = pic.height();
+  InsidePainter inside(pic, s, profile, ppu);
+  std::vector<EdgeTriangle> tris;
+  if (withEdges) tris = EdgeTriangles(s, ppu, W, H);
+  const int bands = (H + kBandRows - 1) / kBandRows;
+  std::vector<std::vector<uint32_t>> inBand(static_cast<size_t>(bands));
+  for (size_t t = 0; t < tris.size(); ++t)
+    for (int b = tris[t].y0 / kBandRows; b <= tris[t].y1 / kBandRows; ++b)
+      inBand[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(t));
+  uint8_t* px = pic.data();
+  for (int b = 0; b < bands; ++b) {
+    const int r0 = b * kBandRows, r1 = std::min(H, r0 + kBandRows) - 1;
+    for (int j = r0; j <= r1; ++j) inside.PaintRow(j);
+    for (uint32_t t : inBand[static_cast<size_t>(b)]) {
+      const EdgeTriangle& tri = tris[t];
+      for (int y = std::max(r0, tri.y0); y <= std::min(r1, tri.y1); ++y) PaintTriangleRow(tri, y, px, W);
     }
   }
 }
@@ -186,8 +276,7 @@ TexturePtr PaintShapePicture(const BakedShape& s, const SpriteShapeProfile& prof
   if (s.empty()) {
     std::memset(pic->data(), 0, static_cast<size_t>(W) * static_cast<size_t>(H) * 4);
   } else {
-    PaintInside(*pic, s, profile, ppu);
-    if (withEdges) PaintEdges(*pic, s, ppu);
+    Paint(*pic, s, profile, ppu, withEdges);
   }
   pic->MarkDirty(0, 0, W, H);
   pic->Apply();
