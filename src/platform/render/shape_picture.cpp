@@ -263,7 +263,10 @@ TexturePtr PictureOfSize(int W, int H) {
     spare.picture->SetWrapMode(WrapMode::Clamp);
     return spare.picture;
   }
-  TexturePtr pic = Texture::Create(W, H);
+  // Made by reshaping, which leaves room for a taller picture later: the next ground's hills may
+  // stand higher.
+  TexturePtr pic = Texture::Create(1, 1);
+  pic->Reshape(W, H);
   if (!spare.picture || spare.picture.use_count() == 1) spare.picture = pic;
   return pic;
 }

@@ -178,11 +178,12 @@ void Texture::Reshape(int width, int height) {
   height = std::max(height, 1);
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   if (bytes > pixels_.capacity()) {
-    // Room for a little more, so a slightly larger picture next time still fits.
-    std::vector<uint8_t> room;
-    room.reserve(bytes + bytes / 8);
-    room.resize(bytes);
-    pixels_.swap(room);
+    // The old pixels go first (they are not kept), so the two never take memory at once; then
+    // room for half as much again, so a larger picture next time still fits (memory reserved
+    // and never written is not taken from the system).
+    std::vector<uint8_t>().swap(pixels_);
+    pixels_.reserve(bytes + bytes / 2);
+    pixels_.resize(bytes);
   } else {
     pixels_.resize(bytes);
   }

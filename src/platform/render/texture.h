@@ -67,8 +67,8 @@ class Texture {
   // Uploads the rectangle changed since the last Apply to every GPU copy at its next draw.
   void Apply();
   // Gives an unreleased texture a new size (at least 1 x 1) in the memory it already has, growing
-  // that only when it is too small, so a picture repainted at a slightly different size faults in
-  // no fresh memory. The pixels are left as they lie in memory: for a caller that then writes
+  // that only when it is too small (and then with room to spare), so a picture repainted at a
+  // somewhat different size faults in no fresh memory. The pixels are left as they lie in memory: for a caller that then writes
   // every one of them. GPU copies of another size are dropped; nothing is pending afterwards.
   void Reshape(int width, int height);
   // Frees the pixels and every GPU copy; the texture is then 0 x 0 and draws nothing.
