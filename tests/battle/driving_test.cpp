@@ -74,6 +74,38 @@ TEST_F(DrivingTest, TankLeansWithTheSlopeThroughThePhysicsWhicheverWayItFaces) {
   }
 }
 
+TEST_F(DrivingTest, TankLeftOnASlopeFallsAsleepThereLeaningWithIt) {
+  for (float slope : {10.0f, 30.0f}) {
+    SCOPED_TRACE(slope);
+    Slope(slope, 100 * slope);  // each on its own slab
+    const float s = std::sin(slope * kDeg2Rad), c = std::cos(slope * kDeg2Rad);
+    // Put down just above the slope, level, with gravity: it lands, eases onto it and rests.
+    const Vec3 put = Vec3{100 * slope, 0, 0} + Vec3{-0.3f * s, 0.3f * c, 0};
+    auto* t = MakeTank<Robot>("bot", "Player", put, {}, {true, 1});
+    // The battle's tank body: its weight, damping and grip.
+    auto* rb = t->gameObject()->GetComponent<Rigidbody2D>();
+    rb->SetMass(4);
+    rb->SetAngularDamping(2);
+    t->gameObject()->GetComponent<BoxCollider2D>()->SetMaterial(PhysicsMaterial{0.9f, 0});
+    int asleepAt = -1;
+    Vec3 restedAt;
+    for (int i = 0; i < 360; ++i) {  // 6 s
+      rt.Frame(kDt);
+      if (asleepAt < 0 && !rb->isAwake()) {
+        asleepAt = i;
+        restedAt = t->transform()->position();
+      }
+    }
+    ASSERT_GE(asleepAt, 0) << "it fell asleep; lean " << Lean(t) << ", turning " << rb->angularVelocity()
+                           << " deg/s, speed " << rb->velocity().Length();
+    EXPECT_LT(asleepAt, 180) << "within 3 s";
+    EXPECT_FALSE(rb->isAwake()) << "and stays asleep, aligning every frame";
+    EXPECT_NEAR(Lean(t), slope, 1.0f) << "lying on the slope";
+    EXPECT_LT((t->transform()->position() - restedAt).Length(), 1e-6f) << "not creeping down it";
+    EXPECT_LT((t->transform()->position() - put).Length(), 0.3f);
+  }
+}
+
 TEST_F(DrivingTest, TankDrivenHardIntoASteepSlopeStaysOnTop) {
   // A polygon ground as a crater leaves it: flat, then a 50 degree wall rising 3 units.
   const float t = std::tan(50 * kDeg2Rad), rise = 3;

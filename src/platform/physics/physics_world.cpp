@@ -19,6 +19,9 @@ constexpr float kMaxRayLength = 1e5f;
 // Angles closer than this (radians) are the same angle: a few times what a body angle loses on
 // its way through a transform's rotation and back.
 constexpr float kSameAngle = 5e-7f;
+// The largest turn (radians) that a body resting on something does not take: Box2D's angular
+// tolerance, the error it allows in a body's angle.
+constexpr float kRestingTurn = b2_angularSlop;
 
 Collider* ColliderOf(b2Fixture* f) {
   // Box2D keeps user data as an integer wide enough for a pointer; we store the collider there.
@@ -73,6 +76,22 @@ bool TouchesAny(const b2Body* body, const std::vector<b2Fixture*>& fresh, const 
             return true;
       }
     }
+  }
+  return false;
+}
+
+// True when Box2D would count the body as at rest (the test by which it lets a body fall asleep)
+// and a solid contact holds it. Such a body has the angle its contacts give it.
+bool RestingOnSomething(const b2Body* b) {
+  if (b->GetType() != b2_dynamicBody) return false;
+  const b2Vec2 v = b->GetLinearVelocity();
+  const float w = b->GetAngularVelocity();
+  if (b2Dot(v, v) > b2_linearSleepTolerance * b2_linearSleepTolerance ||
+      w * w > b2_angularSleepTolerance * b2_angularSleepTolerance)
+    return false;
+  for (const b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
+    const b2Contact* c = ce->contact;
+    if (c->IsTouching() && !c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor()) return true;
   }
   return false;
 }
@@ -469,7 +488,14 @@ void PhysicsWorld::FixedStep(float dt) {
     rb->pendingRotation_.reset();
     // Asking for the angle the body already has changes nothing, and must not wake it: a tank
     // that aligns itself with the ground every frame could otherwise never sleep.
-    if (std::fabs(std::remainder(want - e->body->GetAngle(), 2 * b2_pi)) <= kSameAngle) continue;
+    const float turn = std::fabs(std::remainder(want - e->body->GetAngle(), 2 * b2_pi));
+    if (turn <= kSameAngle) continue;
+    // Nor does a turn within Box2D's own angular tolerance asked of a body that rests on
+    // something: its contacts give it its angle, and take such a turn back within a step or two
+    // (or let it lie within the same tolerance). Made, it only shakes the body and keeps it
+    // awake: a tank eases toward the surface under its centre, which on the traced ground's
+    // pixel steps is seldom the slope it stands on, so it would ask for such a turn every step.
+    if (turn <= kRestingTurn && RestingOnSomething(e->body)) continue;
     e->body->SetTransform(e->body->GetPosition(), want);
     if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
   }

@@ -36,6 +36,8 @@ class Rigidbody2D : public Component {
   void SetFreezeRotation(bool on);
   void AddForce(Vec2 force, ForceMode mode = ForceMode::Force);
   // Turn to this rotation's Euler z at the next physics step (the body keeps only the z turn).
+  // A body resting on something keeps its angle against a turn within Box2D's angular tolerance:
+  // its contacts give it its angle, and it may sleep.
   void MoveRotation(Quat q);
   void MoveRotation(float eulerZDegrees);
   float rotation() const;  // the body's angle in degrees
