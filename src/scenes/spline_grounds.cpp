@@ -10,6 +10,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/polygon_collider2d.h"
+#include "platform/render/shape_picture.h"
 #include "platform/render/sprite_shape_controller.h"
 #include "platform/render/sprite_shape_renderer.h"
 #include "terrain/destructible_sprite_shape.h"
@@ -63,6 +64,10 @@ GameObject* SplineGrounds::BuildFrame(Runtime& rt, int map) {
 
 void SplineGrounds::Furnish(Runtime& rt, GameObject* o, int map) {
   if (auto* shape = o->GetComponent<SpriteShapeController>()) shape->profile = SplineGroundArt::Profile(map);
+  // The picture its first frame paints, made now: the run's first battle on a spline ground
+  // would otherwise fault in 18 MB of fresh memory inside that frame. About the template's box
+  // with the highest hills and their edges.
+  ReserveShapePicture(static_cast<int>((2 * kHalfWidth + 0.5f) * 100), static_cast<int>((kTop + 3 - kBottom) * 100));
   // The map maker first: its new outline is what the destructible shape bakes and reads.
   auto* maker = o->AddComponent<MapMaker>();
   maker->map = map;

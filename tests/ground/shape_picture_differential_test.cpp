@@ -44,6 +44,7 @@ int Pieces(const Runtime& rt) {
 
 TEST(SplineGroundPicture, BattleGroundsPaintBitsAndColliderAsTheReferenceFreshAndReused) {
   Runtime rt;
+  const Texture* last = nullptr;
   for (int map : {3, 4})
     for (uint64_t seed : {1u, 2u, 7u, 19u, 40u}) {
       const std::string what = "map " + std::to_string(map) + " seed " + std::to_string(seed);
@@ -58,6 +59,11 @@ TEST(SplineGroundPicture, BattleGroundsPaintBitsAndColliderAsTheReferenceFreshAn
       auto* d = o->GetComponent<DestructibleSpriteShape>();
       ASSERT_TRUE(c && d && d->tex && d->hasBinaryImage()) << what;
       ASSERT_EQ(Pieces(rt), 0) << what << ": a lump fell at the start; pick another seed";
+      // No fresh memory: painted into the picture the last ground let go of.
+      if (last) {
+        EXPECT_EQ(c->picture().get(), last) << what;
+      }
+      last = c->picture().get();
 
       const TexturePtr want = ref::PaintShapePicture(c->bakedShape(), *c->profile);
       // The same shape painted again while the ground holds its picture: into fresh memory.

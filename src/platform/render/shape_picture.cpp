@@ -255,8 +255,13 @@ struct SparePicture {
   TexturePtr picture;
 };
 
-TexturePtr PictureOfSize(int W, int H) {
+SparePicture& Spare() {
   static SparePicture spare;
+  return spare;
+}
+
+TexturePtr PictureOfSize(int W, int H) {
+  SparePicture& spare = Spare();
   std::lock_guard<std::mutex> guard(spare.lock);
   if (spare.picture && spare.picture.use_count() == 1 && !spare.picture->released()) {
     spare.picture->Reshape(W, H);
@@ -272,6 +277,14 @@ TexturePtr PictureOfSize(int W, int H) {
 }
 
 }  // namespace
+
+void ReserveShapePicture(int width, int height) {
+  SparePicture& spare = Spare();
+  std::lock_guard<std::mutex> guard(spare.lock);
+  if (spare.picture) return;
+  spare.picture = Texture::Create(1, 1);
+  spare.picture->Reshape(width, height);
+}
 
 TexturePtr PaintShapePicture(const BakedShape& s, const SpriteShapeProfile& profile, float ppu, bool withEdges) {
   const int W = PictureWidth(s, ppu), H = PictureHeight(s, ppu);

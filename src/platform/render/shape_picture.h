@@ -12,6 +12,11 @@ namespace hf {
 TexturePtr PaintShapePicture(const BakedShape& shape, const SpriteShapeProfile& profile, float pixelsPerUnit = 100,
                              bool withEdges = true);
 
+// Makes the picture that shapes are painted into (one is kept for the run and painted into
+// again once nothing else holds it) now, for a shape of about this size to be painted later, so
+// that its painting does not fault in fresh memory. Does nothing when the kept picture exists.
+void ReserveShapePicture(int width, int height);
+
 // The picture's size in pixels for the shape's box.
 int PictureWidth(const BakedShape& shape, float pixelsPerUnit = 100);
 int PictureHeight(const BakedShape& shape, float pixelsPerUnit = 100);
