@@ -33,12 +33,20 @@ void Collider::SetMaterial(PhysicsMaterial m) {
     f->SetFriction(m.friction);
     f->SetRestitution(m.bounciness);
   }
-  // Contacts mix the two materials when they begin; refresh the ones already touching.
-  if (!fixtures_.empty())
-    for (b2ContactEdge* ce = fixtures_.front()->GetBody()->GetContactList(); ce; ce = ce->next) {
+  // Contacts mix the two materials when they begin; refresh the ones already touching, on every
+  // body that holds a piece of this collider.
+  std::vector<b2Body*> bodies;
+  for (b2Fixture* f : fixtures_)
+    if (std::find(bodies.begin(), bodies.end(), f->GetBody()) == bodies.end()) bodies.push_back(f->GetBody());
+  for (b2Body* b : bodies)
+    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
       ce->contact->ResetFriction();
       ce->contact->ResetRestitution();
     }
+}
+
+b2Body* Collider::RegionBody(b2Body* body, float x) {
+  return world_ ? world_->RegionBody(this, body, x) : body;
 }
 
 void Collider::SetOffset(Vec2 o) {

@@ -59,6 +59,11 @@ class Collider : public Component {
   // Takes back every previous fixture but those in `drop` (sorted) at once; Reuse one by one is
   // linear per call.
   void ReuseAllBut(std::span<b2Fixture* const> drop);
+  // For a static body with many pieces: the static body, with the same transform and owner as
+  // `body`, that holds the pieces around x (body units) of this collider's object. Box2D removes a
+  // fixture by walking its body's whole fixture list, so a ground spread over several bodies
+  // loses a piece in a short walk. A moving body is returned as it is.
+  b2Body* RegionBody(b2Body* body, float x);
   // Destroys the previous fixtures not taken back. Call it before creating new ones: Box2D's
   // broad phase drops a proxy by scanning its list of new ones, so the other order is quadratic.
   void ReleasePrevious();

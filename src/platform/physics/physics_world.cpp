@@ -22,6 +22,10 @@ constexpr float kSameAngle = 5e-7f;
 // The largest turn (radians) that a body resting on something does not take: Box2D's angular
 // tolerance, the error it allows in a body's angle.
 constexpr float kRestingTurn = b2_angularSlop;
+// The width (body units, metres) of the column of a static ground whose pieces share one Box2D
+// body. A crater's dozen or two pieces come and go on the bodies of their own columns, whose
+// fixture lists are a few dozen long instead of the whole ground's hundreds.
+constexpr float kRegionWidth = 2.0f;
 
 Collider* ColliderOf(b2Fixture* f) {
   // Box2D keeps user data as an integer wide enough for a pointer; we store the collider there.
@@ -118,6 +122,14 @@ struct PhysicsWorld::Entry {
   // Shapes asked for while the object was inactive wait until it is shown: a hidden object
   // meets nothing, and a battle keeps grounds that are never shown.
   bool shapesWaiting = false;
+  // A static object's further static bodies by column (RegionBody): the same transform, enabled
+  // state and owner as `body`, made when a piece first lands in their column.
+  std::map<int, b2Body*> regions;
+  template <class Fn>
+  void EachBody(Fn&& fn) {
+    fn(body);
+    for (auto& [index, b] : regions) fn(b);
+  }
 };
 
 class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
@@ -233,7 +245,7 @@ PhysicsWorld::Entry* PhysicsWorld::EntryFor(GameObject* obj) {
 
 void PhysicsWorld::DropIfEmpty(Entry* e) {
   if (e->rigidbody || !e->colliders.empty()) return;
-  world_.DestroyBody(e->body);
+  e->EachBody([this](b2Body* b) { world_.DestroyBody(b); });
   byObject_.erase(e->object);
   entries_.erase(std::find_if(entries_.begin(), entries_.end(),
                               [e](const std::unique_ptr<Entry>& p) { return p.get() == e; }));
@@ -249,6 +261,9 @@ void PhysicsWorld::Register(Rigidbody2D* rb) {
   e->rigidbody = rb;
   rb->world_ = this;
   rb->body_ = e->body;
+  // Pieces spread over region bodies come back onto the one body the rigid body moves.
+  if (!e->regions.empty())
+    for (Collider* c : e->colliders) MarkDirty(c);
   ApplyBodyType(e);
   rb->ApplyTo(e->body);
   ApplyMass(e);
@@ -346,12 +361,14 @@ void PhysicsWorld::DestroyFixtures(Entry* e, Collider* c, std::vector<b2Fixture*
   // Whatever touched the old shapes must look again: wake it, or a sleeping body would hang in
   // the air over a crater.
   std::unordered_set<const b2Fixture*> gone(which.begin(), which.end());
-  for (b2ContactEdge* ce = e->body->GetContactList(); ce; ce = ce->next) {
-    if (!ce->contact->IsTouching()) continue;
-    if (gone.count(ce->contact->GetFixtureA()) || gone.count(ce->contact->GetFixtureB())) ce->other->SetAwake(true);
-  }
+  e->EachBody([&gone](b2Body* b) {
+    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
+      if (!ce->contact->IsTouching()) continue;
+      if (gone.count(ce->contact->GetFixtureA()) || gone.count(ce->contact->GetFixtureB())) ce->other->SetAwake(true);
+    }
+  });
   rebuilding_ = rebuilding ? c : nullptr;
-  for (b2Fixture* f : which) e->body->DestroyFixture(f);
+  for (b2Fixture* f : which) f->GetBody()->DestroyFixture(f);
   rebuilding_ = nullptr;
   which.clear();
 }
@@ -360,6 +377,24 @@ void PhysicsWorld::ReleasePrevious(Collider* c) {
   Entry* e = Find(c->gameObject());
   if (e) DestroyFixtures(e, c, c->previous_, true);
   c->previous_.clear();
+}
+
+b2Body* PhysicsWorld::RegionBody(Collider* c, b2Body* body, float x) {
+  Entry* e = Find(c->gameObject());
+  // Only an object without a rigid body: game code moves a rigid body's own Box2D body directly.
+  if (!e || e->rigidbody || body != e->body || body->GetType() != b2_staticBody || !std::isfinite(x)) return body;
+  const int index = static_cast<int>(std::floor(std::clamp(x / kRegionWidth, -1e6f, 1e6f)));
+  b2Body*& region = e->regions[index];
+  if (!region) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = body->GetPosition();
+    def.angle = body->GetAngle();
+    def.enabled = body->IsEnabled();
+    def.userData = body->GetUserData();
+    region = world_.CreateBody(&def);
+  }
+  return region;
 }
 
 void PhysicsWorld::Rebuild(Collider* c) {
@@ -416,7 +451,7 @@ void PhysicsWorld::PushTransform(Entry* e) {
   const bool active = obj->activeInHierarchy();
   if (active != e->enabled) {
     e->enabled = active;
-    e->body->SetEnabled(active);
+    e->EachBody([active](b2Body* b) { b->SetEnabled(active); });
     if (active && e->shapesWaiting) {
       e->shapesWaiting = false;
       for (Collider* c : e->colliders) MarkDirty(c);
@@ -437,7 +472,7 @@ void PhysicsWorld::PushTransform(Entry* e) {
       e->mirror = pose.mirror;
       for (Collider* c : e->colliders) MarkDirty(c);
     }
-    e->body->SetTransform(b2Vec2(pos.x, pos.y), pose.BodyAngleDeg() * kDeg2Rad);
+    e->EachBody([&](b2Body* b) { b->SetTransform(b2Vec2(pos.x, pos.y), pose.BodyAngleDeg() * kDeg2Rad); });
     if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
     e->position = pos;
     e->rotation = rot;

@@ -43,7 +43,9 @@ class PhysicsWorld : public RuntimeService {
   void Sync();
 
   b2World& world() { return world_; }
-  int bodyCount() const { return world_.GetBodyCount(); }
+  // The objects that have a body. A static ground's extra region bodies (RegionBody) are part of
+  // its one body and are not counted.
+  int bodyCount() const { return static_cast<int>(entries_.size()); }
 
   // --- for the components ---
   void Register(Rigidbody2D* rb);
@@ -52,6 +54,7 @@ class PhysicsWorld : public RuntimeService {
   void Unregister(Collider* c);
   void MarkDirty(Collider* c);
   void ReleasePrevious(Collider* c);
+  b2Body* RegionBody(Collider* c, b2Body* body, float x);
   void BodyTypeChanged(Rigidbody2D* rb);
   void MassChanged(Rigidbody2D* rb);
 

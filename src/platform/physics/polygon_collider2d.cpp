@@ -106,7 +106,7 @@ void PolygonCollider2D::CreateShapes(b2Body* body, const ShapeFrame& frame, b2Fi
     solid_.Plan(outline, def, previous() == lastStatic_);
     if (solid_.keepsOthers()) ReuseAllBut(solid_.dropped());
     ReleasePrevious();
-    solid_.Make(body, def, [this](b2Fixture* f) { Keep(f); });
+    solid_.Make([this, body](float x) { return RegionBody(body, x); }, def, [this](b2Fixture* f) { Keep(f); });
     lastStatic_ = fixtures();
     return;
   }

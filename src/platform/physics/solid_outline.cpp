@@ -133,7 +133,8 @@ void SolidOutline::Plan(std::span<const Path> paths, const b2FixtureDef& def, bo
   built_ = std::move(next);
 }
 
-void SolidOutline::Make(b2Body* body, b2FixtureDef& def, const std::function<void(b2Fixture*)>& made) {
+void SolidOutline::Make(const std::function<b2Body*(float x)>& bodyAt, b2FixtureDef& def,
+                        const std::function<void(b2Fixture*)>& made) {
   std::vector<b2Vec2> v;
   for (Built& b : built_) {
     if (b.fixture) continue;
@@ -148,7 +149,7 @@ void SolidOutline::Make(b2Body* body, b2FixtureDef& def, const std::function<voi
                         b2Vec2(p.ghost1.x, p.ghost1.y));
     }
     def.shape = &chain;
-    b.fixture = body->CreateFixture(&def);
+    b.fixture = bodyAt(0.5f * (p.box.lo.x + p.box.hi.x))->CreateFixture(&def);
     made(b.fixture);
     ++stats_.chainsMade;
   }
@@ -162,6 +163,7 @@ void SolidOutline::Make(b2Body* body, b2FixtureDef& def, const std::function<voi
     if (edges.empty()) continue;
     Tile tile;
     fill::FillSpan(edges, x0, x1, tile.quads);
+    b2Body* body = bodyAt(0.5f * (x0 + x1));
     for (const fill::Quad& q : tile.quads) {
       const std::vector<Vec2> hull = paths::PolygonHull(q, kWeld, 1e-6f);
       if (hull.empty()) continue;

@@ -43,8 +43,10 @@ class SolidOutline {
   bool keepsOthers() const { return reusing_; }
   const std::vector<b2Fixture*>& dropped() const { return drop_; }
   // Second half, once the fixtures not kept are destroyed: the new chains and fill pieces, each
-  // handed to `made`.
-  void Make(b2Body* body, b2FixtureDef& def, const std::function<void(b2Fixture*)>& made);
+  // put on `bodyAt(x)` (x: the middle of the piece along the body's x axis; every such body has
+  // the same transform) and handed to `made`.
+  void Make(const std::function<b2Body*(float x)>& bodyAt, b2FixtureDef& def,
+            const std::function<void(b2Fixture*)>& made);
   // Forgets the last build (its fixtures went elsewhere).
   void Clear();
 
