@@ -18,7 +18,7 @@ struct Trap {
 // the edges do not cross, so the solid there is exactly a stack of trapezoids.
 struct Sub {
   float xa, xb;
-  std::vector<Trap> traps;
+  std::span<const Trap> traps;  // in the tile's one array of trapezoids
 };
 
 struct Interval {
@@ -31,9 +31,10 @@ float YAt(const Edge& e, float x) {
 }
 
 // The sub-spans of [x0, x1] cut at every edge end inside it and at every kMinWidth step (so
-// that each halving falls on a cut). False when the crossings do not pair up (edges of a path
-// that is not closed): no fill there.
-bool MakeSubs(std::span<const Edge> edges, float x0, float x1, std::vector<Sub>& subs) {
+// that each halving falls on a cut), their trapezoids in `traps`. False when the crossings do
+// not pair up (edges of a path that is not closed): no fill there. The crossings of all
+// sub-spans share one array (counted first, then laid out): a tile has dozens of sub-spans.
+bool MakeSubs(std::span<const Edge> edges, float x0, float x1, std::vector<Sub>& subs, std::vector<Trap>& traps) {
   std::vector<float> xs{x0, x1};
   for (float x = x0 + kMinWidth; x < x1 - 1e-6f; x += kMinWidth) xs.push_back(x);
   for (const Edge& e : edges)
@@ -41,25 +42,40 @@ bool MakeSubs(std::span<const Edge> edges, float x0, float x1, std::vector<Sub>&
       if (x > x0 && x < x1) xs.push_back(x);
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  std::vector<std::vector<std::pair<float, float>>> cross(xs.size() - 1);  // heights at xa and xb
-  for (const Edge& e : edges) {
-    const float lo = std::min(e.a.x, e.b.x), hi = std::max(e.a.x, e.b.x);
-    if (!(hi > lo)) continue;
-    // The sub-spans that lie within the edge's own x range.
-    auto i = static_cast<std::size_t>(std::lower_bound(xs.begin(), xs.end(), lo) - xs.begin());
-    for (; i + 1 < xs.size() && xs[i + 1] <= hi; ++i)
-      if (xs[i] >= lo) cross[i].emplace_back(YAt(e, xs[i]), YAt(e, xs[i + 1]));
-  }
+  // The sub-spans that lie within each edge's own x range, in edge order.
+  auto eachCrossing = [&](auto&& fn) {
+    for (const Edge& e : edges) {
+      const float lo = std::min(e.a.x, e.b.x), hi = std::max(e.a.x, e.b.x);
+      if (!(hi > lo)) continue;
+      auto i = static_cast<std::size_t>(std::lower_bound(xs.begin(), xs.end(), lo) - xs.begin());
+      for (; i + 1 < xs.size() && xs[i + 1] <= hi; ++i)
+        if (xs[i] >= lo) fn(e, i);
+    }
+  };
+  std::vector<std::size_t> first(xs.size(), 0);  // sub-span i's crossings: [first[i], first[i + 1])
+  eachCrossing([&](const Edge&, std::size_t i) { ++first[i + 1]; });
+  for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+  std::vector<std::pair<float, float>> cross(first.back());  // heights at xa and xb
+  std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+  eachCrossing([&](const Edge& e, std::size_t i) { cross[fill[i]++] = {YAt(e, xs[i]), YAt(e, xs[i + 1])}; });
+  struct Kept {
+    float xa, xb;
+    std::size_t from, to;
+  };
+  std::vector<Kept> kept;
   for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
     if (!(xs[i + 1] - xs[i] > 1e-6f)) continue;
-    auto& c = cross[i];
+    const auto c = std::span(cross).subspan(first[i], first[i + 1] - first[i]);
     if (c.size() % 2 != 0) return false;
     std::sort(c.begin(), c.end(), [](const auto& p, const auto& q) { return p.first + p.second < q.first + q.second; });
-    Sub sub{xs[i], xs[i + 1], {}};
+    const std::size_t from = traps.size();
     // Even-odd from below: solid between the first and second crossing, the third and fourth...
-    for (std::size_t k = 0; k + 1 < c.size(); k += 2) sub.traps.push_back({c[k].first, c[k].second, c[k + 1].first, c[k + 1].second});
-    subs.push_back(std::move(sub));
+    for (std::size_t k = 0; k + 1 < c.size(); k += 2) traps.push_back({c[k].first, c[k].second, c[k + 1].first, c[k + 1].second});
+    kept.push_back({xs[i], xs[i + 1], from, traps.size()});
   }
+  // Only now that `traps` has stopped growing can the sub-spans point into it.
+  subs.reserve(kept.size());
+  for (const Kept& k : kept) subs.push_back({k.xa, k.xb, std::span<const Trap>(traps).subspan(k.from, k.to - k.from)});
   return true;
 }
 
@@ -154,11 +170,15 @@ void FillSubs(std::span<const Sub> subs, std::span<const Edge> around, float x0,
   const bool canHalve = x1 - x0 >= 2 * kMinWidth - 1e-6f;
   bool halve = false;
   std::vector<Quad> made;
+  std::vector<Vec2> tops, bottoms;
+  tops.reserve(2 * subs.size());
+  bottoms.reserve(2 * subs.size());
   for (const Interval& in : solid) {
     const float mid = 0.5f * (in.lo + in.hi);
     // The surface above and below this layer at every sub-span end, each lowered (raised) by what
     // keeps kInset square to its edge's slope.
-    std::vector<Vec2> tops, bottoms;
+    tops.clear();
+    bottoms.clear();
     float gapTop = 0;
     for (const Sub& s : subs) {
       const Trap* t = Holding(s, mid);
@@ -232,7 +252,8 @@ void FillSpan(std::span<const Edge> all, float x0, float x1, std::vector<Quad>& 
     if (hi >= x0 - kInset && lo <= x1 + kInset) near.push_back(e);
   }
   std::vector<Sub> subs;
-  if (!MakeSubs(edges, x0, x1, subs)) return;
+  std::vector<Trap> traps;
+  if (!MakeSubs(edges, x0, x1, subs, traps)) return;
   FillSubs(subs, near, x0, x1, out);
 }
 

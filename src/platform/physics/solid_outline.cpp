@@ -3,8 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <unordered_map>
+#include <cstdint>
 
 #include "platform/physics/path_geometry.h"
 
@@ -20,17 +21,17 @@ void EdgesOf(const chains::Piece& p, std::vector<fill::Edge>& out) {
   if (p.loop) out.push_back({p.v.back(), p.v.front()});
 }
 
+// An edge by the bits of its two ends, so that equal keys are the very same edge; ordered, so
+// that a crater's hundred-odd edges are counted in one sorted array.
 struct EdgeKey {
-  Vec2 a, b;
-  bool operator==(const EdgeKey&) const = default;
-};
-struct EdgeHash {
-  std::size_t operator()(const EdgeKey& k) const {
-    auto bits = [](float f) { return static_cast<std::size_t>(std::bit_cast<std::uint32_t>(f)); };
-    std::size_t h = bits(k.a.x);
-    for (float f : {k.a.y, k.b.x, k.b.y}) h = h * 0x9e3779b97f4a7c15ULL + bits(f);
-    return h ^ (h >> 29);
-  }
+  std::array<std::uint32_t, 4> bits;
+  int sign;
+  explicit EdgeKey(const fill::Edge& e, int s)
+      : bits{std::bit_cast<std::uint32_t>(e.a.x), std::bit_cast<std::uint32_t>(e.a.y),
+             std::bit_cast<std::uint32_t>(e.b.x), std::bit_cast<std::uint32_t>(e.b.y)},
+        sign(s) {}
+  float ax() const { return std::bit_cast<float>(bits[0]); }
+  float bx() const { return std::bit_cast<float>(bits[2]); }
 };
 
 }  // namespace
@@ -98,19 +99,26 @@ void SolidOutline::Plan(std::span<const Path> paths, const b2FixtureDef& def, bo
   // A chain may go and come back cut differently with most of its edges the same: only the
   // edges that are really new or really gone count.
   if (reuse) {
-    std::unordered_map<EdgeKey, int, EdgeHash> delta;
+    std::vector<EdgeKey> delta;
     std::vector<fill::Edge> edges;
     auto count = [&](const chains::Piece& p, int sign) {
       edges.clear();
       EdgesOf(p, edges);
-      for (const fill::Edge& e : edges) delta[EdgeKey{e.a, e.b}] += sign;
+      for (const fill::Edge& e : edges) delta.emplace_back(e, sign);
     };
     for (std::size_t k = 0; k < built_.size(); ++k)
       if (!taken[k] && built_[k].piece.bounds) count(built_[k].piece, -1);
     for (const Built& b : next)
       if (!b.fixture && b.piece.bounds) count(b.piece, +1);
-    for (const auto& [e, n] : delta)
-      if (n != 0) MarkTiles(paths::Box{{std::min(e.a.x, e.b.x), 0}, {std::max(e.a.x, e.b.x), 0}});
+    std::sort(delta.begin(), delta.end(), [](const EdgeKey& p, const EdgeKey& q) { return p.bits < q.bits; });
+    for (std::size_t i = 0; i < delta.size();) {
+      std::size_t j = i;
+      int n = 0;
+      for (; j < delta.size() && delta[j].bits == delta[i].bits; ++j) n += delta[j].sign;
+      const float ax = delta[i].ax(), bx = delta[i].bx();
+      if (n != 0) MarkTiles(paths::Box{{std::min(ax, bx), 0}, {std::max(ax, bx), 0}});
+      i = j;
+    }
     std::sort(dirty_.begin(), dirty_.end());
     dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
     // Dirty tiles go, fixtures and all; the others stay as they are.
