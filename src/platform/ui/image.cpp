@@ -28,6 +28,10 @@ void Image::Draw(DrawContext& ctx) {
     const float l = 0.30f * c.r + 0.59f * c.g + 0.11f * c.b;
     c = Color{l, l, l, c.a} * dimTint();
   }
+  if (!sprite && paintSprite) {
+    sprite = paintSprite();
+    paintSprite = nullptr;
+  }
   if (!sprite || !sprite->texture()) {
     ctx.FillRect(dst, c);
     return;
