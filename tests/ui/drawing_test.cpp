@@ -81,6 +81,27 @@ TEST_F(DrawingTest, HalfFillOfASpriteShowsItsLeftHalf) {
   EXPECT_EQ(Draw(320, 120), (Color32{0, 0, 0, 255}));
 }
 
+TEST_F(DrawingTest, PictureMadeOnFirstDrawIsPaintedOnceAndShownThatFrame) {
+  int painted = 0;
+  Image* card = Add<Image>("card", 100, 100, 200, 100);
+  card->paintSprite = [&painted] {
+    ++painted;
+    TexturePtr tex = Texture::Create(1, 1);
+    tex->SetPixel32(0, 0, {255, 0, 0, 255});
+    tex->Apply();
+    return Sprite::Create(tex);
+  };
+  card->gameObject()->SetActive(false);
+  // Hidden: never drawn, so never painted.
+  EXPECT_EQ(Draw(150, 150), (Color32{0, 0, 0, 255}));
+  EXPECT_EQ(painted, 0);
+  card->gameObject()->SetActive(true);
+  EXPECT_EQ(Draw(150, 150), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(Draw(150, 150), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(painted, 1);
+  EXPECT_NE(card->sprite, nullptr);
+}
+
 TEST_F(DrawingTest, ButtonThatIsNotInteractableIsDrawnGreyed) {
   Image* plain = Add<Image>("plain", 100, 100, 100, 60);
   plain->color = {1, 0.3f, 0.1f, 1};
