@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/kind_roster.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/template.h"
@@ -16,7 +17,7 @@ class Transform;
 class GameObject;
 class Collider;
 
-class Tank : public Component {
+class Tank : public Component, public KindRoster<Tank> {
  public:
   // Scene data.
   TemplateRef bulletPrefab;             // the ordinary shell

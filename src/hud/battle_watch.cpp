@@ -9,9 +9,16 @@
 namespace hf {
 
 std::vector<Tank*> BattleWatch::LiveTanks() {
+  // The same tanks a search of the scene for the "Tank" tag would find, read from the tanks'
+  // roster (a handful) instead of every object of the scene.
+  const Runtime& rt = Runtime::Current();
   std::vector<Tank*> out;
-  for (GameObject* o : Runtime::Current().FindWithTag("Tank"))
-    if (auto* t = o->GetComponent<Tank>(); t && !t->wrecked()) out.push_back(t);
+  for (Tank* t : Tank::All()) {
+    const GameObject* o = t->gameObject();
+    if (!o || &o->runtime() != &rt || o->destroyRequested() || !o->CompareTag("Tank") || !o->activeInHierarchy())
+      continue;
+    if (o->GetComponent<Tank>() == t && !t->wrecked()) out.push_back(t);
+  }
   return out;
 }
 

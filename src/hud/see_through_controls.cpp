@@ -38,8 +38,14 @@ void SeeThroughControls::OnLateFrame() {
   // Where the plane and any falling crate are on screen.
   std::vector<Rect> flying;
   if (Camera* cam = Camera::main()) {
-    for (const auto& o : Runtime::Current().objects()) {
-      if (!o->activeInHierarchy() || (!o->GetComponent<Plane>() && !o->GetComponent<Gift>())) continue;
+    // Planes and crates are few: their rosters, not a search of every object. (An object with
+    // both is reckoned twice, the same rectangle: overlapping it once or twice is the same.)
+    const Runtime& rt = Runtime::Current();
+    std::vector<const GameObject*> fliers;
+    for (Plane* p : Plane::All()) fliers.push_back(p->gameObject());
+    for (Gift* g : Gift::All()) fliers.push_back(g->gameObject());
+    for (const GameObject* o : fliers) {
+      if (!o || &o->runtime() != &rt || !o->activeInHierarchy()) continue;
       const Vec3 p = o->transform().position();
       const Vec3 a = cam->WorldToScreenPoint(p - Vec3{kPlaneHalfWidth, kPlaneHalfHeight, 0});
       const Vec3 b = cam->WorldToScreenPoint(p + Vec3{kPlaneHalfWidth, kPlaneHalfHeight, 0});

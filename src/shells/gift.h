@@ -1,6 +1,7 @@
 #pragma once
 // An air-dropped crate: falls, rests, and is picked up only by the human's tank.
 #include "platform/core/component.h"
+#include "platform/core/kind_roster.h"
 #include "platform/ui/event.h"
 
 namespace hf {
@@ -8,7 +9,7 @@ namespace hf {
 class GameObject;
 struct Contact;
 
-class Gift : public Component {
+class Gift : public Component, public KindRoster<Gift> {
  public:
   enum class GiftType { Buff = 0, Weapon = 1 };
   GiftType type = GiftType::Buff;  // scene data

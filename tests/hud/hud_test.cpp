@@ -95,6 +95,38 @@ TEST_F(Hud, HumansTurnHasItsBannerArrowAndAimNumbersAndEveryTankItsSideMark) {
   EXPECT_TRUE(Shown("TurnArrow"));
 }
 
+// The live tanks come from the tanks' roster; they must be the ones a search of the scene finds,
+// in the same order, as tanks are hidden, removed and made.
+TEST_F(Hud, LiveTanksAreTheTaggedTanksOfTheSceneInOrder) {
+  Start();
+  rt.RunFrames(5);
+  auto searched = [&] {
+    std::vector<Tank*> out;
+    for (GameObject* o : rt.FindWithTag("Tank"))
+      if (auto* t = o->GetComponent<Tank>(); t && !t->wrecked()) out.push_back(t);
+    return out;
+  };
+  std::vector<Tank*> live = BattleWatch::LiveTanks();
+  ASSERT_EQ(live.size(), 4u);
+  EXPECT_EQ(live, searched());
+
+  live[1]->gameObject()->SetActive(false);    // hidden
+  rt.Destroy(live[2]->gameObject());           // removal asked for: gone at once from the list
+  EXPECT_EQ(BattleWatch::LiveTanks(), (std::vector<Tank*>{live[0], live[3]}));
+  EXPECT_EQ(BattleWatch::LiveTanks(), searched());
+  rt.RunFrames(1);                              // the removed tank's component is destroyed
+  live[1]->gameObject()->SetActive(true);
+  EXPECT_EQ(BattleWatch::LiveTanks(), (std::vector<Tank*>{live[0], live[1], live[3]}));
+  {
+    Runtime other;   // another runtime (now the current one) sees only its own tanks
+    GameObject* stray = other.CreateObject("Stray");
+    stray->tag = "Tank";
+    Tank* t = stray->AddComponent<Tank>();
+    EXPECT_EQ(BattleWatch::LiveTanks(), std::vector<Tank*>{t});
+  }
+  EXPECT_EQ(BattleWatch::LiveTanks(), searched());
+}
+
 TEST_F(Hud, HurtsShowTheirNumbersAndASettledBattleItsBannerAtOnce) {
   Start();
   rt.RunFrames(60);
