@@ -5,6 +5,7 @@
 // a component enters the list when it is made and leaves it when it is destroyed, so the list
 // never holds a dangling pointer.
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
 namespace hf {
@@ -13,17 +14,21 @@ template <class Kind>
 class KindRoster {
  public:
   // In the order made; components of every runtime alive (callers pick theirs by runtime).
-  static const std::vector<Kind*>& All() { return List(); }
+  // Read only once the components are whole: the list itself holds the roster part of each,
+  // since a component is not yet of its kind while the roster part is being made.
+  static auto All() {
+    return std::views::transform(List(), [](KindRoster* r) { return static_cast<Kind*>(r); });
+  }
 
  protected:
-  KindRoster() { List().push_back(static_cast<Kind*>(this)); }
-  ~KindRoster() { std::erase(List(), static_cast<Kind*>(this)); }
+  KindRoster() { List().push_back(this); }
+  ~KindRoster() { std::erase(List(), this); }
   KindRoster(const KindRoster&) = delete;
   KindRoster& operator=(const KindRoster&) = delete;
 
  private:
-  static std::vector<Kind*>& List() {
-    static std::vector<Kind*> list;
+  static std::vector<KindRoster*>& List() {
+    static std::vector<KindRoster*> list;
     return list;
   }
 };

@@ -86,24 +86,31 @@ void UiSystem::Layout(int w, int h) {
   for (const Entry& e : entries_)
     if (e.object)
       for (Widget* wd : e.widgets) wd->laidOut_ = false;
-  entries_.clear();
+  laidOutEntries_ = 0;
   for (Canvas* c : OrderedCanvases()) LayoutCanvas(*c, w, h);
+  entries_.resize(laidOutEntries_);
 
   // Grey the target images of buttons that are not interactable. Target pointers are only
-  // compared, never followed: the image may be gone.
-  std::map<const Image*, Color> greyed;
+  // compared, never followed: the image may be gone. A later button greying the same image
+  // sets its tint, as the last one laid out wins.
+  std::vector<std::pair<const Image*, Color>> greyed;
   for (const Entry& e : entries_)
     for (Widget* wd : e.widgets) {
       auto* b = dynamic_cast<Button*>(wd);
       if (!b || b->interactable || !b->enabled) continue;
       const Image* target = b->targetGraphic ? b->targetGraphic : e.object->GetComponent<Image>();
-      if (target) greyed[target] = b->disabledTint;
+      if (!target) continue;
+      auto it = std::find_if(greyed.begin(), greyed.end(), [&](const auto& g) { return g.first == target; });
+      if (it != greyed.end())
+        it->second = b->disabledTint;
+      else
+        greyed.emplace_back(target, b->disabledTint);
     }
   if (greyed.empty()) return;
   for (const Entry& e : entries_)
     for (Widget* wd : e.widgets)
       if (auto* img = dynamic_cast<Image*>(wd)) {
-        auto it = greyed.find(img);
+        auto it = std::find_if(greyed.begin(), greyed.end(), [&](const auto& g) { return g.first == img; });
         if (it == greyed.end()) continue;
         img->dimmed_ = true;
         img->dimTint_ = it->second;
@@ -134,7 +141,13 @@ void UiSystem::LayoutCanvas(Canvas& canvas, int w, int h) {
 void UiSystem::Visit(Transform* t, Rect parent, Canvas& canvas, int w, int h) {
   GameObject* obj = t->gameObject();
   if (!obj->activeSelf()) return;
-  std::vector<Widget*> widgets = obj->GetComponents<Widget>();
+  // The object's widgets go straight into the next entry slot, reusing its storage.
+  if (laidOutEntries_ == entries_.size()) entries_.emplace_back();
+  Entry& entry = entries_[laidOutEntries_];
+  std::vector<Widget*>& widgets = entry.widgets;
+  widgets.clear();
+  for (const auto& comp : obj->components())
+    if (auto* wd = dynamic_cast<Widget*>(comp.get())) widgets.push_back(wd);
   Rect r = parent;
   if (!widgets.empty()) {
     r = Place(*widgets.front(), parent);
@@ -167,11 +180,12 @@ void UiSystem::Visit(Transform* t, Rect parent, Canvas& canvas, int w, int h) {
       wd->canvasRect_ = r;
       wd->screenRect_ = screen;
       wd->canvasScale_ = canvas.scaleFactor_;
-      wd->canvas_ = Ref<Canvas>(&canvas);
+      if (wd->canvas_.get() != &canvas) wd->canvas_ = Ref<Canvas>(&canvas);
       wd->laidOut_ = true;
       wd->dimmed_ = false;
     }
-    entries_.push_back({Ref<GameObject>(obj), std::move(widgets)});
+    if (entry.object.get() != obj) entry.object = Ref<GameObject>(obj);
+    ++laidOutEntries_;
   }
   for (Transform* c : t->children()) Visit(c, r, canvas, w, h);
 }

@@ -79,6 +79,9 @@ class UiSystem : public RuntimeService {
   Runtime& rt_;
   std::vector<Ref<Canvas>> canvases_;   // in registration order
   std::vector<Entry> entries_;          // as last laid out: draw order, topmost last
+  // Entries filled by the layout under way; the slots past it keep their storage for the next
+  // layout, which runs every frame (and again for drawing), so it allocates nothing.
+  size_t laidOutEntries_ = 0;
   std::map<int, PointerState> pointers_;
   struct Grey {
     std::weak_ptr<Texture> source;
