@@ -13,12 +13,13 @@ std::vector<Tank*> BattleWatch::LiveTanks() {
   // roster (a handful) instead of every object of the scene.
   const Runtime& rt = Runtime::Current();
   std::vector<Tank*> out;
-  for (Tank* t : Tank::All()) {
+  // (A tank object carries one tank component, so no object is listed twice.)
+  Tank::ForEach([&](Tank* t) {
     const GameObject* o = t->gameObject();
     if (!o || &o->runtime() != &rt || o->destroyRequested() || !o->CompareTag("Tank") || !o->activeInHierarchy())
-      continue;
-    if (o->GetComponent<Tank>() == t && !t->wrecked()) out.push_back(t);
-  }
+      return;
+    if (!t->wrecked()) out.push_back(t);
+  });
   return out;
 }
 

@@ -42,8 +42,8 @@ void SeeThroughControls::OnLateFrame() {
     // both is reckoned twice, the same rectangle: overlapping it once or twice is the same.)
     const Runtime& rt = Runtime::Current();
     std::vector<const GameObject*> fliers;
-    for (Plane* p : Plane::All()) fliers.push_back(p->gameObject());
-    for (Gift* g : Gift::All()) fliers.push_back(g->gameObject());
+    Plane::ForEach([&](Plane* p) { fliers.push_back(p->gameObject()); });
+    Gift::ForEach([&](Gift* g) { fliers.push_back(g->gameObject()); });
     for (const GameObject* o : fliers) {
       if (!o || &o->runtime() != &rt || !o->activeInHierarchy()) continue;
       const Vec3 p = o->transform().position();

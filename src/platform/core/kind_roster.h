@@ -5,7 +5,6 @@
 // a component enters the list when it is made and leaves it when it is destroyed, so the list
 // never holds a dangling pointer.
 #include <algorithm>
-#include <ranges>
 #include <vector>
 
 namespace hf {
@@ -16,8 +15,9 @@ class KindRoster {
   // In the order made; components of every runtime alive (callers pick theirs by runtime).
   // Read only once the components are whole: the list itself holds the roster part of each,
   // since a component is not yet of its kind while the roster part is being made.
-  static auto All() {
-    return std::views::transform(List(), [](KindRoster* r) { return static_cast<Kind*>(r); });
+  template <class Visit>
+  static void ForEach(Visit&& visit) {
+    for (KindRoster* r : List()) visit(static_cast<Kind*>(r));
   }
 
  protected:

@@ -141,13 +141,21 @@ void UiSystem::LayoutCanvas(Canvas& canvas, int w, int h) {
 void UiSystem::Visit(Transform* t, Rect parent, Canvas& canvas, int w, int h) {
   GameObject* obj = t->gameObject();
   if (!obj->activeSelf()) return;
-  // The object's widgets go straight into the next entry slot, reusing its storage.
+  // The object's widgets go straight into the next entry slot, reusing its storage. Components
+  // are only ever added to a living object, so when the slot last held this same object with as
+  // many components, its widget list still stands (the usual case: the same tree every frame).
   if (laidOutEntries_ == entries_.size()) entries_.emplace_back();
   Entry& entry = entries_[laidOutEntries_];
   std::vector<Widget*>& widgets = entry.widgets;
-  widgets.clear();
-  for (const auto& comp : obj->components())
-    if (auto* wd = dynamic_cast<Widget*>(comp.get())) widgets.push_back(wd);
+  const size_t components = obj->components().size();
+  if (entry.object.get() != obj || entry.components != components) {
+    widgets.clear();
+    for (const auto& comp : obj->components())
+      if (auto* wd = dynamic_cast<Widget*>(comp.get())) widgets.push_back(wd);
+    entry.object = Ref<GameObject>(obj);
+    entry.components = components;
+  }
+  ++laidOutEntries_;   // objects without widgets keep their slot too, so the slots stay aligned
   Rect r = parent;
   if (!widgets.empty()) {
     r = Place(*widgets.front(), parent);
@@ -184,8 +192,6 @@ void UiSystem::Visit(Transform* t, Rect parent, Canvas& canvas, int w, int h) {
       wd->laidOut_ = true;
       wd->dimmed_ = false;
     }
-    if (entry.object.get() != obj) entry.object = Ref<GameObject>(obj);
-    ++laidOutEntries_;
   }
   for (Transform* c : t->children()) Visit(c, r, canvas, w, h);
 }

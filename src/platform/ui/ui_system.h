@@ -52,6 +52,7 @@ class UiSystem : public RuntimeService {
   struct Entry {
     Ref<GameObject> object;
     std::vector<Widget*> widgets;   // in component order
+    size_t components = 0;          // the object's component count when `widgets` was read
   };
   struct PointerState {
     Ref<GameObject> pressed;   // captured by
@@ -78,7 +79,8 @@ class UiSystem : public RuntimeService {
 
   Runtime& rt_;
   std::vector<Ref<Canvas>> canvases_;   // in registration order
-  std::vector<Entry> entries_;          // as last laid out: draw order, topmost last
+  std::vector<Entry> entries_;          // as last laid out: draw order, topmost last (objects
+                                        // without widgets have an empty entry)
   // Entries filled by the layout under way; the slots past it keep their storage for the next
   // layout, which runs every frame (and again for drawing), so it allocates nothing.
   size_t laidOutEntries_ = 0;
