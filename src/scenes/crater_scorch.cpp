@@ -21,26 +21,29 @@ void Scorch(Texture& tex, const BinaryImage& bi, float cx, float cy, float reach
   if (x0 > x1 || y0 > y1) return;
   const int w = x1 - x0 + 1, h = y1 - y0 + 1;
   constexpr int kFar = 1 << 20;
-  std::vector<int> d(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) d[static_cast<size_t>(y * w + x)] = bi.Get(x0 + x, y0 + y) ? kFar : 0;
-  auto at = [&](int x, int y) -> int& { return d[static_cast<size_t>(y * w + x)]; };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      int& v = at(x, y);
-      if (x > 0) v = std::min(v, at(x - 1, y) + 3);
-      if (y > 0) v = std::min(v, at(x, y - 1) + 3);
-      if (x > 0 && y > 0) v = std::min(v, at(x - 1, y - 1) + 4);
-      if (x + 1 < w && y > 0) v = std::min(v, at(x + 1, y - 1) + 4);
-    }
-  for (int y = h - 1; y >= 0; --y)
-    for (int x = w - 1; x >= 0; --x) {
-      int& v = at(x, y);
-      if (x + 1 < w) v = std::min(v, at(x + 1, y) + 3);
-      if (y + 1 < h) v = std::min(v, at(x, y + 1) + 3);
-      if (x + 1 < w && y + 1 < h) v = std::min(v, at(x + 1, y + 1) + 4);
-      if (x > 0 && y + 1 < h) v = std::min(v, at(x - 1, y + 1) + 4);
-    }
+  // The box with a one-pixel frame that no path takes (its distance stays above any a path
+  // through the box can have), so the passes below need no edge tests. A pixel's distance is the
+  // smallest over its neighbours, the same whichever order the neighbours are read.
+  constexpr int kFrame = kFar * 2;
+  const int W = w + 2;
+  std::vector<int> d(static_cast<size_t>(W) * static_cast<size_t>(h + 2), kFrame);
+  auto at = [&](int x, int y) -> int& { return d[static_cast<size_t>((y + 1) * W + x + 1)]; };
+  for (int y = 0; y < h; ++y) {
+    int* row = &at(0, y);
+    for (int x = 0; x < w; ++x) row[x] = bi.Get(x0 + x, y0 + y) ? kFar : 0;
+  }
+  for (int y = 0; y < h; ++y) {
+    int* row = &at(0, y);
+    const int* up = row - W;
+    for (int x = 0; x < w; ++x)
+      row[x] = std::min({row[x], row[x - 1] + 3, up[x] + 3, up[x - 1] + 4, up[x + 1] + 4});
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    int* row = &at(0, y);
+    const int* down = row + W;
+    for (int x = w - 1; x >= 0; --x)
+      row[x] = std::min({row[x], row[x + 1] + 3, down[x] + 3, down[x + 1] + 4, down[x - 1] + 4});
+  }
   uint8_t* px = tex.data();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

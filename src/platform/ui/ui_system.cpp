@@ -95,10 +95,9 @@ void UiSystem::Layout(int w, int h) {
   // sets its tint, as the last one laid out wins.
   std::vector<std::pair<const Image*, Color>> greyed;
   for (const Entry& e : entries_)
-    for (Widget* wd : e.widgets) {
-      auto* b = dynamic_cast<Button*>(wd);
-      if (!b || b->interactable || !b->enabled) continue;
-      const Image* target = b->targetGraphic ? b->targetGraphic : e.object->GetComponent<Image>();
+    for (Button* b : e.buttons) {
+      if (b->interactable || !b->enabled) continue;
+      const Image* target = b->targetGraphic ? b->targetGraphic : (e.images.empty() ? nullptr : e.images.front());
       if (!target) continue;
       auto it = std::find_if(greyed.begin(), greyed.end(), [&](const auto& g) { return g.first == target; });
       if (it != greyed.end())
@@ -108,13 +107,12 @@ void UiSystem::Layout(int w, int h) {
     }
   if (greyed.empty()) return;
   for (const Entry& e : entries_)
-    for (Widget* wd : e.widgets)
-      if (auto* img = dynamic_cast<Image*>(wd)) {
-        auto it = std::find_if(greyed.begin(), greyed.end(), [&](const auto& g) { return g.first == img; });
-        if (it == greyed.end()) continue;
-        img->dimmed_ = true;
-        img->dimTint_ = it->second;
-      }
+    for (Image* img : e.images) {
+      auto it = std::find_if(greyed.begin(), greyed.end(), [&](const auto& g) { return g.first == img; });
+      if (it == greyed.end()) continue;
+      img->dimmed_ = true;
+      img->dimTint_ = it->second;
+    }
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas, int w, int h) {
@@ -150,8 +148,14 @@ void UiSystem::Visit(Transform* t, Rect parent, Canvas& canvas, int w, int h) {
   const size_t components = obj->components().size();
   if (entry.object.get() != obj || entry.components != components) {
     widgets.clear();
+    entry.buttons.clear();
+    entry.images.clear();
     for (const auto& comp : obj->components())
-      if (auto* wd = dynamic_cast<Widget*>(comp.get())) widgets.push_back(wd);
+      if (auto* wd = dynamic_cast<Widget*>(comp.get())) {
+        widgets.push_back(wd);
+        if (auto* b = dynamic_cast<Button*>(wd)) entry.buttons.push_back(b);
+        if (auto* i = dynamic_cast<Image*>(wd)) entry.images.push_back(i);
+      }
     entry.object = Ref<GameObject>(obj);
     entry.components = components;
   }

@@ -18,8 +18,10 @@
 
 namespace hf {
 
+class Button;
 class Canvas;
 class Display;
+class Image;
 class DrawContext;
 class GameObject;
 
@@ -53,6 +55,9 @@ class UiSystem : public RuntimeService {
     Ref<GameObject> object;
     std::vector<Widget*> widgets;   // in component order
     size_t components = 0;          // the object's component count when `widgets` was read
+    // Of `widgets`, the buttons and the images, read with them (the greying looks at both).
+    std::vector<Button*> buttons;
+    std::vector<Image*> images;
   };
   struct PointerState {
     Ref<GameObject> pressed;   // captured by
