@@ -194,5 +194,38 @@ TEST_F(SolidGroundTest, AGroundHiddenWhileItsShapeChangesGetsTheShapeWhenShown) 
   EXPECT_FALSE(Physics2D::OverlapCircleAll({0, 1}, 0.1f).empty()) << "and is solid inside";
 }
 
+// A wide ground keeps its pieces on several Box2D bodies, one per column (short removals when a
+// crater replaces a few): to the game it is still one object with one body and one collider.
+TEST_F(SolidGroundTest, AWideGroundIsOneColliderFromEndToEnd) {
+  PolygonCollider2D* ground = Ground({Rect(-20, -5, 20, 0)});
+  GameObject* left = Box({-15, 0.5f, 0});
+  GameObject* right = Box({15, 0.5f, 0});
+  Steps(60);
+  EXPECT_EQ(world().bodyCount(), 3);
+  for (float x : {-19.5f, -15.0f, 0.0f, 15.0f, 19.5f}) {
+    SCOPED_TRACE(x);
+    const std::vector<Collider*> found = Physics2D::OverlapCircleAll({x, -2}, 0.1f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], ground);
+    const RaycastHit hit = Physics2D::Raycast({x, 5}, {0, -1}, 50, 1u << 10);  // the ground's layer
+    EXPECT_EQ(hit.collider, ground);
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+  }
+  // A new material reaches the contacts resting on every part of it.
+  ground->SetMaterial({0.9f, 0});
+  for (GameObject* box : {left, right}) {
+    const b2ContactEdge* ce = box->GetComponent<Rigidbody2D>()->body()->GetContactList();
+    ASSERT_NE(ce, nullptr);
+    for (; ce; ce = ce->next) EXPECT_NEAR(ce->contact->GetFriction(), std::sqrt(0.9f * 0.4f), 1e-6f);
+  }
+  // With a rigid body, even a static one, every piece is on the body that the rigid body moves.
+  auto* rb = ground->gameObject()->AddComponent<Rigidbody2D>();
+  rb->SetBodyType(BodyType::Static);
+  Steps(1);
+  ASSERT_GT(ground->shapeCount(), 0);
+  for (b2Fixture* f : ground->fixtures()) EXPECT_EQ(f->GetBody(), rb->body());
+  EXPECT_EQ(world().bodyCount(), 3);
+}
+
 }  // namespace
 }  // namespace hf::test
