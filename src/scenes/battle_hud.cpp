@@ -2,7 +2,6 @@
 
 #include "art/battle_art.h"
 #include "art/hud_art.h"
-#include "art/menu_art.h"
 #include "frontend/scene_names.h"
 #include "frontend/data_manager.h"
 #include "frontend/texts.h"
@@ -40,8 +39,7 @@ void BuildPausePanels(Runtime& rt, PauseMenu* menu) {
   Transform* ui = &canvas->transform();
 
   Image* pause = W::AddDim(rt, control::kPausePanel, ui, 0.5f);
-  Transform* p = &W::AddImage(rt, "PauseCard", &pause->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {520, 360},
-                              MenuArt::Card(W::kBlue, 520, 360, 84))
+  Transform* p = &W::AddPanelCard(rt, "PauseCard", &pause->gameObject()->transform(), {520, 360}, W::kBlue)
                       ->gameObject()
                       ->transform();
   W::AddText(rt, "PauseTitle", p, {0.5f, 1}, {0, -14}, {400, 60}, Texts::Get("paused"), 42, Color::White());
@@ -52,8 +50,7 @@ void BuildPausePanels(Runtime& rt, PauseMenu* menu) {
   pause->gameObject()->SetActive(false);
 
   Image* confirm = W::AddDim(rt, control::kConfirmPanel, ui, 0.55f);
-  Transform* c = &W::AddImage(rt, "ConfirmCard", &confirm->gameObject()->transform(), {0.5f, 0.5f}, {0, 0},
-                              {700, 320}, MenuArt::Card(W::kOrange, 700, 320, 84))
+  Transform* c = &W::AddPanelCard(rt, "ConfirmCard", &confirm->gameObject()->transform(), {700, 320}, W::kOrange)
                       ->gameObject()
                       ->transform();
   W::AddText(rt, "ConfirmTitle", c, {0.5f, 1}, {0, -14}, {640, 60}, Texts::Get("home"), 40, Color::White());

@@ -89,13 +89,7 @@ Panel MakePanel(Runtime& rt, Transform* canvas, const std::string& name, const s
   Panel p;
   Image* dim = W::AddDim(rt, name, canvas);
   p.root = dim->gameObject();
-  const int headerHeight = 84;
-  // A panel stays closed in most visits to the menu, so its large card is painted when it is first
-  // opened rather than held from the start.
-  Image* card = W::AddImage(rt, name + "Card", &p.root->transform(), {0.5f, 0.5f}, {0, 0}, size, nullptr);
-  card->paintSprite = [header, size] {
-    return MenuArt::Card(header, static_cast<int>(size.x), static_cast<int>(size.y), headerHeight);
-  };
+  Image* card = W::AddPanelCard(rt, name + "Card", &p.root->transform(), size, header);
   p.card = &card->gameObject()->transform();
   W::AddText(rt, name + "Title", p.card, {0.5f, 1}, {0, -14}, {size.x - 200, 60}, title, 40, Color::White());
   if (!closeName.empty()) {

@@ -20,6 +20,15 @@ GameObject* ScreenWidgets::MakeCanvas(Runtime& rt, const std::string& name, int 
   return o;
 }
 
+Image* ScreenWidgets::AddPanelCard(Runtime& rt, const std::string& name, Transform* parent, Vec2 size,
+                                   Color header) {
+  Image* card = AddImage(rt, name, parent, {0.5f, 0.5f}, {0, 0}, size, nullptr);
+  card->paintSprite = [header, size] {
+    return MenuArt::Card(header, static_cast<int>(size.x), static_cast<int>(size.y), kPanelHeaderHeight);
+  };
+  return card;
+}
+
 Image* ScreenWidgets::AddImage(Runtime& rt, const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset,
                                Vec2 size, SpritePtr sprite, Color color) {
   GameObject* o = rt.CreateObject(name, parent);

@@ -38,8 +38,14 @@ class ScreenWidgets {
   static Button* MakeButton(Image* image, std::function<void()> onClick);
   // A full-screen dim layer that catches presses meant for what lies under a panel.
   static Image* AddDim(Runtime& rt, const std::string& name, Transform* parent, float alpha = 0.55f);
+  // A panel's card, centred on its parent, with a header band in `header`. A panel stays closed
+  // through most visits to its screen, so the card (megabytes at a panel's size) is painted when
+  // the panel is first shown rather than held from the start.
+  static Image* AddPanelCard(Runtime& rt, const std::string& name, Transform* parent, Vec2 size, Color header);
 
   static constexpr Color kInk{0.10f, 0.09f, 0.14f, 1};
+  // The height of the header band on every panel card.
+  static constexpr int kPanelHeaderHeight = 84;
   static constexpr Color kGreen{0.30f, 0.78f, 0.28f, 1};
   static constexpr Color kBlue{0.22f, 0.55f, 0.95f, 1};
   static constexpr Color kOrange{1.0f, 0.60f, 0.15f, 1};
