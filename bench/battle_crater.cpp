@@ -40,7 +40,9 @@ constexpr int kCraters = 60;  // per ground; a fresh ground after that
 constexpr float kStep = 0.02f;
 constexpr int kSettleSteps = 50;  // one second; a resting body sleeps after half of that
 
-double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+double Us(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::micro>(b - a).count();
+}
 
 double Quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -62,8 +64,8 @@ struct Battle {
     ground->tag = "Ground";
     ground->transform().SetPosition(Vec3{0, kGroundY, 0});
     ground->AddComponent<SpriteRenderer>()->sprite =
-        Sprite::Create(GroundArt::PaintGround(0), Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight}, Vec2{0.5f, 0.5f},
-                       GroundArt::kPixelsPerUnit);
+        Sprite::Create(GroundArt::PaintGround(0), Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight},
+                       Vec2{0.5f, 0.5f}, GroundArt::kPixelsPerUnit);
     poly = ground->AddComponent<PolygonCollider2D>();
     poly->SetPathCount(1);
     poly->SetPath(0, g.outline);
@@ -173,16 +175,18 @@ int main(int argc, char** argv) {
   for (auto [name, t] : {std::pair{"local", &gLocal}, std::pair{"whole", &gWhole}}) {
     if (t->total.empty()) continue;
     const double n = static_cast<double>(t->total.size());
-    std::printf("  %-5s ApplyDamage %7.1f   shapes %7.1f   step %7.1f   end to end %7.1f"
-                "   (per crater: chains made %.1f, kept %.1f; fill tiles made %.1f, pieces %.1f)\n",
-                name, Median(t->damage), Median(t->shapes), Median(t->step), Median(t->total), t->chainsMade / n,
-                t->chainsKept / n, t->tilesMade / n, t->fillMade / n);
+    std::printf(
+        "  %-5s ApplyDamage %7.1f   shapes %7.1f   step %7.1f   end to end %7.1f"
+        "   (per crater: chains made %.1f, kept %.1f; fill tiles made %.1f, pieces %.1f)\n",
+        name, Median(t->damage), Median(t->shapes), Median(t->step), Median(t->total), t->chainsMade / n,
+        t->chainsKept / n, t->tilesMade / n, t->fillMade / n);
   }
   // On a busy machine the fastest tenth shows the work itself better than the median.
   for (auto [name, t] : {std::pair{"local", &gLocal}, std::pair{"whole", &gWhole}})
     if (!t->total.empty())
-      std::printf("  %-5s 10th percentile: ApplyDamage %7.1f   shapes %7.1f   step %7.1f   end to end %7.1f\n", name,
-                  Quantile(t->damage, 0.1), Quantile(t->shapes, 0.1), Quantile(t->step, 0.1), Quantile(t->total, 0.1));
+      std::printf("  %-5s 10th percentile: ApplyDamage %7.1f   shapes %7.1f   step %7.1f   end to end %7.1f\n",
+                  name, Quantile(t->damage, 0.1), Quantile(t->shapes, 0.1), Quantile(t->step, 0.1),
+                  Quantile(t->total, 0.1));
   if (!gLocal.total.empty() && !gWhole.total.empty())
     std::printf("  whole / local end to end: %.1fx\n", Median(gWhole.total) / Median(gLocal.total));
   if (!gPlain.empty()) std::printf("  plain step, nothing changed: %.1f us\n", Median(gPlain));

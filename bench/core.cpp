@@ -22,6 +22,9 @@ void BM_FrameWith1000Components(benchmark::State& state) {
   for (auto _ : state) rt.Frame(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_FrameWith1000Components)->Unit(benchmark::kMicrosecond)->Repetitions(hf::bench::Count(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameWith1000Components)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(hf::bench::Count(5))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

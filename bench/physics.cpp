@@ -95,7 +95,10 @@ void BM_CraterReplacesGroundPaths(benchmark::State& state) {
   }
   state.counters["max_drift_mm"] = 1000 * Drift(s, before);
 }
-BENCHMARK(BM_CraterReplacesGroundPaths)->Unit(benchmark::kMicrosecond)->Repetitions(hf::bench::Count(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_CraterReplacesGroundPaths)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(hf::bench::Count(9))
+    ->ReportAggregatesOnly(true);
 
 // Every one of the 20 paths replaced by a different one: 2,000 chain edges out, 2,000 in.
 void BM_AllGroundPathsChange(benchmark::State& state) {
@@ -113,7 +116,10 @@ void BM_AllGroundPathsChange(benchmark::State& state) {
   }
   state.counters["max_drift_mm"] = 1000 * Drift(s, before);
 }
-BENCHMARK(BM_AllGroundPathsChange)->Unit(benchmark::kMicrosecond)->Repetitions(hf::bench::Count(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_AllGroundPathsChange)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(hf::bench::Count(9))
+    ->ReportAggregatesOnly(true);
 
 // The physics step right after a change of every path (Box2D pairs up the 2,000 new edges).
 void BM_StepAfterAllGroundPathsChange(benchmark::State& state) {
@@ -129,6 +135,9 @@ void BM_StepAfterAllGroundPathsChange(benchmark::State& state) {
     k ^= 1;
   }
 }
-BENCHMARK(BM_StepAfterAllGroundPathsChange)->Unit(benchmark::kMicrosecond)->Repetitions(hf::bench::Count(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_StepAfterAllGroundPathsChange)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(hf::bench::Count(9))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

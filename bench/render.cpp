@@ -97,7 +97,10 @@ void BM_DrawBattleFrame(benchmark::State& state) {
   }
   state.counters["drawn"] = display->lastDrawCount();
 }
-BENCHMARK(BM_DrawBattleFrame)->Unit(benchmark::kMillisecond)->Repetitions(hf::bench::Count(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawBattleFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(hf::bench::Count(5))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace hf

@@ -45,8 +45,8 @@ TexturePtr hillyTexture(int w, int h) {
   std::uint8_t* px = t->data();
   for (int c = 0; c < w; ++c) {
     const double s = double(c) / w * 6.283185307;
-    const int top = int(h * (0.55 + 0.18 * std::sin(2 * s + 0.7) + 0.07 * std::sin(9 * s + 2.1) +
-                             0.02 * std::sin(31 * s)));
+    const int top =
+        int(h * (0.55 + 0.18 * std::sin(2 * s + 0.7) + 0.07 * std::sin(9 * s + 2.1) + 0.02 * std::sin(31 * s)));
     for (int r = 0; r <= std::clamp(top, 0, h - 1); ++r) {
       std::uint8_t* p = px + (std::size_t(r) * w + c) * 4;
       p[0] = 90, p[1] = std::uint8_t(120 + r % 60), p[2] = 40, p[3] = 255;
@@ -120,7 +120,9 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-std::string key(const char* form, int w, int h) { return std::string(form) + "/" + std::to_string(w) + "x" + std::to_string(h); }
+std::string key(const char* form, int w, int h) {
+  return std::string(form) + "/" + std::to_string(w) + "x" + std::to_string(h);
+}
 
 void runCraters(benchmark::State& state, bool reference) {
   const int w = int(state.range(0)), h = int(state.range(1));
@@ -153,10 +155,22 @@ void runCraters(benchmark::State& state, bool reference) {
 void BM_ApplyDamageFast(benchmark::State& state) { runCraters(state, false); }
 void BM_ApplyDamageReference(benchmark::State& state) { runCraters(state, true); }
 
-BENCHMARK(BM_ApplyDamageFast)->Args({2048, 512})->Iterations(hf::bench::Count(1000))->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ApplyDamageReference)->Args({2048, 512})->Iterations(hf::bench::Count(30))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyDamageFast)->Args({4096, 1024})->Iterations(hf::bench::Count(1000))->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ApplyDamageReference)->Args({4096, 1024})->Iterations(hf::bench::Count(12))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyDamageFast)
+    ->Args({2048, 512})
+    ->Iterations(hf::bench::Count(1000))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyDamageReference)
+    ->Args({2048, 512})
+    ->Iterations(hf::bench::Count(30))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyDamageFast)
+    ->Args({4096, 1024})
+    ->Iterations(hf::bench::Count(1000))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyDamageReference)
+    ->Args({4096, 1024})
+    ->Iterations(hf::bench::Count(12))
+    ->Unit(benchmark::kMillisecond);
 
 long residentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -209,9 +223,10 @@ int main(int argc, char** argv) {
     const auto reference = gTimesUs.find(key("reference", w, h));
     if (fast == gTimesUs.end() || reference == gTimesUs.end()) continue;
     const double f = median(fast->second), s = median(reference->second);
-    std::printf("  %4dx%-5d fast %8.1f us   reference %10.1f us   ratio %7.1fx   "
-                "(then the physics step that rebuilds the collider %7.1f us)\n",
-                w, h, f, s, s / f, median(gPhysicsUs[key("fast", w, h)]));
+    std::printf(
+        "  %4dx%-5d fast %8.1f us   reference %10.1f us   ratio %7.1fx   "
+        "(then the physics step that rebuilds the collider %7.1f us)\n",
+        w, h, f, s, s / f, median(gPhysicsUs[key("fast", w, h)]));
   }
   reportMemory(1 << 30);
   reportMemory(kCratersPerGround);

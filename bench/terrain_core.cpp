@@ -38,8 +38,8 @@ Ground makeGround(int w, int h) {
   Ground g{BinaryImage(w, h), PixelsRGBA8{w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 0)}};
   for (int c = 0; c < w; ++c) {
     const double t = double(c) / w * 6.283185307;
-    const int top = int(h * (0.55 + 0.18 * std::sin(2 * t + 0.7) + 0.07 * std::sin(9 * t + 2.1) +
-                             0.02 * std::sin(31 * t)));
+    const int top =
+        int(h * (0.55 + 0.18 * std::sin(2 * t + 0.7) + 0.07 * std::sin(9 * t + 2.1) + 0.02 * std::sin(31 * t)));
     for (int r = 0; r <= std::clamp(top, 0, h - 1); ++r) {
       g.solid.Set(c, r, true);
       std::uint8_t* p = &g.pixels.rgba[4 * (std::size_t(r) * w + c)];
@@ -171,10 +171,11 @@ void reportLostOutline() {
     lostTotal += lost;
     shares.push_back(outlinePixels ? double(lost) / double(outlinePixels) : 0.0);
   }
-  std::printf("lost outline over %d craters (r=%d) on %dx%d: %.3f%% of %lld outline pixels "
-              "(median per crater %.3f%%, worst %.3f%%)\n",
-              n, kRadius, w, h, 100.0 * double(lostTotal) / double(outlineTotal), outlineTotal,
-              100.0 * median(shares), 100.0 * *std::max_element(shares.begin(), shares.end()));
+  std::printf(
+      "lost outline over %d craters (r=%d) on %dx%d: %.3f%% of %lld outline pixels "
+      "(median per crater %.3f%%, worst %.3f%%)\n",
+      n, kRadius, w, h, 100.0 * double(lostTotal) / double(outlineTotal), outlineTotal, 100.0 * median(shares),
+      100.0 * *std::max_element(shares.begin(), shares.end()));
 }
 
 }  // namespace

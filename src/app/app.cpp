@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -91,8 +91,7 @@ int RunApp(int argc, char** argv) {
   AppOptions opt = *parsed.options;
 
   bool headless = opt.headless || !HaveDisplayServer();
-  if (!opt.headless && headless)
-    std::fprintf(stderr, "hillfire: no display found; running headless\n");
+  if (!opt.headless && headless) std::fprintf(stderr, "hillfire: no display found; running headless\n");
 
   // The summary listens to the runtime's event log, so it must outlive the runtime: objects
   // removed while the runtime closes may still write lines.
@@ -100,7 +99,8 @@ int RunApp(int argc, char** argv) {
   Runtime rt;
   rt.random().Seed(opt.seed);
   if (!rt.logs().OpenDebugFile(opt.logPath)) {
-    std::fprintf(stderr, "hillfire: cannot write the log file '%s': %s\n", opt.logPath.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "hillfire: cannot write the log file '%s': %s\n", opt.logPath.c_str(),
+                 std::strerror(errno));
     return kExitUsage;
   }
   rt.logs().SetDebugToStderr(opt.verbose);
@@ -175,7 +175,8 @@ int RunApp(int argc, char** argv) {
   RegisterScenes(rt);
   PaintSceneArt(opt.map);
   int first = ResolveScene(rt, opt.scene);
-  if (first < 0 && opt.scene == "0" && rt.HasScene(kBattleScene)) first = kBattleScene;  // no menu built in: straight to battle
+  if (first < 0 && opt.scene == "0" && rt.HasScene(kBattleScene))
+    first = kBattleScene;  // no menu built in: straight to battle
   if (first < 0) {
     std::fprintf(stderr, "hillfire: --scene \"%s\": no such scene; see --help\n", opt.scene.c_str());
     return kExitUsage;

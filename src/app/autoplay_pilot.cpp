@@ -55,7 +55,7 @@ struct AutoplayPilot::State {
   int battles = 1;
   int battlesEnded = 0;
   bool battleOpen = false;  // a battle scene was loaded and its result has not come yet
-  bool ended = false;  // the last battle ended and nothing more is to be done
+  bool ended = false;       // the last battle ended and nothing more is to be done
   std::mt19937_64 rng;
 
   bool handOverTap = false;  // a tap on the hand-over screen is under way
@@ -377,7 +377,8 @@ void AutoplayPilot::State::Battle() {
       if (phaseFrames == 1) {
         InputInjector::PointerDown(kJoystickFinger, c);
       } else if (phaseFrames <= driveFrames + 1) {
-        InputInjector::PointerMove(kJoystickFinger, Vec2{c.x + static_cast<float>(driveDir) * r.width * 0.4f, c.y});
+        InputInjector::PointerMove(kJoystickFinger,
+                                   Vec2{c.x + static_cast<float>(driveDir) * r.width * 0.4f, c.y});
       } else {
         InputInjector::PointerUp(kJoystickFinger);
         driveFrames = 0;

@@ -10,8 +10,8 @@ namespace hf {
 struct AppOptions {
   bool headless = false;
   uint64_t seed = 1;
-  std::string scene = "0";      // a number, or the name of a scene ("menu", "battle", "gallery", ...)
-  long maxFrames = -1;          // -1: no limit (headless without autoplay: 36000)
+  std::string scene = "0";  // a number, or the name of a scene ("menu", "battle", "gallery", ...)
+  long maxFrames = -1;      // -1: no limit (headless without autoplay: 36000)
   std::string eventsPath;
   std::string logPath;
   bool verbose = false;
@@ -21,9 +21,9 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool autoplay = false;
   std::optional<int> map;
-  std::optional<int> tanks;  // 1 to 7
+  std::optional<int> tanks;             // 1 to 7
   std::optional<std::string> language;  // "zh" or "en": the texts of this run, not stored
-  std::optional<int> hotseat;  // 2 to 4 people on one device
+  std::optional<int> hotseat;           // 2 to 4 people on one device
   int battles = 2;
   // Injected taps: a press at `frame` and its release two frames later, at pixel (x, y) of the
   // frame counted from its top-left corner (as an image viewer shows a screenshot).

@@ -31,7 +31,7 @@ class RunSummary {
   std::map<long long, long> frameMicros_;
   std::vector<double> craterMs_;
   std::string result_ = "unfinished";
-  int rounds_ = 0;        // round starts of the current (or last) battle
+  int rounds_ = 0;  // round starts of the current (or last) battle
   int score_ = 0;
   int battles_ = 0;
   bool battleOpen_ = false;

@@ -20,8 +20,6 @@ namespace {
 const Color kInk = kArtInk;
 const Color kHighlight{1, 1, 1, 0.55f};
 
-
-
 // A picture painted at its real proportions, stretched into a square texture so that the sprite
 // is 1 x 1 units (see the header). Rows are resampled linearly.
 SpritePtr UnitSprite(const Painter& p) {
@@ -66,7 +64,8 @@ Painter::Shader Vertical(float y0, Color bottom, float y1, Color top) {
 
 // A glossy blob: the gradient fill, then a soft highlight over its upper part.
 void GlossEllipse(Painter& p, Vec2 c, Vec2 r, Color base) {
-  p.FillEllipse(c, r, Vertical(c.y - r.y, BattleArt::Darker(base, 0.75f), c.y + r.y, BattleArt::Lighter(base, 0.25f)));
+  p.FillEllipse(c, r,
+                Vertical(c.y - r.y, BattleArt::Darker(base, 0.75f), c.y + r.y, BattleArt::Lighter(base, 0.25f)));
   p.SetSoftness(r.y * 0.35f);
   p.FillEllipse(Vec2{c.x - r.x * 0.2f, c.y + r.y * 0.45f}, Vec2{r.x * 0.5f, r.y * 0.28f}, kHighlight);
   p.SetSoftness(1);
@@ -86,7 +85,8 @@ SpritePtr BattleArt::TankBody(TankColors c) {
     // 200 pixels per unit: 1.0 x 0.48 units.
     Painter p(200, 96);
     // The track belt, under everything.
-    p.FillRoundedRect(10, 6, 180, 40, 20, Vertical(6, Color{0.16f, 0.16f, 0.2f, 1}, 46, Color{0.36f, 0.36f, 0.42f, 1}));
+    p.FillRoundedRect(10, 6, 180, 40, 20,
+                      Vertical(6, Color{0.16f, 0.16f, 0.2f, 1}, 46, Color{0.36f, 0.36f, 0.42f, 1}));
     for (int i = 0; i < 12; ++i)
       p.FillRect(18.0f + 14.5f * static_cast<float>(i), 6, 5, 5, Color{0.1f, 0.1f, 0.13f, 1});
     // The turret dome, half hidden by the hull.
@@ -179,8 +179,9 @@ std::vector<SpritePtr> BattleArt::BubbleFrames() {
     frames.push_back(CachedArt("bubble" + std::to_string(i), [i, &squash] {
       Painter p(80, 80);
       const Vec2 r{30 * squash[static_cast<size_t>(i)].x, 30 * squash[static_cast<size_t>(i)].y};
-      p.FillEllipse(Vec2{40, 40}, r, Painter::RadialGradientShader(Vec2{40, 40}, 32, Color{0.55f, 0.85f, 1.0f, 0.25f},
-                                                                   Color{0.25f, 0.6f, 1.0f, 0.75f}));
+      p.FillEllipse(Vec2{40, 40}, r,
+                    Painter::RadialGradientShader(Vec2{40, 40}, 32, Color{0.55f, 0.85f, 1.0f, 0.25f},
+                                                  Color{0.25f, 0.6f, 1.0f, 0.75f}));
       p.SetSoftness(5);
       p.FillEllipse(Vec2{30, 52}, Vec2{10, 6}, Color{1, 1, 1, 0.85f});
       p.SetSoftness(1);
@@ -234,11 +235,12 @@ SpritePtr BattleArt::ExplosionBurst() {
 SpritePtr BattleArt::Smoke() {
   return CachedArt("smoke", [] {
     Painter p(100, 100);
-    const std::array<std::array<float, 3>, 6> puffs{{{50, 46, 26}, {30, 40, 18}, {70, 40, 19}, {40, 62, 17},
-                                                     {62, 62, 16}, {50, 30, 16}}};
+    const std::array<std::array<float, 3>, 6> puffs{
+        {{50, 46, 26}, {30, 40, 18}, {70, 40, 19}, {40, 62, 17}, {62, 62, 16}, {50, 30, 16}}};
     for (const auto& q : puffs)
-      p.FillCircle(Vec2{q[0], q[1]}, q[2], Vertical(q[1] - q[2], Color{0.55f, 0.55f, 0.6f, 0.9f}, q[1] + q[2],
-                                                    Color{0.92f, 0.92f, 0.95f, 0.9f}));
+      p.FillCircle(Vec2{q[0], q[1]}, q[2],
+                   Vertical(q[1] - q[2], Color{0.55f, 0.55f, 0.6f, 0.9f}, q[1] + q[2],
+                            Color{0.92f, 0.92f, 0.95f, 0.9f}));
     p.Outline(2.5f, Color{0.3f, 0.3f, 0.36f, 0.8f});
     return p.ToSprite(100);
   });
@@ -256,7 +258,7 @@ SpritePtr BattleArt::Plane() {
     p.FillEllipse(Vec2{124, 62}, Vec2{10, 4}, Color{1, 1, 1, 0.8f});
     p.SetSoftness(1);
     p.FillRoundedRect(70, 30, 80, 14, 7, Vertical(30, Darker(wing, 0.75f), 44, Lighter(wing, 0.2f)));
-    p.FillRoundedRect(192, 30, 10, 28, 4, Color{0.35f, 0.35f, 0.4f, 1});  // the nose hub
+    p.FillRoundedRect(192, 30, 10, 28, 4, Color{0.35f, 0.35f, 0.4f, 1});          // the nose hub
     p.FillEllipse(Vec2{205, 44}, Vec2{5, 38}, Color{0.75f, 0.75f, 0.8f, 0.55f});  // the spinning prop
     p.FillRoundedRect(98, 8, 6, 16, 2, Color{0.3f, 0.3f, 0.35f, 1});
     p.FillCircle(Vec2{101, 8}, 7, Color{0.2f, 0.2f, 0.24f, 1});
@@ -268,7 +270,8 @@ SpritePtr BattleArt::Plane() {
 SpritePtr BattleArt::Crate() {
   return CachedArt("crate", [] {
     Painter p(64, 64);
-    p.FillRoundedRect(4, 4, 56, 56, 6, Vertical(4, Color{0.62f, 0.4f, 0.18f, 1}, 60, Color{0.9f, 0.66f, 0.34f, 1}));
+    p.FillRoundedRect(4, 4, 56, 56, 6,
+                      Vertical(4, Color{0.62f, 0.4f, 0.18f, 1}, 60, Color{0.9f, 0.66f, 0.34f, 1}));
     p.StrokeRoundedRect(9, 9, 46, 46, 4, 4, Color{0.5f, 0.3f, 0.12f, 1});
     p.Line(Vec2{12, 12}, Vec2{52, 52}, 5, Color{0.5f, 0.3f, 0.12f, 1});
     // A bright star: what is inside is good.
@@ -289,8 +292,8 @@ SpritePtr BattleArt::Cloud(int variant) {
   return CachedArt("cloud" + std::to_string(variant % 3), [variant] {
     Painter p(256, 128);
     const int v = variant % 3;
-    const std::array<std::array<float, 3>, 5> puffs{{{70, 52, 34}, {120, 66, 46}, {170, 56, 36},
-                                                     {200, 44, 26}, {44, 42, 24}}};
+    const std::array<std::array<float, 3>, 5> puffs{
+        {{70, 52, 34}, {120, 66, 46}, {170, 56, 36}, {200, 44, 26}, {44, 42, 24}}};
     for (size_t i = 0; i < puffs.size(); ++i) {
       if (v == 1 && i == 4) continue;
       if (v == 2 && i == 3) continue;
@@ -333,7 +336,8 @@ SpritePtr BattleArt::IconFire() {
   return CachedArt("icon_fire", [] {
     Painter p(128, 128);
     // A flame.
-    const Vec2 outer[] = {{64, 118}, {86, 84}, {98, 58}, {92, 30}, {64, 12}, {36, 30}, {30, 58}, {44, 80}, {52, 70}};
+    const Vec2 outer[] = {{64, 118}, {86, 84}, {98, 58}, {92, 30}, {64, 12},
+                          {36, 30},  {30, 58}, {44, 80}, {52, 70}};
     p.FillPolygon(outer, Vertical(12, Color{0.95f, 0.25f, 0.1f, 1}, 118, Color{1.0f, 0.65f, 0.15f, 1}));
     const Vec2 inner[] = {{64, 82}, {78, 56}, {76, 36}, {64, 26}, {52, 36}, {50, 56}};
     p.FillPolygon(inner, Vertical(26, Color{1.0f, 0.85f, 0.2f, 1}, 82, Color{1.0f, 1.0f, 0.7f, 1}));
@@ -371,8 +375,10 @@ SpritePtr BattleArt::IconBuff(int buff) {
   return CachedArt("icon_buff" + std::to_string(buff), [buff] {
     Painter p(128, 128);
     auto shell = [&](Vec2 at, float scale) {
-      const Vec2 b[] = {{at.x - 12 * scale, at.y - 22 * scale}, {at.x + 12 * scale, at.y - 22 * scale},
-                        {at.x + 12 * scale, at.y + 8 * scale},  {at.x, at.y + 26 * scale},
+      const Vec2 b[] = {{at.x - 12 * scale, at.y - 22 * scale},
+                        {at.x + 12 * scale, at.y - 22 * scale},
+                        {at.x + 12 * scale, at.y + 8 * scale},
+                        {at.x, at.y + 26 * scale},
                         {at.x - 12 * scale, at.y + 8 * scale}};
       p.FillPolygon(b, Vertical(at.y - 22 * scale, Color{0.75f, 0.55f, 0.15f, 1}, at.y + 26 * scale,
                                 Color{1.0f, 0.9f, 0.4f, 1}));
@@ -392,8 +398,9 @@ SpritePtr BattleArt::IconBuff(int buff) {
         p.SetSoftness(1);
         break;
       case 3:
-        p.FillCircle(Vec2{64, 64}, 44, Painter::RadialGradientShader(Vec2{64, 64}, 46, Color{0.6f, 0.88f, 1.0f, 0.5f},
-                                                                     Color{0.25f, 0.6f, 1.0f, 0.95f}));
+        p.FillCircle(Vec2{64, 64}, 44,
+                     Painter::RadialGradientShader(Vec2{64, 64}, 46, Color{0.6f, 0.88f, 1.0f, 0.5f},
+                                                   Color{0.25f, 0.6f, 1.0f, 0.95f}));
         p.SetSoftness(8);
         p.FillEllipse(Vec2{48, 86}, Vec2{16, 9}, Color{1, 1, 1, 0.9f});
         p.SetSoftness(1);

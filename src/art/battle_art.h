@@ -31,28 +31,28 @@ class BattleArt {
   static SpritePtr Shadow();
 
   // --- shells and effects (real size) ---
-  static SpritePtr Shell();                     // 0.26 x 0.13, nose to the right
-  static SpritePtr BombShell();                 // 0.26 across
-  static std::vector<SpritePtr> BubbleFrames(); // 0.36 across, a wobble of four frames
-  static SpritePtr RocketShell();               // 0.36 x 0.14, nose to the right
-  static SpritePtr ExplosionBurst();            // 1.7 across
-  static SpritePtr Smoke();                     // 1 across
-  static SpritePtr Plane();                     // 2.2 x 0.9, flying right
-  static SpritePtr Crate();                     // 0.5 x 0.5
-  static SpritePtr Cloud(int variant);          // about 6 x 3
-  static SpritePtr GuideDot();                  // 0.12 across
+  static SpritePtr Shell();                      // 0.26 x 0.13, nose to the right
+  static SpritePtr BombShell();                  // 0.26 across
+  static std::vector<SpritePtr> BubbleFrames();  // 0.36 across, a wobble of four frames
+  static SpritePtr RocketShell();                // 0.36 x 0.14, nose to the right
+  static SpritePtr ExplosionBurst();             // 1.7 across
+  static SpritePtr Smoke();                      // 1 across
+  static SpritePtr Plane();                      // 2.2 x 0.9, flying right
+  static SpritePtr Crate();                      // 0.5 x 0.5
+  static SpritePtr Cloud(int variant);           // about 6 x 3
+  static SpritePtr GuideDot();                   // 0.12 across
 
   // --- interface ---
-  static SpritePtr RoundButton(Color c);        // a glossy disc
+  static SpritePtr RoundButton(Color c);  // a glossy disc
   static SpritePtr IconFire();
   static SpritePtr IconHome();
   static SpritePtr IconOverview();
   // The buff icons: 1 triple shot, 2 bomb, 3 bubble, 4 rocket.
   static SpritePtr IconBuff(int buff);
-  static SpritePtr BarFrame();                  // a dark rounded bar, 4:1
-  static SpritePtr BarFill();                   // a white rounded bar with a light top, 4:1
-  static SpritePtr Panel();                     // a translucent dark rounded panel, 4:1
-  static SpritePtr Badge();                     // a small red disc for counts
+  static SpritePtr BarFrame();  // a dark rounded bar, 4:1
+  static SpritePtr BarFill();   // a white rounded bar with a light top, 4:1
+  static SpritePtr Panel();     // a translucent dark rounded panel, 4:1
+  static SpritePtr Badge();     // a small red disc for counts
   static SpritePtr JoystickRing();
   static SpritePtr JoystickKnob();
 

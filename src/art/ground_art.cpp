@@ -25,9 +25,9 @@ struct Recipe {
   // Three sines (amplitude weights, frequencies, phases) around a middle height.
   float mid, amp;
   std::array<float, 3> w, f, p;
-  Color edge;          // the dark line along the top
-  Color top, topLow;   // the top band (grass, sand crust, snow), its upper and lower colour
-  float topDepth;      // pixels
+  Color edge;               // the dark line along the top
+  Color top, topLow;        // the top band (grass, sand crust, snow), its upper and lower colour
+  float topDepth;           // pixels
   Color soilHigh, soilLow;  // just under the band and deep down
   Color stone;
   int stones;
@@ -38,33 +38,108 @@ struct Recipe {
 
 const std::array<Recipe, kLooks>& Recipes() {
   static const std::array<Recipe, kLooks> r{{
-      {"grassland", 3.25f, 1.65f, {0.6f, 0.3f, 0.1f}, {0.28f, 0.55f, 1.05f}, {0.9f, 2.1f, 0.4f},
-       {0.13f, 0.30f, 0.09f, 1}, {0.58f, 0.88f, 0.30f, 1}, {0.30f, 0.66f, 0.19f, 1}, 20,
-       {0.66f, 0.45f, 0.25f, 1}, {0.40f, 0.25f, 0.14f, 1}, {0.62f, 0.60f, 0.57f, 1}, 140,
-       {0.55f, 0.78f, 0.98f, 1}, {0.30f, 0.58f, 0.95f, 1}, {0.80f, 0.93f, 1.0f, 1},
-       {0.60f, 0.76f, 0.88f, 1}, {0.56f, 0.80f, 0.50f, 1}, {0.44f, 0.66f, 0.44f, 1}},
-      {"desert", 3.1f, 1.6f, {0.65f, 0.25f, 0.1f}, {0.22f, 0.61f, 1.2f}, {1.3f, 0.2f, 2.6f},
-       {0.50f, 0.30f, 0.12f, 1}, {1.0f, 0.92f, 0.64f, 1}, {0.96f, 0.80f, 0.48f, 1}, 12,
-       {0.95f, 0.77f, 0.45f, 1}, {0.78f, 0.52f, 0.28f, 1}, {0.72f, 0.56f, 0.40f, 1}, 60,
-       {0.98f, 0.86f, 0.68f, 1}, {0.42f, 0.64f, 0.94f, 1}, {1.0f, 0.88f, 0.66f, 1},
-       {0.94f, 0.76f, 0.62f, 1}, {0.90f, 0.64f, 0.40f, 1}, {0.78f, 0.50f, 0.32f, 1}},
-      {"snow", 3.2f, 1.65f, {0.55f, 0.33f, 0.12f}, {0.31f, 0.5f, 1.15f}, {2.4f, 0.7f, 1.1f},
-       {0.22f, 0.32f, 0.48f, 1}, {0.99f, 1.0f, 1.0f, 1}, {0.82f, 0.89f, 0.98f, 1}, 30,
-       {0.58f, 0.62f, 0.72f, 1}, {0.34f, 0.36f, 0.46f, 1}, {0.46f, 0.49f, 0.58f, 1}, 90,
-       {0.78f, 0.86f, 0.97f, 1}, {0.40f, 0.52f, 0.80f, 1}, {0.86f, 0.91f, 0.98f, 1},
-       {0.74f, 0.80f, 0.92f, 1}, {0.62f, 0.68f, 0.80f, 1}, {0.48f, 0.52f, 0.64f, 1}},
+      {"grassland",
+       3.25f,
+       1.65f,
+       {0.6f, 0.3f, 0.1f},
+       {0.28f, 0.55f, 1.05f},
+       {0.9f, 2.1f, 0.4f},
+       {0.13f, 0.30f, 0.09f, 1},
+       {0.58f, 0.88f, 0.30f, 1},
+       {0.30f, 0.66f, 0.19f, 1},
+       20,
+       {0.66f, 0.45f, 0.25f, 1},
+       {0.40f, 0.25f, 0.14f, 1},
+       {0.62f, 0.60f, 0.57f, 1},
+       140,
+       {0.55f, 0.78f, 0.98f, 1},
+       {0.30f, 0.58f, 0.95f, 1},
+       {0.80f, 0.93f, 1.0f, 1},
+       {0.60f, 0.76f, 0.88f, 1},
+       {0.56f, 0.80f, 0.50f, 1},
+       {0.44f, 0.66f, 0.44f, 1}},
+      {"desert",
+       3.1f,
+       1.6f,
+       {0.65f, 0.25f, 0.1f},
+       {0.22f, 0.61f, 1.2f},
+       {1.3f, 0.2f, 2.6f},
+       {0.50f, 0.30f, 0.12f, 1},
+       {1.0f, 0.92f, 0.64f, 1},
+       {0.96f, 0.80f, 0.48f, 1},
+       12,
+       {0.95f, 0.77f, 0.45f, 1},
+       {0.78f, 0.52f, 0.28f, 1},
+       {0.72f, 0.56f, 0.40f, 1},
+       60,
+       {0.98f, 0.86f, 0.68f, 1},
+       {0.42f, 0.64f, 0.94f, 1},
+       {1.0f, 0.88f, 0.66f, 1},
+       {0.94f, 0.76f, 0.62f, 1},
+       {0.90f, 0.64f, 0.40f, 1},
+       {0.78f, 0.50f, 0.32f, 1}},
+      {"snow",
+       3.2f,
+       1.65f,
+       {0.55f, 0.33f, 0.12f},
+       {0.31f, 0.5f, 1.15f},
+       {2.4f, 0.7f, 1.1f},
+       {0.22f, 0.32f, 0.48f, 1},
+       {0.99f, 1.0f, 1.0f, 1},
+       {0.82f, 0.89f, 0.98f, 1},
+       30,
+       {0.58f, 0.62f, 0.72f, 1},
+       {0.34f, 0.36f, 0.46f, 1},
+       {0.46f, 0.49f, 0.58f, 1},
+       90,
+       {0.78f, 0.86f, 0.97f, 1},
+       {0.40f, 0.52f, 0.80f, 1},
+       {0.86f, 0.91f, 0.98f, 1},
+       {0.74f, 0.80f, 0.92f, 1},
+       {0.62f, 0.68f, 0.80f, 1},
+       {0.48f, 0.52f, 0.64f, 1}},
       // The two spline-shaped grounds: the strip painted here is only their landscape's stand-in
       // on the menu and results screens; in battle their ground is baked from the spline.
-      {"autumn", 3.2f, 1.6f, {0.6f, 0.3f, 0.1f}, {0.25f, 0.58f, 1.1f}, {0.3f, 1.7f, 2.2f},
-       {0.36f, 0.15f, 0.07f, 1}, {0.99f, 0.62f, 0.20f, 1}, {0.86f, 0.36f, 0.12f, 1}, 18,
-       {0.62f, 0.41f, 0.27f, 1}, {0.36f, 0.22f, 0.16f, 1}, {0.58f, 0.52f, 0.48f, 1}, 110,
-       {0.98f, 0.80f, 0.62f, 1}, {0.52f, 0.54f, 0.84f, 1}, {1.0f, 0.84f, 0.64f, 1},
-       {0.82f, 0.62f, 0.62f, 1}, {0.86f, 0.52f, 0.30f, 1}, {0.68f, 0.36f, 0.22f, 1}},
-      {"volcano", 3.1f, 1.6f, {0.55f, 0.35f, 0.1f}, {0.3f, 0.52f, 1.3f}, {2.0f, 0.9f, 0.3f},
-       {0.09f, 0.07f, 0.09f, 1}, {0.60f, 0.57f, 0.58f, 1}, {0.40f, 0.37f, 0.41f, 1}, 14,
-       {0.36f, 0.29f, 0.31f, 1}, {0.17f, 0.13f, 0.15f, 1}, {0.86f, 0.34f, 0.14f, 1}, 90,
-       {0.47f, 0.31f, 0.40f, 1}, {0.22f, 0.14f, 0.27f, 1}, {0.94f, 0.54f, 0.38f, 1},
-       {0.50f, 0.33f, 0.42f, 1}, {0.56f, 0.38f, 0.44f, 1}, {0.44f, 0.29f, 0.36f, 1}},
+      {"autumn",
+       3.2f,
+       1.6f,
+       {0.6f, 0.3f, 0.1f},
+       {0.25f, 0.58f, 1.1f},
+       {0.3f, 1.7f, 2.2f},
+       {0.36f, 0.15f, 0.07f, 1},
+       {0.99f, 0.62f, 0.20f, 1},
+       {0.86f, 0.36f, 0.12f, 1},
+       18,
+       {0.62f, 0.41f, 0.27f, 1},
+       {0.36f, 0.22f, 0.16f, 1},
+       {0.58f, 0.52f, 0.48f, 1},
+       110,
+       {0.98f, 0.80f, 0.62f, 1},
+       {0.52f, 0.54f, 0.84f, 1},
+       {1.0f, 0.84f, 0.64f, 1},
+       {0.82f, 0.62f, 0.62f, 1},
+       {0.86f, 0.52f, 0.30f, 1},
+       {0.68f, 0.36f, 0.22f, 1}},
+      {"volcano",
+       3.1f,
+       1.6f,
+       {0.55f, 0.35f, 0.1f},
+       {0.3f, 0.52f, 1.3f},
+       {2.0f, 0.9f, 0.3f},
+       {0.09f, 0.07f, 0.09f, 1},
+       {0.60f, 0.57f, 0.58f, 1},
+       {0.40f, 0.37f, 0.41f, 1},
+       14,
+       {0.36f, 0.29f, 0.31f, 1},
+       {0.17f, 0.13f, 0.15f, 1},
+       {0.86f, 0.34f, 0.14f, 1},
+       90,
+       {0.47f, 0.31f, 0.40f, 1},
+       {0.22f, 0.14f, 0.27f, 1},
+       {0.94f, 0.54f, 0.38f, 1},
+       {0.50f, 0.33f, 0.42f, 1},
+       {0.56f, 0.38f, 0.44f, 1},
+       {0.44f, 0.29f, 0.36f, 1}},
   }};
   return r;
 }
@@ -214,8 +289,8 @@ std::vector<Vec2> Outline(const Recipe& r) {
 // A range of hills across a wide strip: the ridge from a sine and noise, filled column by column
 // with a vertical gradient under a darker edge, the way the near ground is drawn. 2048 x 384
 // pixels at scale 1; lengths below are in those pixels.
-SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float ridgeHigh, bool caps, float unitsWide,
-                     float scale = 1) {
+SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float ridgeHigh, bool caps,
+                     float unitsWide, float scale = 1) {
   const int W = static_cast<int>(std::lround(2048 * scale)), H = static_cast<int>(std::lround(384 * scale));
   TexturePtr tex = Texture::Create(W, H);
   uint8_t* data = tex->data();
@@ -254,7 +329,8 @@ SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float
 
 SpritePtr FarHillsAt(int i, float scale) {
   const Recipe& r = Recipes()[static_cast<size_t>(i)];
-  return PaintHills(r.farHill, Shade(r.farHill, 0.9f), 31u + static_cast<uint32_t>(i), 240, 368, i == 2, 160, scale);
+  return PaintHills(r.farHill, Shade(r.farHill, 0.9f), 31u + static_cast<uint32_t>(i), 240, 368, i == 2, 160,
+                    scale);
 }
 
 SpritePtr NearHillsAt(int i, float scale) {
@@ -313,7 +389,9 @@ GroundArt::Palette GroundArt::Colors(int look) {
 
 std::string GroundArt::Name(int look) { return Recipes()[static_cast<size_t>(Clamped(look))].name; }
 
-float GroundArt::SurfaceY(int look, float localX) { return Height(Recipes()[static_cast<size_t>(Clamped(look))], localX); }
+float GroundArt::SurfaceY(int look, float localX) {
+  return Height(Recipes()[static_cast<size_t>(Clamped(look))], localX);
+}
 
 TexturePtr GroundArt::PaintGround(int look) { return PaintedAt(look, kPixelsPerUnit); }
 
@@ -343,8 +421,9 @@ SpritePtr GroundArt::MenuGround(int look) {
   Cache& c = TheCache();
   std::call_once(c.menuOnce[i], [&] {
     TexturePtr t = PaintedAt(i, kMenuPixelsPerUnit);
-    c.menuGround[i] = Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())},
-                                     Vec2{0.5f, 0.5f}, kMenuPixelsPerUnit);
+    c.menuGround[i] =
+        Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())},
+                       Vec2{0.5f, 0.5f}, kMenuPixelsPerUnit);
   });
   return c.menuGround[i];
 }
@@ -399,6 +478,8 @@ void GroundArt::MenuHills(int look, SpritePtr& far, SpritePtr& nearHills) {
   nearHills = c.menuNear[i];
 }
 
-SpritePtr GroundArt::PaintFarHills(int look, float scale) { return FarHillsAt(Clamped(look), std::clamp(scale, 0.05f, 1.0f)); }
+SpritePtr GroundArt::PaintFarHills(int look, float scale) {
+  return FarHillsAt(Clamped(look), std::clamp(scale, 0.05f, 1.0f));
+}
 
 }  // namespace hf

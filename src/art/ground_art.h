@@ -16,11 +16,11 @@ namespace hf {
 
 class GroundArt {
  public:
-  static constexpr int kWidth = 4400;    // pixels
+  static constexpr int kWidth = 4400;  // pixels
   static constexpr int kHeight = 1000;
   static constexpr float kPixelsPerUnit = 100;
-  static constexpr float kHalfWidth = 22;   // units: the strip spans x -22..22 about its centre
-  static constexpr float kHalfHeight = 5;   // and y -5..5
+  static constexpr float kHalfWidth = 22;  // units: the strip spans x -22..22 about its centre
+  static constexpr float kHalfHeight = 5;  // and y -5..5
 
   struct Look {
     std::string name;

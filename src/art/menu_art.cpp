@@ -7,9 +7,9 @@
 #include <mutex>
 #include <string>
 
+#include "art/art_cache.h"
 #include "art/battle_art.h"
 #include "art/ground_art.h"
-#include "art/art_cache.h"
 #include "art/painter.h"
 #include "platform/render/texture.h"
 
@@ -18,8 +18,6 @@ namespace hf {
 namespace {
 
 const Color kInk = kArtInk;
-
-
 
 Painter::Shader Vertical(float y0, Color bottom, float y1, Color top) {
   return Painter::VerticalGradientShader(y0, bottom, y1, top);
@@ -45,7 +43,8 @@ SpritePtr MenuArt::Button(Color c, int width, int height) {
     p.FillRoundedRect(pad, pad + 5, W - 2 * pad, H - 2 * pad - 5, r,
                       Vertical(pad + 5, BattleArt::Darker(c, 0.85f), H - pad, BattleArt::Lighter(c, 0.3f)));
     p.SetSoftness(std::max(2.0f, H * 0.12f));
-    p.FillRoundedRect(pad + r * 0.6f, H * 0.58f, W - 2 * pad - r * 1.2f, H * 0.22f, H * 0.11f, Color{1, 1, 1, 0.42f});
+    p.FillRoundedRect(pad + r * 0.6f, H * 0.58f, W - 2 * pad - r * 1.2f, H * 0.22f, H * 0.11f,
+                      Color{1, 1, 1, 0.42f});
     p.SetSoftness(1);
     p.Outline(3.5f, kInk);
     return ToUiSprite(p);
@@ -66,29 +65,30 @@ SpritePtr MenuArt::Chip(Color c) {
 }
 
 SpritePtr MenuArt::Card(Color header, int width, int height, int headerHeight) {
-  return CachedArt(ArtKey("card", header, width, height) + "/" + std::to_string(headerHeight),
-                [header, width, height, headerHeight] {
-                  const float W = static_cast<float>(width), H = static_cast<float>(height);
-                  const float hh = static_cast<float>(headerHeight);
-                  Painter p(width, height);
-                  const float pad = 10, r = 26;
-                  p.FillRoundedRect(pad, pad, W - 2 * pad, H - 2 * pad, r,
-                                    Vertical(pad, Color{0.93f, 0.90f, 0.82f, 1}, H - pad, Color{1.0f, 0.98f, 0.93f, 1}));
-                  // The header band: the top of the card in the panel's colour, its lower edge straight.
-                  const float y0 = H - pad - hh;
-                  p.FillRoundedRect(pad, y0, W - 2 * pad, hh, r,
-                                    Vertical(y0, BattleArt::Darker(header, 0.85f), H - pad, BattleArt::Lighter(header, 0.25f)));
-                  p.FillRect(pad, y0, W - 2 * pad, std::min(r, hh * 0.5f),
-                             Vertical(y0, BattleArt::Darker(header, 0.85f), y0 + r, BattleArt::Darker(header, 0.92f)));
-                  p.FillRect(pad, y0 - 3, W - 2 * pad, 3, BattleArt::Darker(header, 0.5f));
-                  p.SetSoftness(10);
-                  p.FillRoundedRect(pad + 30, H - pad - hh * 0.42f, W - 2 * pad - 60, hh * 0.22f, hh * 0.1f,
-                                    Color{1, 1, 1, 0.35f});
-                  p.SetSoftness(1);
-                  p.Outline(4, kInk);
-                  p.DropShadow(Vec2{0, -6}, 6, Color{0, 0, 0, 0.35f});
-                  return ToUiSprite(p);
-                });
+  return CachedArt(ArtKey("card", header, width, height) + "/" + std::to_string(headerHeight), [header, width,
+                                                                                                height,
+                                                                                                headerHeight] {
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    const float hh = static_cast<float>(headerHeight);
+    Painter p(width, height);
+    const float pad = 10, r = 26;
+    p.FillRoundedRect(pad, pad, W - 2 * pad, H - 2 * pad, r,
+                      Vertical(pad, Color{0.93f, 0.90f, 0.82f, 1}, H - pad, Color{1.0f, 0.98f, 0.93f, 1}));
+    // The header band: the top of the card in the panel's colour, its lower edge straight.
+    const float y0 = H - pad - hh;
+    p.FillRoundedRect(pad, y0, W - 2 * pad, hh, r,
+                      Vertical(y0, BattleArt::Darker(header, 0.85f), H - pad, BattleArt::Lighter(header, 0.25f)));
+    p.FillRect(pad, y0, W - 2 * pad, std::min(r, hh * 0.5f),
+               Vertical(y0, BattleArt::Darker(header, 0.85f), y0 + r, BattleArt::Darker(header, 0.92f)));
+    p.FillRect(pad, y0 - 3, W - 2 * pad, 3, BattleArt::Darker(header, 0.5f));
+    p.SetSoftness(10);
+    p.FillRoundedRect(pad + 30, H - pad - hh * 0.42f, W - 2 * pad - 60, hh * 0.22f, hh * 0.1f,
+                      Color{1, 1, 1, 0.35f});
+    p.SetSoftness(1);
+    p.Outline(4, kInk);
+    p.DropShadow(Vec2{0, -6}, 6, Color{0, 0, 0, 0.35f});
+    return ToUiSprite(p);
+  });
 }
 
 SpritePtr MenuArt::TitleRibbon() {
@@ -206,7 +206,8 @@ SpritePtr MenuArt::IconCoin() {
     Painter p(128, 128);
     p.FillCircle(Vec2{64, 64}, 40, Vertical(24, Color{0.85f, 0.55f, 0.05f, 1}, 104, Color{1.0f, 0.9f, 0.35f, 1}));
     p.StrokeCircle(Vec2{64, 64}, 30, 4, Color{0.8f, 0.5f, 0.05f, 1});
-    const Vec2 star[] = {{64, 86}, {70, 71}, {86, 71}, {73, 61}, {78, 45}, {64, 55}, {50, 45}, {55, 61}, {42, 71}, {58, 71}};
+    const Vec2 star[] = {{64, 86}, {70, 71}, {86, 71}, {73, 61}, {78, 45},
+                         {64, 55}, {50, 45}, {55, 61}, {42, 71}, {58, 71}};
     p.FillPolygon(star, Color{1.0f, 0.98f, 0.75f, 1});
     p.SetSoftness(8);
     p.FillEllipse(Vec2{54, 86}, Vec2{16, 7}, Color{1, 1, 1, 0.6f});
@@ -264,7 +265,8 @@ SpritePtr MenuArt::MapPreview(int look) {
     // Sky: the look's own gradient, sampled from its sky picture.
     const TexturePtr& sky = GroundArt::Sky(look)->texture();
     for (int y = 0; y < H; ++y) {
-      const int sy = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f) / H * sky->height()), 0, sky->height() - 1);
+      const int sy =
+          std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f) / H * sky->height()), 0, sky->height() - 1);
       const Color c = sky->GetPixel(sky->width() / 2, sy);
       for (int x = 0; x < W; ++x) p.Blend(x, y, c);
     }
@@ -275,11 +277,14 @@ SpritePtr MenuArt::MapPreview(int look) {
     p.FillEllipse(Vec2{236, 118}, Vec2{24, 7}, Color{1, 1, 1, 0.75f});
     p.SetSoftness(1);
     // Box-averages `src` (texture pixels) into the preview rectangle `dst`, laid over the paint.
-    auto blit = [&p](const Texture& src, float sx0, float sy0, float sw, float sh, int dx0, int dy0, int dw, int dh) {
+    auto blit = [&p](const Texture& src, float sx0, float sy0, float sw, float sh, int dx0, int dy0, int dw,
+                     int dh) {
       for (int y = 0; y < dh; ++y) {
-        const int y0 = static_cast<int>(sy0 + sh * y / dh), y1 = std::max(y0 + 1, static_cast<int>(sy0 + sh * (y + 1) / dh));
+        const int y0 = static_cast<int>(sy0 + sh * y / dh),
+                  y1 = std::max(y0 + 1, static_cast<int>(sy0 + sh * (y + 1) / dh));
         for (int x = 0; x < dw; ++x) {
-          const int x0 = static_cast<int>(sx0 + sw * x / dw), x1 = std::max(x0 + 1, static_cast<int>(sx0 + sw * (x + 1) / dw));
+          const int x0 = static_cast<int>(sx0 + sw * x / dw),
+                    x1 = std::max(x0 + 1, static_cast<int>(sx0 + sw * (x + 1) / dw));
           float r = 0, g = 0, b = 0, a = 0;
           int n = 0;
           for (int yy = y0; yy < y1; yy += 2)
@@ -293,7 +298,8 @@ SpritePtr MenuArt::MapPreview(int look) {
               ++n;
             }
           if (a <= 0 || n == 0) continue;
-          p.Blend(dx0 + x, dy0 + y, Color{r / a / 255.0f, g / a / 255.0f, b / a / 255.0f, 1}, a / static_cast<float>(n));
+          p.Blend(dx0 + x, dy0 + y, Color{r / a / 255.0f, g / a / 255.0f, b / a / 255.0f, 1},
+                  a / static_cast<float>(n));
         }
       }
     };

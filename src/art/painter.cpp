@@ -40,8 +40,7 @@ float SdPolygon(Vec2 p, std::span<const Vec2> v) {
   const size_t n = v.size();
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
     d = std::min(d, SdSegment(p, v[j], v[i]));
-    if ((v[i].y > p.y) != (v[j].y > p.y) &&
-        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+    if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
       inside = !inside;
   }
   return inside ? -d : d;
@@ -61,7 +60,8 @@ void PointBounds(std::span<const Vec2> pts, float& x0, float& y0, float& x1, flo
 }  // namespace
 
 Painter::Painter(int width, int height, Color background)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       px_(static_cast<size_t>(width_) * static_cast<size_t>(height_), ToColor32(background)) {}
 
 Color32 Painter::Get(int x, int y) const {
@@ -82,8 +82,7 @@ void Painter::Blend(int x, int y, Color c, float coverage) {
   const Color dc = ToColor(d);
   const float keep = dc.a * (1 - sa);
   const float oa = sa + keep;
-  d = ToColor32({(c.r * sa + dc.r * keep) / oa, (c.g * sa + dc.g * keep) / oa,
-                 (c.b * sa + dc.b * keep) / oa, oa});
+  d = ToColor32({(c.r * sa + dc.r * keep) / oa, (c.g * sa + dc.g * keep) / oa, (c.b * sa + dc.b * keep) / oa, oa});
 }
 
 void Painter::Clear(Color c) { std::fill(px_.begin(), px_.end(), ToColor32(c)); }
@@ -105,25 +104,23 @@ void Painter::Raster(float x0, float y0, float x1, float y1, Sdf sdf, Paint pain
     }
 }
 
-void Painter::FillRect(float x, float y, float w, float h, Color c) {
-  FillRoundedRect(x, y, w, h, 0, c);
-}
-void Painter::FillRect(float x, float y, float w, float h, const Shader& s) {
-  FillRoundedRect(x, y, w, h, 0, s);
-}
+void Painter::FillRect(float x, float y, float w, float h, Color c) { FillRoundedRect(x, y, w, h, 0, c); }
+void Painter::FillRect(float x, float y, float w, float h, const Shader& s) { FillRoundedRect(x, y, w, h, 0, s); }
 
 void Painter::FillCircle(Vec2 c, float r, Color col) {
-  Raster(c.x - r, c.y - r, c.x + r, c.y + r, [&](Vec2 p) { return SdCircle(p, c, r); },
-         [&](Vec2) { return col; });
+  Raster(
+      c.x - r, c.y - r, c.x + r, c.y + r, [&](Vec2 p) { return SdCircle(p, c, r); }, [&](Vec2) { return col; });
 }
 void Painter::FillCircle(Vec2 c, float r, const Shader& s) {
-  Raster(c.x - r, c.y - r, c.x + r, c.y + r, [&](Vec2 p) { return SdCircle(p, c, r); }, s);
+  Raster(
+      c.x - r, c.y - r, c.x + r, c.y + r, [&](Vec2 p) { return SdCircle(p, c, r); }, s);
 }
 
 void Painter::StrokeCircle(Vec2 c, float r, float t, Color col) {
   const float o = r + t / 2;
-  Raster(c.x - o, c.y - o, c.x + o, c.y + o,
-         [&](Vec2 p) { return std::fabs(SdCircle(p, c, r)) - t / 2; }, [&](Vec2) { return col; });
+  Raster(
+      c.x - o, c.y - o, c.x + o, c.y + o, [&](Vec2 p) { return std::fabs(SdCircle(p, c, r)) - t / 2; },
+      [&](Vec2) { return col; });
 }
 
 void Painter::FillEllipse(Vec2 c, Vec2 r, Color col) {
@@ -131,7 +128,8 @@ void Painter::FillEllipse(Vec2 c, Vec2 r, Color col) {
 }
 void Painter::FillEllipse(Vec2 c, Vec2 r, const Shader& s) {
   if (r.x <= 0 || r.y <= 0) return;
-  Raster(c.x - r.x, c.y - r.y, c.x + r.x, c.y + r.y, [&](Vec2 p) { return SdEllipse(p, c, r); }, s);
+  Raster(
+      c.x - r.x, c.y - r.y, c.x + r.x, c.y + r.y, [&](Vec2 p) { return SdEllipse(p, c, r); }, s);
 }
 
 void Painter::FillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
@@ -141,16 +139,17 @@ void Painter::FillRoundedRect(float x, float y, float w, float h, float radius, 
   if (w <= 0 || h <= 0) return;
   const Vec2 half{w / 2, h / 2}, centre{x + w / 2, y + h / 2};
   const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-  Raster(x, y, x + w, y + h, [&](Vec2 p) { return SdRoundBox(p, centre, half, r); }, s);
+  Raster(
+      x, y, x + w, y + h, [&](Vec2 p) { return SdRoundBox(p, centre, half, r); }, s);
 }
 
 void Painter::StrokeRoundedRect(float x, float y, float w, float h, float radius, float t, Color c) {
   if (w <= 0 || h <= 0) return;
   const Vec2 half{w / 2, h / 2}, centre{x + w / 2, y + h / 2};
   const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-  Raster(x - t, y - t, x + w + t, y + h + t,
-         [&](Vec2 p) { return std::fabs(SdRoundBox(p, centre, half, r)) - t / 2; },
-         [&](Vec2) { return c; });
+  Raster(
+      x - t, y - t, x + w + t, y + h + t,
+      [&](Vec2 p) { return std::fabs(SdRoundBox(p, centre, half, r)) - t / 2; }, [&](Vec2) { return c; });
 }
 
 void Painter::FillPolygon(std::span<const Vec2> pts, Color c) {
@@ -160,7 +159,8 @@ void Painter::FillPolygon(std::span<const Vec2> pts, const Shader& s) {
   if (pts.size() < 3) return;
   float x0, y0, x1, y1;
   PointBounds(pts, x0, y0, x1, y1);
-  Raster(x0, y0, x1, y1, [&](Vec2 p) { return SdPolygon(p, pts); }, s);
+  Raster(
+      x0, y0, x1, y1, [&](Vec2 p) { return SdPolygon(p, pts); }, s);
 }
 
 void Painter::StrokePolygon(std::span<const Vec2> pts, float t, Color c, bool closed) {
@@ -169,18 +169,20 @@ void Painter::StrokePolygon(std::span<const Vec2> pts, float t, Color c, bool cl
   PointBounds(pts, x0, y0, x1, y1);
   const size_t edges = closed ? pts.size() : pts.size() - 1;
   // One pass over the union of the edges, so joints are not painted twice.
-  Raster(x0 - t, y0 - t, x1 + t, y1 + t,
-         [&](Vec2 p) {
-           float d = 1e30f;
-           for (size_t i = 0; i < edges; ++i) d = std::min(d, SdSegment(p, pts[i], pts[(i + 1) % pts.size()]));
-           return d - t / 2;
-         },
-         [&](Vec2) { return c; });
+  Raster(
+      x0 - t, y0 - t, x1 + t, y1 + t,
+      [&](Vec2 p) {
+        float d = 1e30f;
+        for (size_t i = 0; i < edges; ++i) d = std::min(d, SdSegment(p, pts[i], pts[(i + 1) % pts.size()]));
+        return d - t / 2;
+      },
+      [&](Vec2) { return c; });
 }
 
 void Painter::Line(Vec2 a, Vec2 b, float t, Color c) {
-  Raster(std::min(a.x, b.x) - t, std::min(a.y, b.y) - t, std::max(a.x, b.x) + t, std::max(a.y, b.y) + t,
-         [&](Vec2 p) { return SdSegment(p, a, b) - t / 2; }, [&](Vec2) { return c; });
+  Raster(
+      std::min(a.x, b.x) - t, std::min(a.y, b.y) - t, std::max(a.x, b.x) + t, std::max(a.y, b.y) + t,
+      [&](Vec2 p) { return SdSegment(p, a, b) - t / 2; }, [&](Vec2) { return c; });
 }
 
 void Painter::VerticalGradient(float x, float y, float w, float h, Color bottom, Color top) {
@@ -242,7 +244,10 @@ void Painter::Outline(float thickness, Color c) {
   // fully opaque is 255, "half covered or more" 128 and up.
   auto alpha = [this](size_t i) { return px_[i].a; };
   const int reach = static_cast<int>(std::ceil(thickness + 1));
-  struct Offset { int dx, dy; float dist; };
+  struct Offset {
+    int dx, dy;
+    float dist;
+  };
   std::vector<Offset> disk;
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx) {
@@ -287,7 +292,8 @@ void Painter::DropShadow(Vec2 offset, float blur, Color c) {
       const int n = horizontal ? width_ : height_, lines = horizontal ? height_ : width_;
       for (int l = 0; l < lines; ++l) {
         auto at = [&](int k) -> float& {
-          return horizontal ? mask[static_cast<size_t>(k + l * width_)] : mask[static_cast<size_t>(l + k * width_)];
+          return horizontal ? mask[static_cast<size_t>(k + l * width_)]
+                            : mask[static_cast<size_t>(l + k * width_)];
         };
         for (int k = 0; k < n; ++k) line[static_cast<size_t>(k)] = at(k);
         float sum = 0;
@@ -311,8 +317,8 @@ void Painter::DropShadow(Vec2 offset, float blur, Color c) {
 TexturePtr Painter::ToTexture() const { return Texture::FromPixels32(width_, height_, px_); }
 
 SpritePtr Painter::ToSprite(float pixelsPerUnit, Vec2 pivot) const {
-  return Sprite::Create(ToTexture(), Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)},
-                        pivot, pixelsPerUnit);
+  return Sprite::Create(ToTexture(), Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)}, pivot,
+                        pixelsPerUnit);
 }
 
 }  // namespace hf

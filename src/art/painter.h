@@ -34,8 +34,8 @@ class Painter {
   // Pixel-array order x + y * width, row 0 at the bottom (the texture's order).
   const std::vector<Color32>& pixels() const { return px_; }
   std::vector<Color32>& pixels() { return px_; }
-  Color32 Get(int x, int y) const;   // outside: transparent
-  void Set(int x, int y, Color32 c); // outside: ignored
+  Color32 Get(int x, int y) const;    // outside: transparent
+  void Set(int x, int y, Color32 c);  // outside: ignored
   // Lays `c` over pixel (x, y) with `coverage` (0..1) of its alpha.
   void Blend(int x, int y, Color c, float coverage = 1);
   void Clear(Color c = Color::Clear());

@@ -32,17 +32,15 @@ AudioClipPtr SoundBank::Bgm1() {
     // 8 bars of 4 beats at 150 beats a minute (12.8 s), eighth-note steps: C G Am F | C G F G.
     StepSequencer seq(150, 32, 2);
     Voice lead{Waveform::Square, 0.20f, {0.01f, 0.12f, 0.55f, 0.08f}, 5.5f, 8.0f, 0.0f, 0.55f};
-    seq.AddTrack(lead, {72, H, 76, 79, 84, H, 79, 76,   74, H, 79, H, 83, 81, 79, H,
-                        76, H, 72, 76, 81, H, 79, 76,   77, H, 76, 74, 72, H, R, R,
-                        72, 76, 79, 84, 83, H, 79, H,   81, H, 79, 77, 76, H, 74, H,
-                        77, 79, 81, H, 84, H, 81, 79,   79, H, H, H, 74, H, 71, H},
+    seq.AddTrack(lead, {72, H,  76, 79, 84, H,  79, 76, 74, H, 79, H,  83, 81, 79, H, 76, H, 72, 76, 81, H,
+                        79, 76, 77, H,  76, 74, 72, H,  R,  R, 72, 76, 79, 84, 83, H, 79, H, 81, H,  79, 77,
+                        76, H,  74, H,  77, 79, 81, H,  84, H, 81, 79, 79, H,  H,  H, 74, H, 71, H},
                  0.85f);
     // The same line an octave down, softly, for body.
     Voice leadLow{Waveform::Triangle, 0.10f, {0.01f, 0.12f, 0.6f, 0.08f}};
-    seq.AddTrack(leadLow, {72, H, 76, 79, 84, H, 79, 76,   74, H, 79, H, 83, 81, 79, H,
-                           76, H, 72, 76, 81, H, 79, 76,   77, H, 76, 74, 72, H, R, R,
-                           72, 76, 79, 84, 83, H, 79, H,   81, H, 79, 77, 76, H, 74, H,
-                           77, 79, 81, H, 84, H, 81, 79,   79, H, H, H, 74, H, 71, H},
+    seq.AddTrack(leadLow, {72, H,  76, 79, 84, H,  79, 76, 74, H, 79, H,  83, 81, 79, H, 76, H, 72, 76, 81, H,
+                           79, 76, 77, H,  76, 74, 72, H,  R,  R, 72, 76, 79, 84, 83, H, 79, H, 81, H,  79, 77,
+                           76, H,  74, H,  77, 79, 81, H,  84, H, 81, 79, 79, H,  H,  H, 74, H, 71, H},
                  0.85f, -12);
     Voice bass{Waveform::Triangle, 0.42f, {0.004f, 0.15f, 0.45f, 0.05f}, 0, 0, 0, 0.8f};
     const int roots[8] = {48, 43, 45, 41, 48, 43, 41, 43};
@@ -77,10 +75,10 @@ AudioClipPtr SoundBank::Bgm0() {
     // The menu's tune: calmer than the battle's, 8 bars of 4 beats at 100 beats a minute (19.2 s),
     // eighth-note steps: F C Dm Bb | F C Bb C, a music-box lead over a soft pad and a walking bass.
     StepSequencer seq(100, 32, 2);
-    const std::vector<int> melody{77, H, 81, H, 84, H, 81, 79,   76, H, 79, H, 84, H, 79, H,
-                                  74, H, 77, 81, 86, H, 84, 81,  82, H, 81, 79, 77, H, R, R,
-                                  77, 79, 81, H, 84, H, 81, H,   79, H, 76, 79, 84, H, 79, H,
-                                  82, H, 81, 79, 77, H, 74, H,   76, H, H, H, 72, H, R, R};
+    const std::vector<int> melody{77, H,  81, H,  84, H, 81, 79, 76, H, 79, H,  84, H, 79, H,
+                                  74, H,  77, 81, 86, H, 84, 81, 82, H, 81, 79, 77, H, R,  R,
+                                  77, 79, 81, H,  84, H, 81, H,  79, H, 76, 79, 84, H, 79, H,
+                                  82, H,  81, 79, 77, H, 74, H,  76, H, H,  H,  72, H, R,  R};
     Voice bell{Waveform::Sine, 0.22f, {0.004f, 0.35f, 0.25f, 0.3f}, 4.5f, 6.0f};
     seq.AddTrack(bell, melody, 0.9f);
     Voice shimmer{Waveform::Triangle, 0.06f, {0.004f, 0.2f, 0.2f, 0.25f}};
@@ -297,17 +295,19 @@ AudioClipPtr SoundBank::Lose() {
 
 AudioClipPtr SoundBank::ByName(std::string_view cue) {
   static const std::pair<const char*, AudioClipPtr (*)()> table[] = {
-      {"bgm0", Bgm0},   {"bgm1", Bgm1},   {"click1", Click1},       {"click2", Click2}, {"switch", Switch}, {"error", Error},
-      {"buff", Buff},   {"plane", Plane},         {"openfire1", OpenFire1}, {"boom1", Boom1},
-      {"hit", Hit},     {"bubble", Bubble},       {"win", Win},       {"lose", Lose}};
+      {"bgm0", Bgm0},     {"bgm1", Bgm1},     {"click1", Click1},
+      {"click2", Click2}, {"switch", Switch}, {"error", Error},
+      {"buff", Buff},     {"plane", Plane},   {"openfire1", OpenFire1},
+      {"boom1", Boom1},   {"hit", Hit},       {"bubble", Bubble},
+      {"win", Win},       {"lose", Lose}};
   for (auto& [name, make] : table)
     if (cue == name) return make();
   return nullptr;
 }
 
 const std::vector<std::string>& SoundBank::CueNames() {
-  static const std::vector<std::string> names{"bgm0", "bgm1", "click1", "click2", "switch", "error", "buff", "plane",
-                                              "openfire1", "boom1", "hit", "bubble", "win", "lose"};
+  static const std::vector<std::string> names{"bgm0",  "bgm1",      "click1", "click2", "switch", "error", "buff",
+                                              "plane", "openfire1", "boom1",  "hit",    "bubble", "win",   "lose"};
   return names;
 }
 

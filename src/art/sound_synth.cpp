@@ -155,7 +155,9 @@ float Envelope::At(float t, float held) const {
 }
 
 SoundSynth::SoundSynth(float seconds, int sampleRate, bool loops)
-    : SoundSynth(static_cast<size_t>(std::lround(std::max(0.0f, seconds) * static_cast<float>(std::max(sampleRate, 1)))), sampleRate, loops) {}
+    : SoundSynth(static_cast<size_t>(
+                     std::lround(std::max(0.0f, seconds) * static_cast<float>(std::max(sampleRate, 1)))),
+                 sampleRate, loops) {}
 
 SoundSynth::SoundSynth(size_t samples, int sampleRate, bool loops)
     : rate_(std::max(sampleRate, 1)), loops_(loops), s_(samples, 0.0f) {}
@@ -213,10 +215,18 @@ void SoundSynth::Chirp(float start, float held, float hz0, float hz1, const Voic
     const bool det = v.detuneCents > 0;
     const double ir = 1.0 / rate_;
     switch (v.wave) {
-      case Waveform::Sine: RenderBlockFor<Waveform::Sine>(det, st, scratch, count, g0, dg, sweepStep, wobble, ir, detune, coef); break;
-      case Waveform::Square: RenderBlockFor<Waveform::Square>(det, st, scratch, count, g0, dg, sweepStep, wobble, ir, detune, coef); break;
-      case Waveform::Triangle: RenderBlockFor<Waveform::Triangle>(det, st, scratch, count, g0, dg, sweepStep, wobble, ir, detune, coef); break;
-      case Waveform::Saw: RenderBlockFor<Waveform::Saw>(det, st, scratch, count, g0, dg, sweepStep, wobble, ir, detune, coef); break;
+      case Waveform::Sine:
+        RenderBlockFor<Waveform::Sine>(det, st, scratch, count, g0, dg, sweepStep, wobble, ir, detune, coef);
+        break;
+      case Waveform::Square:
+        RenderBlockFor<Waveform::Square>(det, st, scratch, count, g0, dg, sweepStep, wobble, ir, detune, coef);
+        break;
+      case Waveform::Triangle:
+        RenderBlockFor<Waveform::Triangle>(det, st, scratch, count, g0, dg, sweepStep, wobble, ir, detune, coef);
+        break;
+      case Waveform::Saw:
+        RenderBlockFor<Waveform::Saw>(det, st, scratch, count, g0, dg, sweepStep, wobble, ir, detune, coef);
+        break;
     }
     long j = loops_ ? Wrap(first + k0) : first + k0;
     for (long k = 0; k < count; ++k) {
@@ -322,6 +332,8 @@ void SoundSynth::Normalize(float peak) {
   for (float& v : s_) v *= k;
 }
 
-AudioClipPtr SoundSynth::ToClip(std::string name) const { return AudioClip::FromSamples(std::move(name), s_, rate_); }
+AudioClipPtr SoundSynth::ToClip(std::string name) const {
+  return AudioClip::FromSamples(std::move(name), s_, rate_);
+}
 
 }  // namespace hf

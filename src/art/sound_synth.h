@@ -31,10 +31,10 @@ struct Voice {
   Waveform wave = Waveform::Sine;
   float gain = 0.5f;
   Envelope env;
-  float vibratoHz = 0;        // pitch wobble rate
-  float vibratoCents = 0;     // and depth
-  float detuneCents = 0;      // > 0: a second oscillator this far sharp, for a fuller sound
-  float brightness = 1;       // 0..1: 1 the raw wave, lower rolls off the top (one-pole low-pass)
+  float vibratoHz = 0;     // pitch wobble rate
+  float vibratoCents = 0;  // and depth
+  float detuneCents = 0;   // > 0: a second oscillator this far sharp, for a fuller sound
+  float brightness = 1;    // 0..1: 1 the raw wave, lower rolls off the top (one-pole low-pass)
 };
 
 class SoundSynth {
@@ -60,8 +60,8 @@ class SoundSynth {
   void Chirp(float start, float held, float hz0, float hz1, const Voice& v);
   // White noise through a band from `lowHz` to `highHz` (0: open on that side); the top of the band
   // slides to `highHzEnd` over the note when that is above 0 (a closing or opening filter).
-  void Noise(float start, float held, float gain, const Envelope& env, uint32_t seed, float lowHz,
-             float highHz, float highHzEnd = 0);
+  void Noise(float start, float held, float gain, const Envelope& env, uint32_t seed, float lowHz, float highHz,
+             float highHzEnd = 0);
   // Adds `other` (same rate) starting at `start`, scaled by `gain`.
   void Mix(const SoundSynth& other, float start, float gain = 1);
 

@@ -35,8 +35,8 @@ struct Waves {
       int fx = f(rng), fy = f(rng);
       if (fx == 0 && fy == 0) fx = 1;
       const size_t multiple = i / 2 + 1;  // the waves go in pairs of one whole-number frequency
-      w[i] = {static_cast<float>(fx) * static_cast<float>(multiple), static_cast<float>(fy) * static_cast<float>(multiple),
-              ph(rng), 1.0f / static_cast<float>(i + 1)};
+      w[i] = {static_cast<float>(fx) * static_cast<float>(multiple),
+              static_cast<float>(fy) * static_cast<float>(multiple), ph(rng), 1.0f / static_cast<float>(i + 1)};
     }
   }
   // About -1..1.

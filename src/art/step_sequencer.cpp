@@ -8,7 +8,9 @@
 namespace hf {
 
 StepSequencer::StepSequencer(float bpm, int beats, int stepsPerBeat, int sampleRate)
-    : bpm_(std::max(bpm, 1.0f)), beats_(std::max(beats, 1)), stepsPerBeat_(std::max(stepsPerBeat, 1)),
+    : bpm_(std::max(bpm, 1.0f)),
+      beats_(std::max(beats, 1)),
+      stepsPerBeat_(std::max(stepsPerBeat, 1)),
       rate_(std::max(sampleRate, 1)) {}
 
 size_t StepSequencer::samples() const {

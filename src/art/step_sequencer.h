@@ -23,7 +23,7 @@ class StepSequencer {
   void AddDrums(Drum drum, std::string pattern, float gain);
 
   int totalSteps() const { return beats_ * stepsPerBeat_; }
-  size_t samples() const;      // the bar's exact length in samples
+  size_t samples() const;  // the bar's exact length in samples
   float stepSeconds() const { return 60.0f / bpm_ / stepsPerBeat_; }
 
   // The bar, as a looping buffer.

@@ -17,7 +17,8 @@ float Smooth(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 }  // namespace
 
 float ValueNoise::Lattice(int x, int y) const {
-  const uint32_t h = Mix(static_cast<uint32_t>(x) * 0x8da6b343U ^ Mix(static_cast<uint32_t>(y) * 0xd8163841U ^ seed_));
+  const uint32_t h =
+      Mix(static_cast<uint32_t>(x) * 0x8da6b343U ^ Mix(static_cast<uint32_t>(y) * 0xd8163841U ^ seed_));
   return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
 }
 

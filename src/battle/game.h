@@ -21,10 +21,10 @@ class Game : public Component {
   static inline Ref<Game> instance;
 
   // Scene data.
-  std::vector<Ref<GameObject>> grounds;   // grounds[m] is the ground of map m
-  Ref<Transform> player;                  // the human's tank
+  std::vector<Ref<GameObject>> grounds;  // grounds[m] is the ground of map m
+  Ref<Transform> player;                 // the human's tank
   bool isWin = false;
-  std::vector<Ref<Button>> buffButtons;   // [0] is the triple shot; each has a Text child: its count
+  std::vector<Ref<Button>> buffButtons;  // [0] is the triple shot; each has a Text child: its count
   Ref<Text> score_text;
 
   void OnCreate() override;
@@ -43,11 +43,11 @@ class Game : public Component {
 
   // A hot-seat battle: several people, each with a tank, buff counts and a score of their own.
   struct Person {
-    int number = 0;                // 1 to 4: "Player 2" is number 2
+    int number = 0;  // 1 to 4: "Player 2" is number 2
     Ref<Tank> tank;
-    int layer = 0;                 // the side the person plays
+    int layer = 0;  // the side the person plays
     int score = 0;
-    std::vector<int> buffCounts;   // one per buff button, what the buttons show in their turn
+    std::vector<int> buffCounts;  // one per buff button, what the buttons show in their turn
   };
   bool hotseat() const { return !people_.empty(); }
   const std::vector<Person>& people() const { return people_; }

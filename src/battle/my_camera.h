@@ -35,7 +35,7 @@ class MyCamera : public Component {
 
  private:
   Ref<Camera> cam;
-  Ref<Transform> Player;               // what is followed: the tank in turn or the first shell
+  Ref<Transform> Player;  // what is followed: the tank in turn or the first shell
   Vec3 targetPosition{0, 0, 0};
   bool isSmooth = false;
   bool isScaleView = false;

@@ -99,8 +99,8 @@ void Player::CountGuidelines() {
   const int n = points.childCount() < 10 ? points.childCount() : 10;
   for (int i = 0; i < n; ++i) {
     float t = 0.05f * static_cast<float>(i);
-    points.GetChild(i)->SetPosition(Vec3{m.x + t * u * std::cos(theta),
-                                         m.y + t * u * std::sin(theta) + t * (t * (g * 0.5f)), 0});
+    points.GetChild(i)->SetPosition(
+        Vec3{m.x + t * u * std::cos(theta), m.y + t * u * std::sin(theta) + t * (t * (g * 0.5f)), 0});
   }
 }
 

@@ -11,7 +11,7 @@ class Player : public Tank {
  public:
   // Scene data.
   Ref<Joystick> joystick;
-  Ref<GameObject> Guidelines;          // children 0..9 are the guide points
+  Ref<GameObject> Guidelines;  // children 0..9 are the guide points
 
   void OnStart() override;
   void OnFrame() override;
@@ -33,7 +33,7 @@ class Player : public Tank {
   // Tab toggles the overview.
   void CheckKeys();
 
-  float theta = 0;                     // gun elevation, radians, pivot to muzzle
+  float theta = 0;  // gun elevation, radians, pivot to muzzle
 };
 
 }  // namespace hf

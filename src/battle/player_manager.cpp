@@ -46,7 +46,8 @@ Standing StandingOf(const GameObject& o, nlohmann::json& tanks) {
   const auto* body = o.GetComponent<Rigidbody2D>();
   const Vec3 p = o.transform().position();
   Standing s;
-  s.grounded = static_cast<bool>(Physics2D::Raycast(p.xy(), Vec2{0, -1}, kStandingReach, Layers::GetMask({"Ground"})));
+  s.grounded =
+      static_cast<bool>(Physics2D::Raycast(p.xy(), Vec2{0, -1}, kStandingReach, Layers::GetMask({"Ground"})));
   s.moving = body && body->velocity().Length() > PlayerManager::kAtRestSpeed;
   tanks.push_back({{"tank", tank ? tank->rosterIndex : -1},
                    {"layer", Layers::LayerToName(o.layer)},

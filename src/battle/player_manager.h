@@ -16,10 +16,10 @@ class PlayerManager : public Component {
   static inline Ref<PlayerManager> instance;
 
   // Scene data.
-  Ref<GameObject> player;              // the human's tank, already in the scene
-  std::vector<TemplateRef> firends;    // ally templates, used first to last
-  std::vector<TemplateRef> enemys;     // enemy templates, used first to last
-  TemplateRef plane;                   // the air-drop plane
+  Ref<GameObject> player;            // the human's tank, already in the scene
+  std::vector<TemplateRef> firends;  // ally templates, used first to last
+  std::vector<TemplateRef> enemys;   // enemy templates, used first to last
+  TemplateRef plane;                 // the air-drop plane
   // Hot-seat battles: the enemy and ally places played by people, used as the two lists above.
   std::vector<TemplateRef> personEnemys;
   std::vector<TemplateRef> personFirends;
@@ -65,9 +65,9 @@ class PlayerManager : public Component {
   // An entry that takes no more turns: its object is gone, or it is a wreck about to go.
   static bool Gone(const Ref<GameObject>& entry);
 
-  int round_ = 0;                       // round starts so far: the number of the next round
-  std::vector<Ref<GameObject>> players; // turn order; destroyed entries stay until a round lands on them
-  int playerNum_ = 0;                   // the modulus of the turn order
+  int round_ = 0;                        // round starts so far: the number of the next round
+  std::vector<Ref<GameObject>> players;  // turn order; destroyed entries stay until a round lands on them
+  int playerNum_ = 0;                    // the modulus of the turn order
   int pendingRounds_ = 0;
   std::vector<Ref<GameObject>> settling_;  // still falling at the first standing report
   int lateChecks_ = 0;

@@ -95,9 +95,12 @@ void Robot::CountAngle(Vec3 aim) {
     YThanAim = 7;
     SetBulletBuff(1);
   }
-  if (r > 0.4f && r <= 0.6f) SetBulletBuff(2);
-  else if (r > 0.6f && r <= 0.8f) SetBulletBuff(3);
-  else if (r > 0.8f) SetBulletBuff(4);
+  if (r > 0.4f && r <= 0.6f)
+    SetBulletBuff(2);
+  else if (r > 0.6f && r <= 0.8f)
+    SetBulletBuff(3);
+  else if (r > 0.8f)
+    SetBulletBuff(4);
 
   const float g = std::fabs(Physics2D::gravity().y);
   const Vec3 from = muzzle ? muzzle->position() : transform()->position();

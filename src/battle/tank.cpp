@@ -161,8 +161,8 @@ void Tank::NoteFall() const {
   const Vec3 p = transform()->position();
   const bool overGround =
       static_cast<bool>(Physics2D::Raycast(Vec2{p.x, 50}, Vec2{0, -1}, 100, Layers::GetMask({"Ground"})));
-  Events::Emit("fell", {{"tank", rosterIndex}, {"x", p.x}, {"y", p.y}, {"health", health},
-                        {"overGround", overGround}});
+  Events::Emit("fell",
+               {{"tank", rosterIndex}, {"x", p.x}, {"y", p.y}, {"health", health}, {"overGround", overGround}});
 }
 
 void Tank::OnDestroyed() {
@@ -302,8 +302,10 @@ void Tank::OpenFire() {
     if (b == 1) {
       count = 3;
     } else if (b >= 2) {
-      if (static_cast<size_t>(b - 2) < skills.size() && skills[b - 2]) shell = skills[b - 2];
-      else Debug::Log("no special shell for buff " + std::to_string(b));
+      if (static_cast<size_t>(b - 2) < skills.size() && skills[b - 2])
+        shell = skills[b - 2];
+      else
+        Debug::Log("no special shell for buff " + std::to_string(b));
     }
   }
 
@@ -320,7 +322,8 @@ void Tank::OpenFire() {
       t.SetRotation(t.rotation() * Quat::AngleAxis(a, Vec3{0, 0, -1}));
       copy->layer = gameObject()->layer;
       Vec3 right = t.right();
-      if (auto* body = copy->GetComponent<Rigidbody2D>()) body->SetVelocity(Vec2{right.x * power, right.y * power});
+      if (auto* body = copy->GetComponent<Rigidbody2D>())
+        body->SetVelocity(Vec2{right.x * power, right.y * power});
       if (auto* bullet = copy->GetComponent<Bullet>()) bullet->velocity = right * power;
       if (k == 0) {
         first = copy;
@@ -330,8 +333,8 @@ void Tank::OpenFire() {
   } else {
     Debug::Log("tank " + gameObject()->name + " has no shell template");
   }
-  nlohmann::json shot = {{"tank", rosterIndex}, {"count", count}, {"shell", kind}, {"power", power},
-                         {"x", mouth.x}, {"y", mouth.y}};
+  nlohmann::json shot = {{"tank", rosterIndex}, {"count", count}, {"shell", kind},
+                         {"power", power},      {"x", mouth.x},   {"y", mouth.y}};
   if (person > 0) shot["person"] = person;
   Events::Emit("shot", shot);
 

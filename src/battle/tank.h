@@ -20,18 +20,18 @@ class Collider;
 class Tank : public Component, public KindRoster<Tank> {
  public:
   // Scene data.
-  TemplateRef bulletPrefab;             // the ordinary shell
-  std::vector<TemplateRef> skills;      // special shells: skills[b - 2] for buff b >= 2
+  TemplateRef bulletPrefab;         // the ordinary shell
+  std::vector<TemplateRef> skills;  // special shells: skills[b - 2] for buff b >= 2
   TemplateRef openFireSmokePrefab;
   TemplateRef boomSmokePrefab;
-  Ref<Image> hb_img;                    // health bar frame (shown/hidden as a whole)
-  Ref<Image> h_img;                     // health bar fill
-  Ref<Image> powerBar;                  // power bar fill; may be absent
-  Ref<Image> eb_img;                    // energy bar frame
-  Ref<Image> e_img;                     // energy bar fill
-  Ref<Image> mp_img;                    // magic bar frame
-  Ref<Image> m_img;                     // magic bar fill
-  std::vector<Ref<Image>> buff_imgs;    // buff_imgs[b - 1] shown while buff b is queued
+  Ref<Image> hb_img;                  // health bar frame (shown/hidden as a whole)
+  Ref<Image> h_img;                   // health bar fill
+  Ref<Image> powerBar;                // power bar fill; may be absent
+  Ref<Image> eb_img;                  // energy bar frame
+  Ref<Image> e_img;                   // energy bar fill
+  Ref<Image> mp_img;                  // magic bar frame
+  Ref<Image> m_img;                   // magic bar fill
+  std::vector<Ref<Image>> buff_imgs;  // buff_imgs[b - 1] shown while buff b is queued
 
   // Roster index at creation (0 the human, then the computer tanks in creation order); names
   // the tank in the event log.
@@ -99,15 +99,15 @@ class Tank : public Component, public KindRoster<Tank> {
   void TankFrame();
 
   // Values marked "first frame" are zero until TankStart sets them.
-  int playerType = 0;                   // 0 the human, 1 the computer
-  float maxPower = 0;                   // first frame: 20
+  int playerType = 0;  // 0 the human, 1 the computer
+  float maxPower = 0;  // first frame: 20
   float power = 0;
-  Vec2 hv{0, 0};                        // x: driving input -1..+1
-  float axisY = 0;                      // gun turn this frame, x 0.3 degrees
-  int fx = 0;                            // first frame: +1 facing right, -1 facing left
-  Ref<Transform> gun;                   // child 1 of the tank
-  Ref<Transform> gunTurnPoint;          // child 0 of the gun
-  Ref<Transform> muzzle;                // child 1 of the gun
+  Vec2 hv{0, 0};                // x: driving input -1..+1
+  float axisY = 0;              // gun turn this frame, x 0.3 degrees
+  int fx = 0;                   // first frame: +1 facing right, -1 facing left
+  Ref<Transform> gun;           // child 1 of the tank
+  Ref<Transform> gunTurnPoint;  // child 0 of the gun
+  Ref<Transform> muzzle;        // child 1 of the gun
   bool canAction = false;
 
  private:
@@ -122,14 +122,14 @@ class Tank : public Component, public KindRoster<Tank> {
   void Boom();
   bool wrecked_ = false;
 
-  float speed = 0;                      // first frame: 2
-  float pwoerAdd = 0;                   // creation: 10; its sign is the charge's direction
+  float speed = 0;     // first frame: 2
+  float pwoerAdd = 0;  // creation: 10; its sign is the charge's direction
   std::vector<int> bulletBuffs;
-  int health = 0;                       // first frame: 100
+  int health = 0;  // first frame: 100
   int maxHealth = 0;
-  float energy = 0;                     // first frame: 100; driving uses 50 per second
+  float energy = 0;  // first frame: 100; driving uses 50 per second
   float maxEnergy = 0;
-  float magic = 0;                      // first frame: 100; pays for shell buffs
+  float magic = 0;  // first frame: 100; pays for shell buffs
   float maxMagic = 0;
 };
 

@@ -16,9 +16,9 @@ class AudioManager : public Component {
   static inline Ref<AudioManager> instance;
 
   // Scene data.
-  Ref<Slider> slider;         // the volume control read by SetVolume
+  Ref<Slider> slider;  // the volume control read by SetVolume
  private:
-  bool haveSound = true;      // the sound switch
+  bool haveSound = true;  // the sound switch
  public:
   std::vector<Sound> sounds;  // the cue records, in order; each gets a child Sound_<name>
 

@@ -68,7 +68,8 @@ void Begin::OpenInfo() {
 void Begin::OpenUser() {
   PlayCue("click1");
   Show(user_panel, true);
-  if (maxScore_text) maxScore_text->text = Texts::Get("best_score") + std::to_string(DataManager::instance->GetMaxScore());
+  if (maxScore_text)
+    maxScore_text->text = Texts::Get("best_score") + std::to_string(DataManager::instance->GetMaxScore());
 }
 
 void Begin::SetSound() {

@@ -20,14 +20,14 @@ class Begin : public Component {
   Ref<GameObject> info_panel;
   Ref<GameObject> user_panel;
   Ref<GameObject> wait_panel;
-  Ref<GameObject> map_panel;               // its buttons call StartGame with a ground index
-  Ref<GameObject> hotseat_panel;           // several people on this device: its own start
+  Ref<GameObject> map_panel;      // its buttons call StartGame with a ground index
+  Ref<GameObject> hotseat_panel;  // several people on this device: its own start
   Ref<Text> wait_info;
   Ref<Text> maxScore_text;
 
-  static constexpr float kBannerDelay = 5.0f;   // seconds after the menu opens
-  static constexpr float kStepWait = 0.5f;      // between the dots of the waiting routine
-  static constexpr float kFoundWait = 2.0f;     // the "match found" text before the battle loads
+  static constexpr float kBannerDelay = 5.0f;  // seconds after the menu opens
+  static constexpr float kStepWait = 0.5f;     // between the dots of the waiting routine
+  static constexpr float kFoundWait = 2.0f;    // the "match found" text before the battle loads
 
   // Opening steps: the sound control that matches the switch, and a banner 5 s later.
   void OnStart() override;

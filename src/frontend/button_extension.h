@@ -9,13 +9,13 @@ namespace hf {
 class ButtonExtension : public Component {
  public:
   // Scene data.
-  float pressDurationTime = 0;         // seconds of hold before onPress starts
-  bool responseOnceByPress = false;    // true: onPress once per hold; false: every frame of it
+  float pressDurationTime = 0;       // seconds of hold before onPress starts
+  bool responseOnceByPress = false;  // true: onPress once per hold; false: every frame of it
   float doubleClickIntervalTime = 0.5f;
-  Event onDoubleClick;                 // window closed with two or more clicks
-  Event onPress;                       // held past pressDurationTime
-  Event onExitPress;                   // every release
-  Event onClick;                       // window closed with exactly one click
+  Event onDoubleClick;  // window closed with two or more clicks
+  Event onPress;        // held past pressDurationTime
+  Event onExitPress;    // every release
+  Event onClick;        // window closed with exactly one click
 
   // Binds itself to the pointer events of the Widget on its own object.
   void OnCreate() override;

@@ -11,12 +11,12 @@ class AudioClip;
 class AudioSource;
 
 struct Sound {
-  std::string name;                  // the key the cue is played and stopped by
-  std::shared_ptr<AudioClip> clip;   // the sound itself
-  float volume = 1;                  // 0..1
-  float pitch = 0.7f;                // 1 = the clip's own pitch
+  std::string name;                 // the key the cue is played and stopped by
+  std::shared_ptr<AudioClip> clip;  // the sound itself
+  float volume = 1;                 // 0..1
+  float pitch = 0.7f;               // 1 = the clip's own pitch
   bool isLoop = false;
-  bool is3D = false;                 // positional (spatial blend 1) or plain (0)
+  bool is3D = false;  // positional (spatial blend 1) or plain (0)
 
   // Gives the cue its source and hands the source the clip.
   void SetUpSound(AudioSource* source);

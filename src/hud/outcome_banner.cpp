@@ -32,7 +32,8 @@ void OutcomeBanner::OnLateFrame() {
   won_ = !enemies;
   // Several people: no side is "ours", so the banner names who won.
   const bool people = Game::instance && Game::instance->hotseat();
-  label.Set(people ? PersonNames::Winners(Game::instance->Winners(won_)) : Texts::Get(won_ ? "victory" : "defeat"));
+  label.Set(people ? PersonNames::Winners(Game::instance->Winners(won_))
+                   : Texts::Get(won_ ? "victory" : "defeat"));
   if (people) {
     label.text->fontSize = kPeopleSize;
     if (label.shadow) label.shadow->fontSize = kPeopleSize;

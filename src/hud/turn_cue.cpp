@@ -23,7 +23,9 @@ void TurnCue::OnLateFrame() {
     const bool human = now->GetPlayerType() == 0;
     // In a hot-seat battle every person is "you": the banner names whose turn it is.
     bannerText.Set(now->person > 0 ? PersonNames::Name(now->person)
-                                   : Texts::Get(human ? "your_turn" : BattleWatch::IsEnemy(*now) ? "turn_of" : "ally_turn"));
+                                   : Texts::Get(human                        ? "your_turn"
+                                                : BattleWatch::IsEnemy(*now) ? "turn_of"
+                                                                             : "ally_turn"));
     if (banner)
       banner->color = human                        ? Color{1, 0.78f, 0.2f, 1}
                       : BattleWatch::IsEnemy(*now) ? Color{0.9f, 0.3f, 0.25f, 1}

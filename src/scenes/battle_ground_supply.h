@@ -14,7 +14,7 @@ namespace hf {
 class BattleGroundSupply {
  public:
   struct Ground {
-    TexturePtr picture;                              // in line with start, for one ground alone
+    TexturePtr picture;  // in line with start, for one ground alone
     std::shared_ptr<const DestructibleStart> start;
   };
   // The picture for a battle on `look`, as painted (its tidied pixels made transparent). While an

@@ -2,11 +2,11 @@
 
 #include "art/battle_art.h"
 #include "art/hud_art.h"
-#include "frontend/scene_names.h"
 #include "frontend/data_manager.h"
+#include "frontend/scene_names.h"
 #include "frontend/texts.h"
-#include "hud/hand_over.h"
 #include "hud/aim_readout.h"
+#include "hud/hand_over.h"
 #include "hud/hit_numbers.h"
 #include "hud/outcome_banner.h"
 #include "hud/pause_menu.h"
@@ -72,11 +72,11 @@ void BuildHandOver(Runtime& rt, GameObject* hud) {
   Image* dim = W::AddDim(rt, control::kHandOverPanel, ui, 0.72f);
   W::MakeButton(dim, [handOver] { handOver->Dismiss(); });
   Transform* d = &dim->gameObject()->transform();
-  Image* plate =
-      W::AddImage(rt, "HandOverBanner", d, {0.5f, 0.5f}, {0, 40}, {720, 120}, HudArt::BannerPlate(Color{1, 1, 1, 1}));
+  Image* plate = W::AddImage(rt, "HandOverBanner", d, {0.5f, 0.5f}, {0, 40}, {720, 120},
+                             HudArt::BannerPlate(Color{1, 1, 1, 1}));
   plate->raycastTarget = false;
-  handOver->name = HudLabel::Make(rt, control::kHandOverName, &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 4},
-                                  {680, 110}, 72, Color::White());
+  handOver->name = HudLabel::Make(rt, control::kHandOverName, &plate->gameObject()->transform(), {0.5f, 0.5f},
+                                  {0, 4}, {680, 110}, 72, Color::White());
   handOver->hint = HudLabel::Make(rt, "HandOverHint", d, {0.5f, 0.5f}, {0, -90}, {1000, 50}, 36, Color::White());
   handOver->panel = dim->gameObject();
   handOver->plate = plate;

@@ -12,6 +12,7 @@
 #include "frontend/button_extension.h"
 #include "frontend/data_manager.h"
 #include "frontend/scene_names.h"
+#include "hud/pause_menu.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider2d.h"
@@ -24,14 +25,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/text.h"
-#include "hud/pause_menu.h"
 #include "scenes/battle_hud.h"
 #include "scenes/battle_templates.h"
 #include "scenes/ground_dressing.h"
 #include "scenes/overview_layout.h"
-#include "scenes/tank_spacing.h"
 #include "scenes/sound_cues.h"
 #include "scenes/spline_grounds.h"
+#include "scenes/tank_spacing.h"
 #include "terrain/destructible_sprite.h"
 
 namespace hf {
@@ -166,12 +166,12 @@ Controls BuildControls(Runtime& rt, Player* human) {
   Transform* ui = &root->transform();
 
   // Top left: home and overview.
-  Button* home = RoundButton(rt, control::kHomeButton, ui, Color{1.0f, 0.62f, 0.2f, 1}, BattleArt::IconHome(), Vec2{0, 1},
-                             Vec2{24, -20}, 84);
+  Button* home = RoundButton(rt, control::kHomeButton, ui, Color{1.0f, 0.62f, 0.2f, 1}, BattleArt::IconHome(),
+                             Vec2{0, 1}, Vec2{24, -20}, 84);
   // Leaving loses the battle, so the pause menu asks first.
   home->onClick.AddListener([] { PauseMenu::HomeControl(); });
-  Button* overview = RoundButton(rt, control::kOverviewButton, ui, Color{0.2f, 0.72f, 0.82f, 1}, BattleArt::IconOverview(),
-                                 Vec2{0, 1}, Vec2{124, -20}, 84);
+  Button* overview = RoundButton(rt, control::kOverviewButton, ui, Color{0.2f, 0.72f, 0.82f, 1},
+                                 BattleArt::IconOverview(), Vec2{0, 1}, Vec2{124, -20}, 84);
   overview->onClick.AddListener([] {
     if (Camera* cam = Camera::main())
       if (auto* follow = cam->gameObject()->GetComponent<MyCamera>()) follow->SetScaleView();

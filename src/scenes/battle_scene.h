@@ -12,10 +12,10 @@ namespace hf {
 class Runtime;
 
 struct BattleSceneValues {
-  static constexpr float kFieldHalfWidth = 20;        // the battlefield spans x -20..20
-  static constexpr float kGroundY = -3;               // centre of the ground strip (y -8..2)
-  static constexpr float kBoundX = 21.5f;             // "Bound" triggers, 1 unit wide
-  static constexpr float kDeadLineY = -10;            // "DeadLine" trigger, its top at y -9
+  static constexpr float kFieldHalfWidth = 20;  // the battlefield spans x -20..20
+  static constexpr float kGroundY = -3;         // centre of the ground strip (y -8..2)
+  static constexpr float kBoundX = 21.5f;       // "Bound" triggers, 1 unit wide
+  static constexpr float kDeadLineY = -10;      // "DeadLine" trigger, its top at y -9
   // The camera may centre whatever it follows anywhere over the field, from a tank in a deep
   // crater to a shell high in its lob, so the tank in turn and the shell in flight stay in the
   // middle of the screen, clear of the controls in its corners; the scenery past the field's

@@ -41,7 +41,7 @@ struct BattleTemplates {
   TemplateRef explosion, muzzleSmoke, boomSmoke;
   TemplateRef shell, bomb, bubble, rocket;
   TemplateRef crate, plane;
-  std::vector<TemplateRef> enemies, allies;  // three each
+  std::vector<TemplateRef> enemies, allies;              // three each
   std::vector<TemplateRef> personEnemies, personAllies;  // the same places played by people
 
   static BattleTemplates Make();
@@ -50,9 +50,9 @@ struct BattleTemplates {
 // Who a tank is: its name, its side (the layer), its colours and whether the human drives it.
 struct TankIdentity {
   std::string name;
-  std::string layer;       // "Player" or "Enemy"
+  std::string layer;  // "Player" or "Enemy"
   BattleArt::TankColors colors;
-  bool human = false;      // a Player (the human) or a Robot
+  bool human = false;  // a Player (the human) or a Robot
 };
 
 // The colours of the sides: the human's tank, its allies, the enemies.

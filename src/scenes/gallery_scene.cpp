@@ -115,7 +115,8 @@ void BuildGalleryScene(Runtime& rt) {
   // A bar at half fill.
   auto* frame = AddWidget<Image>(rt, "bar-frame", root, {0.5f, 0}, {-300, 200}, {260, 34});
   frame->color = {0.1f, 0.1f, 0.12f, 0.85f};
-  auto* fill = AddWidget<Image>(rt, "bar-fill", &frame->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {250, 24});
+  auto* fill =
+      AddWidget<Image>(rt, "bar-fill", &frame->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {250, 24});
   fill->Stretch(5);
   fill->color = {0.3f, 0.85f, 0.35f, 1};
   fill->fillMethod = Image::FillMethod::Horizontal;

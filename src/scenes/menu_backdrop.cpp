@@ -14,8 +14,8 @@ namespace hf {
 
 namespace {
 
-GameObject* Put(Runtime& rt, const std::string& name, Transform* parent, SpritePtr s, int order, Vec3 at, Vec3 scale,
-                Quat rot = {}) {
+GameObject* Put(Runtime& rt, const std::string& name, Transform* parent, SpritePtr s, int order, Vec3 at,
+                Vec3 scale, Quat rot = {}) {
   GameObject* o = rt.CreateObject(name, parent);
   o->transform().SetLocalPosition(at);
   o->transform().SetLocalRotation(rot);

@@ -119,8 +119,8 @@ Image* PanelChip(Runtime& rt, Transform* row, const std::string& name, float x, 
   Image* face = W::AddImage(rt, name, row, {0, 0.5f}, {x, 0}, size, MenuArt::Chip(W::kBlue));
   face->pivot = {0, 0.5f};
   W::MakeButton(face, std::move(onClick));
-  Text* t = W::AddText(rt, name + "Label", &face->gameObject()->transform(), {0.5f, 0.5f}, {0, 3}, size, text, fontSize,
-                       Color::White());
+  Text* t = W::AddText(rt, name + "Label", &face->gameObject()->transform(), {0.5f, 0.5f}, {0, 3}, size, text,
+                       fontSize, Color::White());
   if (label) *label = t;
   return face;
 }
@@ -132,37 +132,39 @@ void BuildHotseatPanel(Runtime& rt, Transform* canvas, Begin* begin) {
 
   Transform* people = PanelRow(rt, p.card, "HotseatPeople", -110, Texts::Get("people"));
   for (int n = HotseatPlan::kMinPeople; n <= HotseatPlan::kMaxPeople; ++n)
-    panel->peopleChips.push_back(PanelChip(rt, people, "HotseatPeople" + std::to_string(n),
-                                           kHotseatControlsX + 90.0f * static_cast<float>(n - HotseatPlan::kMinPeople), {72, 72},
-                                           std::to_string(n), [panel, n] { panel->SetPeople(n); }));
+    panel->peopleChips.push_back(
+        PanelChip(rt, people, "HotseatPeople" + std::to_string(n),
+                  kHotseatControlsX + 90.0f * static_cast<float>(n - HotseatPlan::kMinPeople), {72, 72},
+                  std::to_string(n), [panel, n] { panel->SetPeople(n); }));
 
   Transform* sides = PanelRow(rt, p.card, "HotseatSides", -200, Texts::Get("sides"));
   for (int k = 1; k <= HotseatPlan::kMaxPeople; ++k) {
     Text* label = nullptr;
-    panel->sideChips.push_back(PanelChip(rt, sides, "HotseatSide" + std::to_string(k),
-                                         kHotseatControlsX + 158.0f * static_cast<float>(k - 1), {146, 72}, "",
-                                         [panel, k] { panel->ToggleSide(k); }, &label));
+    panel->sideChips.push_back(PanelChip(
+        rt, sides, "HotseatSide" + std::to_string(k), kHotseatControlsX + 158.0f * static_cast<float>(k - 1),
+        {146, 72}, "", [panel, k] { panel->ToggleSide(k); }, &label));
     panel->sideLabels.push_back(label);
   }
 
   Transform* computers = PanelRow(rt, p.card, "HotseatComputers", -290, Texts::Get("computers"));
-  PanelChip(rt, computers, "HotseatFewerComputers", kHotseatControlsX, {72, 72}, "-", [panel] { panel->ChangeComputers(-1); });
-  panel->computersText =
-      W::AddText(rt, "HotseatComputersText", computers, {0, 0.5f}, {kHotseatControlsX + 90, 0}, {80, 60}, "0", 40, kInk);
-  PanelChip(rt, computers, "HotseatMoreComputers", kHotseatControlsX + 180, {72, 72}, "+", [panel] { panel->ChangeComputers(1); });
+  PanelChip(rt, computers, "HotseatFewerComputers", kHotseatControlsX, {72, 72}, "-",
+            [panel] { panel->ChangeComputers(-1); });
+  panel->computersText = W::AddText(rt, "HotseatComputersText", computers, {0, 0.5f}, {kHotseatControlsX + 90, 0},
+                                    {80, 60}, "0", 40, kInk);
+  PanelChip(rt, computers, "HotseatMoreComputers", kHotseatControlsX + 180, {72, 72}, "+",
+            [panel] { panel->ChangeComputers(1); });
 
   Transform* grounds = PanelRow(rt, p.card, "HotseatGrounds", -380, Texts::Get("ground"));
   for (int m = 0; m < GroundArt::LookCount(); ++m) {
     Text* label = nullptr;
-    panel->groundChips.push_back(PanelChip(rt, grounds, "HotseatGround" + std::to_string(m),
-                                           kHotseatControlsX + 156.0f * static_cast<float>(m), {148, 72},
-                                           GroundLabel(GroundArt::Name(m)), [panel, m] { panel->SetGround(m); },
-                                           &label, 22));
+    panel->groundChips.push_back(PanelChip(
+        rt, grounds, "HotseatGround" + std::to_string(m), kHotseatControlsX + 156.0f * static_cast<float>(m),
+        {148, 72}, GroundLabel(GroundArt::Name(m)), [panel, m] { panel->SetGround(m); }, &label, 22));
     panel->groundLabels.push_back(label);
   }
 
-  W::AddPillButton(rt, control::kHotseatStartButton, p.card, {0.5f, 0}, {0, 34}, {320, 96}, W::kGreen, Texts::Get("go"), 44,
-                   [panel] { panel->Start(); });
+  W::AddPillButton(rt, control::kHotseatStartButton, p.card, {0.5f, 0}, {0, 34}, {320, 96}, W::kGreen,
+                   Texts::Get("go"), 44, [panel] { panel->Start(); });
   begin->hotseat_panel = p.root;
 }
 
@@ -177,8 +179,8 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   const float bh = bw * MenuArt::kPreviewHeight / MenuArt::kPreviewWidth;
   for (int m = 0; m < n; ++m) {
     const float x = -rowWidth * 0.5f + bw * 0.5f + static_cast<float>(m) * (bw + gap);
-    Image* preview = W::AddImage(rt, control::MapButton(m), p.card, {0.5f, 0.5f}, {x, 0}, {bw, bh},
-                                 MenuArt::MapPreview(m));
+    Image* preview =
+        W::AddImage(rt, control::MapButton(m), p.card, {0.5f, 0.5f}, {x, 0}, {bw, bh}, MenuArt::MapPreview(m));
     preview->anchoredPosition = {x, 4};
     W::MakeButton(preview, [begin, m] { begin->StartGame(m); });
     W::AddText(rt, "MapLabel" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, 4 - bh * 0.5f - 34}, {bw, 48},
@@ -219,11 +221,12 @@ void BuildInfoPanel(Runtime& rt, Transform* canvas, Begin* begin) {
 void BuildUserPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   Panel p = MakePanel(rt, canvas, control::kUserPanel, Texts::Get("my_record"), W::kPurple, {640, 380}, begin,
                       control::kCloseUserButton);
-  Image* avatar = W::AddImage(rt, "Avatar", p.card, {0.5f, 0.5f}, {-190, -30}, {150, 150},
-                              BattleArt::RoundButton(W::kPurple));
+  Image* avatar =
+      W::AddImage(rt, "Avatar", p.card, {0.5f, 0.5f}, {-190, -30}, {150, 150}, BattleArt::RoundButton(W::kPurple));
   W::AddImage(rt, "AvatarIcon", &avatar->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {118, 118},
               MenuArt::IconUser());
-  Text* best = W::AddText(rt, control::kMaxScoreText, p.card, {0.5f, 0.5f}, {80, -30}, {380, 80}, Texts::Get("best_score") + "0", 48, kInk);
+  Text* best = W::AddText(rt, control::kMaxScoreText, p.card, {0.5f, 0.5f}, {80, -30}, {380, 80},
+                          Texts::Get("best_score") + "0", 48, kInk);
   best->alignment = Text::Align::Left;
   begin->user_panel = p.root;
   begin->maxScore_text = best;
@@ -276,14 +279,15 @@ void BuildMenuScene(Runtime& rt) {
   // The title.
   Image* ribbon = W::AddImage(rt, "TitleRibbon", ui, {0.5f, 1}, {0, -14}, {760, 170}, MenuArt::TitleRibbon());
   Transform* rt_ = &ribbon->gameObject()->transform();
-  W::AddText(rt, "TitleShadow", rt_, {0.5f, 0.5f}, {4, 18 - 4}, {600, 90}, "Hillfire", 76, Color{0.45f, 0.1f, 0.05f, 0.8f});
+  W::AddText(rt, "TitleShadow", rt_, {0.5f, 0.5f}, {4, 18 - 4}, {600, 90}, "Hillfire", 76,
+             Color{0.45f, 0.1f, 0.05f, 0.8f});
   W::AddText(rt, "Title", rt_, {0.5f, 0.5f}, {0, 18}, {600, 90}, "Hillfire", 76, Color::White());
   W::AddText(rt, "Subtitle", rt_, {0.5f, 0.5f}, {0, -38}, {600, 40}, Texts::Get("subtitle"), 26,
              Color{1.0f, 0.95f, 0.7f, 1});
 
   // The main column: start, quick match, multiplayer.
-  W::AddPillButton(rt, control::kStartButton, ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen, Texts::Get("start"), 50,
-                   [begin] { begin->ChooseMap(); });
+  W::AddPillButton(rt, control::kStartButton, ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen,
+                   Texts::Get("start"), 50, [begin] { begin->ChooseMap(); });
   W::AddPillButton(rt, control::kQuickMatchButton, ui, {0.5f, 0.5f}, {-264, -40}, {244, 86}, W::kOrange,
                    Texts::Get("quick_match"), 34, [begin] { begin->StartRoutine(begin->WaitingForPlayer()); });
   W::AddPillButton(rt, control::kMultiplayerButton, ui, {0.5f, 0.5f}, {0, -40}, {244, 86}, W::kBlue,
@@ -300,8 +304,9 @@ void BuildMenuScene(Runtime& rt) {
     Image* strip = W::AddImage(rt, "TankCountStrip", ui, {0.5f, 0.5f}, {0, -150}, {width, 96},
                                MenuArt::Strip(static_cast<int>(width), 96));
     Transform* s = &strip->gameObject()->transform();
-    W::AddText(rt, "TankCountLabel", s, {0, 0.5f}, {24, 0}, {176, 50}, Texts::Get("tank_count"), 32, Color::White())->alignment =
-        Text::Align::Left;
+    W::AddText(rt, "TankCountLabel", s, {0, 0.5f}, {24, 0}, {176, 50}, Texts::Get("tank_count"), 32,
+               Color::White())
+        ->alignment = Text::Align::Left;
     auto* chips = strip->gameObject()->AddComponent<TankCountChips>();
     for (int k = V::kMinTanks; k <= V::kMaxTanks; ++k) {
       const float x = 200 + step * static_cast<float>(k - V::kMinTanks) + step * 0.5f;
@@ -328,8 +333,8 @@ void BuildMenuScene(Runtime& rt) {
     begin->sound_btn.push_back(off->gameObject());
     // As a fresh run starts (sound on); the menu's first frame shows the pair as the switch stands.
     off->gameObject()->SetActive(false);
-    W::AddText(rt, "VolumeLabel", s, {0, 0.5f}, {116, 22}, {80, 36}, Texts::Get("volume"), 26, Color::White())->alignment =
-        Text::Align::Left;
+    W::AddText(rt, "VolumeLabel", s, {0, 0.5f}, {116, 22}, {80, 36}, Texts::Get("volume"), 26, Color::White())
+        ->alignment = Text::Align::Left;
     GameObject* so = rt.CreateObject(control::kVolumeSlider, s);
     auto* slider = so->AddComponent<Slider>();
     slider->Place({0, 0.5f}, {116, -16}, {300, 34});

@@ -13,7 +13,7 @@ namespace hf {
 class Runtime;
 
 struct MenuSceneValues {
-  static constexpr int kMinTanks = 2;   // the tank counts the battle's templates allow
+  static constexpr int kMinTanks = 2;  // the tank counts the battle's templates allow
   static constexpr int kMaxTanks = 7;
 };
 

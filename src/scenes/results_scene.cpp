@@ -51,18 +51,18 @@ void BuildResultsScene(Runtime& rt) {
 
   // The outcome on a dark plate, where both the green and the red read clearly.
   Image* plate = W::AddImage(rt, "TitlePlate", c, {0.5f, 1}, {0, -108}, {460, 140}, MenuArt::Plate(460, 140));
-  Text* title = W::AddText(rt, "Title", &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {420, 130}, "", 104,
-                           Color::White());
+  Text* title = W::AddText(rt, "Title", &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 0}, {420, 130}, "",
+                           104, Color::White());
   Text* score = W::AddText(rt, control::kScoreText, c, {0.5f, 1}, {0, -266}, {600, 64}, "score:0", 52, W::kInk);
   Text* killnum = W::AddText(rt, control::kKillnumText, c, {0.5f, 1}, {0, -326}, {600, 40},
                              Texts::Get("battle_over"), 28, Color{0.42f, 0.40f, 0.48f, 1});
 
   // The best score, read before the controller below stores this battle's.
   auto* bestLine = rt.CreateObject("BestScoreLine")->AddComponent<BestScoreLine>();
-  bestLine->best = W::AddText(rt, "BestScoreText", c, {0.5f, 1}, {-40, -374}, {420, 44}, "", 32,
-                              Color{0.30f, 0.22f, 0.55f, 1});
-  bestLine->newRecord = W::AddText(rt, "NewRecordText", c, {0.5f, 1}, {210, -374}, {220, 44}, "", 32,
-                                   Color{0.90f, 0.35f, 0.10f, 1});
+  bestLine->best =
+      W::AddText(rt, "BestScoreText", c, {0.5f, 1}, {-40, -374}, {420, 44}, "", 32, Color{0.30f, 0.22f, 0.55f, 1});
+  bestLine->newRecord =
+      W::AddText(rt, "NewRecordText", c, {0.5f, 1}, {210, -374}, {220, 44}, "", 32, Color{0.90f, 0.35f, 0.10f, 1});
 
   GameObject* ctl = rt.CreateObject("GameOver");
   auto* over = ctl->AddComponent<GameOver>();
@@ -77,10 +77,10 @@ void BuildResultsScene(Runtime& rt) {
     over->personScores.push_back(t);
   }
 
-  LabelledRoundButton(rt, control::kHomeButton, c, {-120, 72}, W::kOrange, BattleArt::IconHome(), Texts::Get("home").c_str(),
-                      [over] { over->BackHome(); });
-  LabelledRoundButton(rt, control::kRestartButton, c, {120, 72}, W::kGreen, MenuArt::IconRestart(), Texts::Get("again").c_str(),
-                      [over] { over->ReStart(); });
+  LabelledRoundButton(rt, control::kHomeButton, c, {-120, 72}, W::kOrange, BattleArt::IconHome(),
+                      Texts::Get("home").c_str(), [over] { over->BackHome(); });
+  LabelledRoundButton(rt, control::kRestartButton, c, {120, 72}, W::kGreen, MenuArt::IconRestart(),
+                      Texts::Get("again").c_str(), [over] { over->ReStart(); });
 }
 
 }  // namespace hf

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "platform/core/game_object.h"
-#include "platform/core/runtime.h"
 #include "ground/destructible_ground.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"

@@ -20,7 +20,8 @@ class SandboxKeys : public Component {
   static constexpr const char* kViewsHelp =
       "R picture  B bits  E erosion  D dilation  S W outline  V O C collider paths";
   static const char* TapsHelp(bool erase) {
-    return erase ? "Taps erase the ledge  (Tab: fire the launcher)" : "Taps fire the launcher  (Tab: erase the ledge)";
+    return erase ? "Taps erase the ledge  (Tab: fire the launcher)"
+                 : "Taps fire the launcher  (Tab: erase the ledge)";
   }
 
   Ref<ShootProjectile> launcher;  // off while taps erase

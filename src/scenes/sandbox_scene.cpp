@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "art/spline_ground_art.h"
+#include "ground/destructible_ground.h"
+#include "ground/mesh_mount.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
@@ -16,29 +19,26 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
-#include "terrain/destructible_sprite.h"
-#include "terrain/destructible_textures.h"
-#include "terrain_core/morphology.h"
-#include "terrain/projectile.h"
-#include "art/spline_ground_art.h"
-#include "ground/destructible_ground.h"
-#include "ground/mesh_mount.h"
 #include "platform/render/sprite_shape_controller.h"
 #include "platform/render/sprite_shape_renderer.h"
+#include "platform/ui/text.h"
 #include "scenes/sandbox_fuse.h"
 #include "scenes/sandbox_keys.h"
 #include "scenes/screen_widgets.h"
-#include "platform/ui/text.h"
+#include "terrain/destructible_sprite.h"
+#include "terrain/destructible_textures.h"
+#include "terrain/projectile.h"
 #include "terrain/shoot_projectile.h"
+#include "terrain_core/morphology.h"
 #include "terrain_core/tracer.h"
 
 namespace hf {
 
 namespace {
 
-constexpr int kGroundWidth = 1600;   // pixels: 16 x 4.6 units at 100 pixels per unit
+constexpr int kGroundWidth = 1600;  // pixels: 16 x 4.6 units at 100 pixels per unit
 constexpr int kGroundHeight = 460;
-constexpr float kGroundY = -2.35f;   // the ground's bottom edge just below the screen's
+constexpr float kGroundY = -2.35f;  // the ground's bottom edge just below the screen's
 
 // A small fixed hash for speckles, so the picture is the same on every run.
 std::uint32_t speckle(int x, int y) {
@@ -54,8 +54,8 @@ TexturePtr paintGround() {
   std::uint8_t* px = tex->data();
   const auto solidTop = [](int c) {
     const double t = double(c) / kGroundWidth * 6.283185307;
-    return int(kGroundHeight * (0.50 + 0.14 * std::sin(2 * t + 0.6) + 0.05 * std::sin(7 * t + 1.3) +
-                                0.012 * std::sin(23 * t)));
+    return int(kGroundHeight *
+               (0.50 + 0.14 * std::sin(2 * t + 0.6) + 0.05 * std::sin(7 * t + 1.3) + 0.012 * std::sin(23 * t)));
   };
   for (int c = 0; c < kGroundWidth; ++c) {
     const int hill = std::clamp(solidTop(c), 0, kGroundHeight - 1);
@@ -119,7 +119,8 @@ void addLedge(Runtime& rt) {
   auto* shape = o->AddComponent<SpriteShapeController>();
   shape->profile = SplineGroundArt::Profile(3);
   Spline& s = shape->spline();
-  const Vec3 pts[] = {{-2.6f, 0.2f}, {-1.2f, 0.7f}, {0.4f, 0.5f}, {2.4f, 0.8f}, {2.8f, 0.1f}, {1.2f, -1.0f}, {-1.4f, -0.6f}};
+  const Vec3 pts[] = {{-2.6f, 0.2f}, {-1.2f, 0.7f}, {0.4f, 0.5f},  {2.4f, 0.8f},
+                      {2.8f, 0.1f},  {1.2f, -1.0f}, {-1.4f, -0.6f}};
   for (Vec3 p : pts) s.InsertPointAt(s.GetPointCount(), p);
   for (int i = 0; i < s.GetPointCount(); ++i) {
     const Vec3 prev = s.GetPosition(i - 1), next = s.GetPosition(i + 1), here = s.GetPosition(i);
@@ -144,7 +145,7 @@ void addRidge(Runtime& rt) {
   o->transform().SetPosition(Vec3{0.35f, -1.25f, 0});
   auto* m = o->AddComponent<MeshMount>();
   m->mat.texture = SplineGroundArt::RidgeRock(4);
-  m->anim = HeightCurve{{0, 1.0f, 0, 0},   {0.15f, 1.4f, 2, 2}, {0.35f, 1.1f, -1, -1},
+  m->anim = HeightCurve{{0, 1.0f, 0, 0},     {0.15f, 1.4f, 2, 2},   {0.35f, 1.1f, -1, -1},
                         {0.55f, 1.5f, 0, 0}, {0.75f, 1.0f, -2, -2}, {1, 0.7f, 0, 0}};
   m->sortingOrder = -1;
 }
@@ -223,8 +224,8 @@ void BuildSandboxScene(Runtime& rt) {
   // The key help, top left.
   GameObject* help = ScreenWidgets::MakeCanvas(rt, "KeyHelp", 10);
   const Color ink{0.1f, 0.15f, 0.25f, 1};
-  ScreenWidgets::AddText(rt, "ViewKeys", &help->transform(), {0, 1}, {20, -14}, {900, 34}, SandboxKeys::kViewsHelp, 24,
-                         ink)
+  ScreenWidgets::AddText(rt, "ViewKeys", &help->transform(), {0, 1}, {20, -14}, {900, 34}, SandboxKeys::kViewsHelp,
+                         24, ink)
       ->alignment = Text::Align::Left;
   Text* taps = ScreenWidgets::AddText(rt, "TapKeys", &help->transform(), {0, 1}, {20, -50}, {900, 34},
                                       SandboxKeys::TapsHelp(false), 24, ink);

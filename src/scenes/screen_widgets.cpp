@@ -67,11 +67,12 @@ Button* ScreenWidgets::AddPillButton(Runtime& rt, const std::string& name, Trans
                                      Vec2 offset, Vec2 size, Color color, const std::string& label, int fontSize,
                                      std::function<void()> onClick) {
   Image* img = AddImage(rt, name, parent, anchor, offset, size,
-                        MenuArt::Button(color, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))));
+                        MenuArt::Button(color, static_cast<int>(std::lround(size.x)),
+                                        static_cast<int>(std::lround(size.y))));
   Button* b = MakeButton(img, std::move(onClick));
   // The label sits a little above the middle: the pill's lower lip is part of the picture.
-  Text* t = AddText(rt, name + "Label", &img->gameObject()->transform(), {0.5f, 0.5f}, {0, 3}, size, label, fontSize,
-                    Color::White());
+  Text* t = AddText(rt, name + "Label", &img->gameObject()->transform(), {0.5f, 0.5f}, {0, 3}, size, label,
+                    fontSize, Color::White());
   t->Stretch();
   t->anchoredPosition = {0, 3};
   return b;
@@ -89,7 +90,8 @@ Button* ScreenWidgets::AddRoundButton(Runtime& rt, const std::string& name, Tran
 }
 
 Image* ScreenWidgets::AddDim(Runtime& rt, const std::string& name, Transform* parent, float alpha) {
-  Image* dim = AddImage(rt, name, parent, {0.5f, 0.5f}, {0, 0}, {0, 0}, nullptr, Color{0.02f, 0.03f, 0.08f, alpha});
+  Image* dim =
+      AddImage(rt, name, parent, {0.5f, 0.5f}, {0, 0}, {0, 0}, nullptr, Color{0.02f, 0.03f, 0.08f, alpha});
   dim->Stretch();
   // It swallows presses: a widget that takes pointer input stops them at the panel.
   dim->raycastTarget = true;

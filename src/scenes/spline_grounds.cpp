@@ -67,7 +67,8 @@ void SplineGrounds::Furnish(Runtime& rt, GameObject* o, int map) {
   // The picture its first frame paints, made now: the run's first battle on a spline ground
   // would otherwise fault in 18 MB of fresh memory inside that frame. About the template's box
   // with the highest hills and their edges.
-  ReserveShapePicture(static_cast<int>((2 * kHalfWidth + 0.5f) * 100), static_cast<int>((kTop + 3 - kBottom) * 100));
+  ReserveShapePicture(static_cast<int>((2 * kHalfWidth + 0.5f) * 100),
+                      static_cast<int>((kTop + 3 - kBottom) * 100));
   // The map maker first: its new outline is what the destructible shape bakes and reads.
   auto* maker = o->AddComponent<MapMaker>();
   maker->map = map;

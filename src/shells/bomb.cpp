@@ -21,8 +21,8 @@ void Bomb::OnContact(const Contact& contact) {
     ground->ApplyDamage(point, kCraterRadius);
     crater = true;
   }
-  Events::Emit("impact", {{"shell", "Bomb"}, {"x", point.x}, {"y", point.y}, {"ground", crater},
-                          {"radius", kCraterRadius}});
+  Events::Emit("impact",
+               {{"shell", "Bomb"}, {"x", point.x}, {"y", point.y}, {"ground", crater}, {"radius", kCraterRadius}});
   Destroy(gameObject());
 }
 

@@ -32,8 +32,9 @@ void Bubble::OnContact(const Contact& contact) {
   SpawnExplosion();
   const Vec2 point = contact.points.empty() ? transform()->position().xy() : contact.points.front();
   // A burst never cuts the ground.
-  Events::Emit("impact", {{"shell", ShellName()}, {"x", point.x}, {"y", point.y}, {"ground", false},
-                          {"radius", explosionRadius}});
+  Events::Emit(
+      "impact",
+      {{"shell", ShellName()}, {"x", point.x}, {"y", point.y}, {"ground", false}, {"radius", explosionRadius}});
 }
 
 std::string Bubble::ShellName() const { return "Bubble"; }

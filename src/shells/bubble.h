@@ -10,8 +10,8 @@ class SpriteAnimation;
 class Bubble : public Bullet {
  public:
   void OnCreate() override;
-  void OnStart() override;   // removal after 10 s, upright, three bursts left
-  void OnFrame() override;   // nothing: a bubble does not turn along its flight
+  void OnStart() override;                          // removal after 10 s, upright, three bursts left
+  void OnFrame() override;                          // nothing: a bubble does not turn along its flight
   void OnContact(const Contact& contact) override;  // one burst
 
   int healthLeft() const { return health; }

@@ -26,8 +26,8 @@ class Bullet : public Component {
  public:
   int damage = 30;  // hit points the explosion takes from each tank it reaches
 
-  void OnStart() override;   // removal 5 s after the first frame
-  void OnFrame() override;   // the facing step
+  void OnStart() override;                          // removal 5 s after the first frame
+  void OnFrame() override;                          // the facing step
   void OnContact(const Contact& contact) override;  // the impact
 
   // Turns the nose along the next stretch of the parabola; never moves the shell.

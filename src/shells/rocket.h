@@ -10,11 +10,11 @@ namespace hf {
 
 class Rocket : public Bullet {
  public:
-  static constexpr float kSearchRadius = 10;   // world units
+  static constexpr float kSearchRadius = 10;       // world units
   static constexpr float kLifeWithoutTarget = 10;  // seconds after the first frame
 
-  void OnStart() override;   // speed, enemy layer, the limit for a rocket that finds nothing
-  void OnFrame() override;   // search or glide, then steer
+  void OnStart() override;  // speed, enemy layer, the limit for a rocket that finds nothing
+  void OnFrame() override;  // search or glide, then steer
   void OnContact(const Contact& contact) override;  // the shell's impact
 
   // Read-only views for tests.

@@ -252,8 +252,8 @@ void DestructibleSprite::split(const BinaryImage& b) {
     }
     pieceTex->MarkDirty(0, 0, W, H);
     pieceTex->Apply();
-    sr->sprite = Sprite::Create(pieceTex, Rect{0, 0, static_cast<float>(W), static_cast<float>(H)},
-                                Vec2{0.5f, 0.5f}, 100);
+    sr->sprite =
+        Sprite::Create(pieceTex, Rect{0, 0, static_cast<float>(W), static_cast<float>(H)}, Vec2{0.5f, 0.5f}, 100);
     lookOfPiece(*sr);
     const int cx = (island.minX + island.maxX) / 2;
     const int cy = (island.minY + island.maxY) / 2;

@@ -12,10 +12,10 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/render/texture.h"
+#include "terrain/destructible_start.h"
 #include "terrain_core/binary_image.h"
 #include "terrain_core/islands.h"
 #include "terrain_core/tracer.h"
-#include "terrain/destructible_start.h"
 
 namespace hf {
 

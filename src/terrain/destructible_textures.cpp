@@ -58,9 +58,9 @@ TexturePtr ApplyBinaryImage2Texture(const Texture& tex, const BinaryImage& b) {
   TexturePtr t = tex.Copy();
   t->SetWrapMode(WrapMode::Clamp);
   if (!ApplyBinaryImageToTexture(*t, b, BitRect{0, 0, b.x - 1, b.y - 1})) {
-    Debug::Log("ApplyBinaryImage2Texture: the image is " + std::to_string(b.x) + "x" +
-               std::to_string(b.y) + " but the texture " + std::to_string(tex.width()) + "x" +
-               std::to_string(tex.height()) + "; the texture is kept as it was");
+    Debug::Log("ApplyBinaryImage2Texture: the image is " + std::to_string(b.x) + "x" + std::to_string(b.y) +
+               " but the texture " + std::to_string(tex.width()) + "x" + std::to_string(tex.height()) +
+               "; the texture is kept as it was");
   }
   t->MarkDirty(0, 0, t->width(), t->height());
   t->Apply();

@@ -13,12 +13,12 @@ namespace hf {
 
 BinaryImage::BinaryImage(int width, int height) {
   if (width < 0 || height < 0) {
-    throw std::invalid_argument("BinaryImage: size must not be negative, got " +
-                                std::to_string(width) + " x " + std::to_string(height));
+    throw std::invalid_argument("BinaryImage: size must not be negative, got " + std::to_string(width) + " x " +
+                                std::to_string(height));
   }
   if (static_cast<long long>(width) * height > 0x7fffffffLL) {
-    throw std::invalid_argument("BinaryImage: " + std::to_string(width) + " x " +
-                                std::to_string(height) + " has more pixels than an index can hold");
+    throw std::invalid_argument("BinaryImage: " + std::to_string(width) + " x " + std::to_string(height) +
+                                " has more pixels than an index can hold");
   }
   x = width;
   y = height;
@@ -46,7 +46,7 @@ long long BinaryImage::Count() const {
 BitRect BitRect::Grown(int n, int width, int height) const {
   if (Empty()) return *this;
   BitRect g{std::max(0, minX - n), std::max(0, minY - n), std::min(width - 1, maxX + n),
-              std::min(height - 1, maxY + n)};
+            std::min(height - 1, maxY + n)};
   return g;
 }
 
@@ -54,14 +54,13 @@ namespace {
 
 void requireSameSize(const PixelsRGBA8& pixels, const BinaryImage& b, const char* what) {
   if (pixels.width != b.x || pixels.height != b.y) {
-    throw std::invalid_argument(std::string(what) + ": pixels are " + std::to_string(pixels.width) +
-                                " x " + std::to_string(pixels.height) + " but the bit image is " +
-                                std::to_string(b.x) + " x " + std::to_string(b.y));
+    throw std::invalid_argument(std::string(what) + ": pixels are " + std::to_string(pixels.width) + " x " +
+                                std::to_string(pixels.height) + " but the bit image is " + std::to_string(b.x) +
+                                " x " + std::to_string(b.y));
   }
   if (pixels.rgba.size() != static_cast<std::size_t>(b.Length) * 4) {
-    throw std::invalid_argument(std::string(what) + ": pixel buffer holds " +
-                                std::to_string(pixels.rgba.size()) + " bytes, expected " +
-                                std::to_string(static_cast<std::size_t>(b.Length) * 4));
+    throw std::invalid_argument(std::string(what) + ": pixel buffer holds " + std::to_string(pixels.rgba.size()) +
+                                " bytes, expected " + std::to_string(static_cast<std::size_t>(b.Length) * 4));
   }
 }
 
@@ -69,12 +68,10 @@ void requireSameSize(const PixelsRGBA8& pixels, const BinaryImage& b, const char
 
 BinaryImage BinaryImageFromPixels(const PixelsRGBA8& pixels) {
   if (pixels.width < 0 || pixels.height < 0 ||
-      pixels.rgba.size() !=
-          static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4) {
+      pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4) {
     throw std::invalid_argument("BinaryImageFromPixels: a " + std::to_string(pixels.width) + " x " +
                                 std::to_string(pixels.height) + " picture needs " +
-                                std::to_string(static_cast<long long>(pixels.width) *
-                                               pixels.height * 4) +
+                                std::to_string(static_cast<long long>(pixels.width) * pixels.height * 4) +
                                 " bytes, got " + std::to_string(pixels.rgba.size()));
   }
   return BinaryImageFromRGBA(pixels.rgba.data(), pixels.width, pixels.height);

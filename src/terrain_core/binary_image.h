@@ -54,9 +54,7 @@ class BinaryImage {
   // Word-level access for the fast operations.
   int WordsPerRow() const { return wordsPerRow_; }
   std::uint64_t* Row(int r) { return words_.data() + static_cast<std::size_t>(r) * wordsPerRow_; }
-  const std::uint64_t* Row(int r) const {
-    return words_.data() + static_cast<std::size_t>(r) * wordsPerRow_;
-  }
+  const std::uint64_t* Row(int r) const { return words_.data() + static_cast<std::size_t>(r) * wordsPerRow_; }
   std::span<std::uint64_t> Words() { return words_; }
   std::span<const std::uint64_t> Words() const { return words_; }
   // Mask of the columns that exist in the last word of a row (all ones when x is a multiple of 64).

@@ -12,9 +12,7 @@ namespace {
 using Word = std::uint64_t;
 
 // Bit c of the result holds the row's bit c - 1: the left neighbour of every pixel of word w.
-inline Word leftOf(const Word* row, int w) {
-  return (row[w] << 1) | (w > 0 ? row[w - 1] >> 63 : 0);
-}
+inline Word leftOf(const Word* row, int w) { return (row[w] << 1) | (w > 0 ? row[w - 1] >> 63 : 0); }
 // Bit c of the result holds the row's bit c + 1: the right neighbour. Column x - 1 reads a padding
 // bit, which is always clear, so the image edge counts as clear without a test.
 inline Word rightOf(const Word* row, int w, int wordsPerRow) {
@@ -61,9 +59,9 @@ inline Word columnMask(int w, int lo, int hi) {
 
 void requireSameSize(const BinaryImage& b, const BinaryImage& out, const char* what) {
   if (b.x != out.x || b.y != out.y) {
-    throw std::invalid_argument(std::string(what) + ": images differ in size (" +
-                                std::to_string(b.x) + " x " + std::to_string(b.y) + " and " +
-                                std::to_string(out.x) + " x " + std::to_string(out.y) + ")");
+    throw std::invalid_argument(std::string(what) + ": images differ in size (" + std::to_string(b.x) + " x " +
+                                std::to_string(b.y) + " and " + std::to_string(out.x) + " x " +
+                                std::to_string(out.y) + ")");
   }
 }
 
@@ -87,7 +85,8 @@ void wordwiseInRect(const BinaryImage& b, BinaryImage& out, BitRect rect, F f) {
   for (int r = rect.minY; r <= rect.maxY; ++r) {
     Word* row = out.Row(r);
     for (int w = rect.minX >> 6; w <= rect.maxX >> 6; ++w) {
-      const Word m = columnMask(w, rect.minX, rect.maxX) & (w == b.WordsPerRow() - 1 ? b.LastWordMask() : ~Word{0});
+      const Word m =
+          columnMask(w, rect.minX, rect.maxX) & (w == b.WordsPerRow() - 1 ? b.LastWordMask() : ~Word{0});
       row[w] = (row[w] & ~m) | (f(r, w) & m);
     }
   }

@@ -46,4 +46,3 @@ inline bool insideCrater(int i, int j, float cx, float cy, int radius) {
 BitRect clearDisc(BinaryImage& b, float cx, float cy, int radius);
 
 }  // namespace hf
-

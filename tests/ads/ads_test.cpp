@@ -30,8 +30,10 @@ TEST_F(AdsTest, TheDefaultProviderRecordsEachRequestInOrder) {
   Ads::ShowRewardedVideo();
   Ads::ShowBanner();
 
-  EXPECT_THAT(Ads::requests(), ElementsAre(AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::Banner));
-  EXPECT_THAT(rt_.logs().debugLines(), ElementsAre("ad: banner", "ad: interstitial", "ad: rewarded", "ad: banner"));
+  EXPECT_THAT(Ads::requests(),
+              ElementsAre(AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded, AdKind::Banner));
+  EXPECT_THAT(rt_.logs().debugLines(),
+              ElementsAre("ad: banner", "ad: interstitial", "ad: rewarded", "ad: banner"));
 
   // The event log holds each request as an "ad" event right after its copied log line.
   std::vector<std::string> seq;

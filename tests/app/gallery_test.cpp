@@ -72,8 +72,10 @@ TEST_F(GalleryTest, MirroredFlagPointsTheOtherWay) {
 
 TEST_F(GalleryTest, TintedFlagIsRedderAndTheFarOneIsSmaller) {
   Rect plain = SpriteBox("plain"), tinted = SpriteBox("tinted"), far = SpriteBox("far");
-  Color32 p = display->ReadPixel(static_cast<int>(plain.x + plain.width * 0.7f), static_cast<int>(plain.y + plain.height / 2));
-  Color32 t = display->ReadPixel(static_cast<int>(tinted.x + tinted.width * 0.7f), static_cast<int>(tinted.y + tinted.height / 2));
+  Color32 p = display->ReadPixel(static_cast<int>(plain.x + plain.width * 0.7f),
+                                 static_cast<int>(plain.y + plain.height / 2));
+  Color32 t = display->ReadPixel(static_cast<int>(tinted.x + tinted.width * 0.7f),
+                                 static_cast<int>(tinted.y + tinted.height / 2));
   EXPECT_GT(p.g, t.g + 60);
   EXPECT_NEAR(far.width, plain.width / 2, 3) << "twice as far from the camera, half as wide";
 }

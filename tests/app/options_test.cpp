@@ -79,19 +79,26 @@ TEST(Options, WrongFlagsAndValuesExitTwoWithOneLine) {
     std::string said;  // what the line must hold
   };
   const std::string kNoSuchGround = std::to_string(GroundArt::LookCount());
-  for (const Case& c :
-       {Case{{"--no-such-flag"}, "--no-such-flag"}, Case{{"--seed", "banana"}, "--seed \"banana\""},
-        Case{{"--seed", "-5"}, "--seed \"-5\""},
-        Case{{"--seed", "18446744073709551616"}, "--seed \"18446744073709551616\""},
-        Case{{"--seed", "7x"}, "--seed \"7x\""}, Case{{"--size", "12x"}, "--size \"12x\""},
-        Case{{"--size", "100000x100"}, "--size \"100000x100\""}, Case{{"--tanks", "9"}, "--tanks \"9\""},
-        Case{{"--tanks", "0"}, "--tanks \"0\""}, Case{{"--max-frames", "-3"}, "--max-frames \"-3\""},
-        Case{{"--screenshot-at", "5"}, "--screenshot-at"},
-        Case{{"--screenshot", "a.png", "--screenshot-at", "x"}, "--screenshot-at \"x\""},
-        Case{{"--map", "-1"}, "--map \"-1\""}, Case{{"--map", kNoSuchGround}, "--map \"" + kNoSuchGround + "\""},
-        Case{{"--tap", "1,2"}, "--tap \"1,2\""}, Case{{"--data-dir", ""}, "--data-dir \"\""},
-        Case{{"--battles", "1001"}, "--battles \"1001\""}, Case{{"--hotseat", "1"}, "--hotseat \"1\""},
-        Case{{"--hotseat", "5"}, "--hotseat \"5\""}, Case{{"--hotseat", "two"}, "--hotseat \"two\""}}) {
+  for (const Case& c : {Case{{"--no-such-flag"}, "--no-such-flag"},
+                        Case{{"--seed", "banana"}, "--seed \"banana\""},
+                        Case{{"--seed", "-5"}, "--seed \"-5\""},
+                        Case{{"--seed", "18446744073709551616"}, "--seed \"18446744073709551616\""},
+                        Case{{"--seed", "7x"}, "--seed \"7x\""},
+                        Case{{"--size", "12x"}, "--size \"12x\""},
+                        Case{{"--size", "100000x100"}, "--size \"100000x100\""},
+                        Case{{"--tanks", "9"}, "--tanks \"9\""},
+                        Case{{"--tanks", "0"}, "--tanks \"0\""},
+                        Case{{"--max-frames", "-3"}, "--max-frames \"-3\""},
+                        Case{{"--screenshot-at", "5"}, "--screenshot-at"},
+                        Case{{"--screenshot", "a.png", "--screenshot-at", "x"}, "--screenshot-at \"x\""},
+                        Case{{"--map", "-1"}, "--map \"-1\""},
+                        Case{{"--map", kNoSuchGround}, "--map \"" + kNoSuchGround + "\""},
+                        Case{{"--tap", "1,2"}, "--tap \"1,2\""},
+                        Case{{"--data-dir", ""}, "--data-dir \"\""},
+                        Case{{"--battles", "1001"}, "--battles \"1001\""},
+                        Case{{"--hotseat", "1"}, "--hotseat \"1\""},
+                        Case{{"--hotseat", "5"}, "--hotseat \"5\""},
+                        Case{{"--hotseat", "two"}, "--hotseat \"two\""}}) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
     ::testing::internal::CaptureStderr();
     ParseOutcome p = Parse(c.args);

@@ -47,7 +47,10 @@ TEST(RunSummary, CratersCountTheirOwnTimeAndTheNextPhysicsStepNotTheOneTheyHappe
   };
   // A crater cut inside a step (a contact) waits for the step after it.
   work.StepBegan();
-  { StepTimedWork::Piece p(work); spin(2000us); }
+  {
+    StepTimedWork::Piece p(work);
+    spin(2000us);
+  }
   spin(60000us);  // the rest of the step it was cut in: not counted
   work.StepEnded();
   EXPECT_TRUE(work.totals().empty());

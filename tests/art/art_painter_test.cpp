@@ -48,19 +48,34 @@ TEST(Painter, ShapesLandWhereTheirCoordinatesSay) {
     float area;
   };
   const Case cases[] = {
-      {"rounded rect", [](Painter& p) { p.FillRoundedRect(4, 6, 20, 10, 3, kRed); },
-       {{4, 10}, {23, 10}, {14, 6}, {14, 15}}, {{3, 10}, {24, 10}, {14, 5}, {14, 16}, {4, 6}, {23, 15}},
+      {"rounded rect",
+       [](Painter& p) { p.FillRoundedRect(4, 6, 20, 10, 3, kRed); },
+       {{4, 10}, {23, 10}, {14, 6}, {14, 15}},
+       {{3, 10}, {24, 10}, {14, 5}, {14, 16}, {4, 6}, {23, 15}},
        200 - (4 - 3.14159f) * 9},
       // An L: the notch at the top right stays empty (concave polygons fill correctly).
-      {"L polygon", [](Painter& p) {
+      {"L polygon",
+       [](Painter& p) {
          const Vec2 l[] = {{4, 4}, {24, 4}, {24, 12}, {12, 12}, {12, 24}, {4, 24}};
          p.FillPolygon(l, kRed);
        },
-       {{5, 5}, {22, 10}, {6, 22}}, {{18, 18}, {13, 13}, {25, 5}, {3, 20}}, 20 * 8 + 8 * 12},
-      {"thick line", [](Painter& p) { p.Line({4, 16}, {26, 16}, 4, kRed); },
-       {{10, 14}, {10, 17}, {3, 16}, {27, 15}}, {{10, 13}, {10, 18}, {1, 16}}, 22 * 4 + 3.14159f * 4},
-      {"ring", [](Painter& p) { p.StrokeCircle({16, 16}, 10, 2, kRed); },
-       {{16, 26}, {26, 16}, {16, 6}}, {{16, 16}, {16, 23}, {16, 29}}, 2 * 3.14159f * 10 * 2},
+       {{5, 5}, {22, 10}, {6, 22}},
+       {{18, 18}, {13, 13}, {25, 5}, {3, 20}},
+       20 * 8 + 8 * 12},
+      {"thick line",
+       [](Painter& p) {
+         p.Line({4, 16}, {26, 16}, 4, kRed);
+       },
+       {{10, 14}, {10, 17}, {3, 16}, {27, 15}},
+       {{10, 13}, {10, 18}, {1, 16}},
+       22 * 4 + 3.14159f * 4},
+      {"ring",
+       [](Painter& p) {
+         p.StrokeCircle({16, 16}, 10, 2, kRed);
+       },
+       {{16, 26}, {26, 16}, {16, 6}},
+       {{16, 16}, {16, 23}, {16, 29}},
+       2 * 3.14159f * 10 * 2},
   };
   for (const Case& k : cases) {
     Painter p(32, 32);

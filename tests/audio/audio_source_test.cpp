@@ -190,7 +190,7 @@ TEST_F(SilentAudio, SourcesKeepTheirStateInGameTime) {
   EXPECT_TRUE(src->isPlaying());
   rt.RunFrames(57);  // 0.95 s
   EXPECT_TRUE(src->isPlaying());
-  rt.RunFrames(4);   // 1.017 s
+  rt.RunFrames(4);  // 1.017 s
   EXPECT_FALSE(src->isPlaying());
 
   // Play restarts from the beginning, also while still sounding.

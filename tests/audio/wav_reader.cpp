@@ -33,7 +33,8 @@ WavTrack ReadWav(const std::string& path) {
       if (format == 0xFFFE && body + 26 <= b.size()) format = U16(b.data() + body + 24);
     } else if (std::memcmp(c, "data", 4) == 0) {
       // A writer stopped before closing leaves the size unset: take the rest of the file.
-      if (size == 0 || size == 0xFFFFFFFFu || body + size > b.size()) size = static_cast<uint32_t>(b.size() - body);
+      if (size == 0 || size == 0xFFFFFFFFu || body + size > b.size())
+        size = static_cast<uint32_t>(b.size() - body);
       const int bytes = bits / 8;
       if (t.channels <= 0 || bytes <= 0 || (format != 1 && format != 3)) {
         t.error = "unsupported format " + std::to_string(format) + "/" + std::to_string(bits);

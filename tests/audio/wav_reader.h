@@ -10,7 +10,7 @@ namespace hf::test {
 struct WavTrack {
   int sampleRate = 0;
   int channels = 0;
-  std::vector<float> loudest;  // per frame: the largest absolute value over the channels
+  std::vector<float> loudest;      // per frame: the largest absolute value over the channels
   std::vector<float> channelPeak;  // per channel: the largest absolute value
   bool ok = false;
   std::string error;

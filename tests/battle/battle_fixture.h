@@ -57,8 +57,8 @@ struct TankParts {
 };
 
 struct TankOptions {
-  bool body = true;          // dynamic body and box collider
-  float gravityScale = 0;    // tanks float unless a test wants them to fall
+  bool body = true;        // dynamic body and box collider
+  float gravityScale = 0;  // tanks float unless a test wants them to fall
   bool powerBar = true;
 };
 
@@ -180,8 +180,8 @@ class BattleTest : public ::testing::Test {
 
   // A tank of kind T standing in the scene (OnCreate has run; OnStart runs at the next frame).
   template <class T>
-  T* MakeTank(const std::string& name, const std::string& layer, Vec3 pos, Quat rot = {},
-              TankOptions opt = {}, TankParts* out = nullptr) {
+  T* MakeTank(const std::string& name, const std::string& layer, Vec3 pos, Quat rot = {}, TankOptions opt = {},
+              TankParts* out = nullptr) {
     T* t = nullptr;
     TankParts parts;
     {
@@ -257,8 +257,10 @@ class BattleTest : public ::testing::Test {
     GameObject* o = rt.CreateObject("PlayerManager");
     scheduler = o->AddComponent<PlayerManager>();
     scheduler->player = human;
-    for (int i = 0; i < enemies; ++i) scheduler->enemys.push_back(RobotTemplate("enemy" + std::to_string(i), "Enemy"));
-    for (int i = 0; i < allies; ++i) scheduler->firends.push_back(RobotTemplate("ally" + std::to_string(i), "Player"));
+    for (int i = 0; i < enemies; ++i)
+      scheduler->enemys.push_back(RobotTemplate("enemy" + std::to_string(i), "Enemy"));
+    for (int i = 0; i < allies; ++i)
+      scheduler->firends.push_back(RobotTemplate("ally" + std::to_string(i), "Player"));
     scheduler->plane = MarkerTemplate("plane");
     return scheduler;
   }

@@ -16,11 +16,14 @@ class CameraTest : public BattleTest {
 };
 
 TEST_F(CameraTest, TargetIsHeldWithinTheBoundsAndAJumpLandsOnIt) {
-  struct Case { Vec3 at; Vec3 want; };
+  struct Case {
+    Vec3 at;
+    Vec3 want;
+  };
   MakeCamera({0, 0, -10}, -10, 10, -2, 6);
   rt.Frame(kDt);
-  for (Case c : {Case{{15, 3, 0}, {10, 3, -10}}, Case{{-15, -9, 0}, {-10, -2, -10}},
-                 Case{{4, 20, 0}, {4, 6, -10}}, Case{{1, 1, 5}, {1, 1, -10}}}) {
+  for (Case c : {Case{{15, 3, 0}, {10, 3, -10}}, Case{{-15, -9, 0}, {-10, -2, -10}}, Case{{4, 20, 0}, {4, 6, -10}},
+                 Case{{1, 1, 5}, {1, 1, -10}}}) {
     GameObject* o = Marker(c.at);
     camera->ChangePlayer(&o->transform(), false);
     rt.Frame(kDt);

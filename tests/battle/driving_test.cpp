@@ -60,8 +60,8 @@ TEST_F(DrivingTest, TankLeansWithTheSlopeThroughThePhysicsWhicheverWayItFaces) {
   for (bool left : {false, true}) {
     SCOPED_TRACE(left ? "facing left" : "facing right");
     // Weightless, 2 units above the slope: only the alignment turns it.
-    auto* t = MakeTank<Robot>(left ? "l" : "r", "Player", Vec3{left ? 4.f : -4.f, 3, 0},
-                              left ? kFacingLeft : Quat{});
+    auto* t =
+        MakeTank<Robot>(left ? "l" : "r", "Player", Vec3{left ? 4.f : -4.f, 3, 0}, left ? kFacingLeft : Quat{});
     rt.Frame(0.02f);  // first frame: the turn is asked for
     EXPECT_NEAR(Lean(t), 0, 1e-4);
     rt.Frame(0.02f);  // its physics step applies it
@@ -120,7 +120,9 @@ TEST_F(DrivingTest, TankDrivenHardIntoASteepSlopeStaysOnTop) {
   tank->GetAction();
   tank->StopAllRoutines();
   const uint32_t ground = Layers::GetMask({"Ground"});
-  auto inside = [&] { return !Physics2D::OverlapCircleAll(tank->transform()->position().xy(), 0.01f, ground).empty(); };
+  auto inside = [&] {
+    return !Physics2D::OverlapCircleAll(tank->transform()->position().xy(), 0.01f, ground).empty();
+  };
   // Held at full drive for 3 s on a device that draws 4 frames a second: each frame shoves it
   // half a unit into the wall at once, twice its own half height.
   float lowest = 1;

@@ -57,9 +57,7 @@ class GameOverTest : public ::testing::Test {
     }
     rt.Frame(kDt);
   }
-  void TearDown() override {
-    SettingsStore::ConfigureInMemory();
-  }
+  void TearDown() override { SettingsStore::ConfigureInMemory(); }
 
   // What the next run of the program would read.
   std::optional<int> StoredBest() const {

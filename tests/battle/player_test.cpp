@@ -29,7 +29,10 @@ class PlayerTest : public BattleTest {
 
 TEST_F(PlayerTest, FirstFingerRightOfTheMiddleColumnTurnsTheGunUpwardWhicheverWayItFaces) {
   Screen::SetSize(1081, 720);  // the middle column is 540
-  struct Case { float x; bool counts; };
+  struct Case {
+    float x;
+    bool counts;
+  };
   for (bool left : {false, true}) {
     SCOPED_TRACE(left ? "facing left" : "facing right");
     Player* p = Human(left ? kFacingLeft : Quat{});

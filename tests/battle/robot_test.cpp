@@ -129,7 +129,8 @@ TEST_F(RobotTest, GunOnARockingTankIsLaidWhereItPassesTheLaunchDirection) {
     float closest = 1;
     while (r->IsTurning() && frames < 3 * steps) {
       ++frames;
-      r->transform()->SetRotation(Quat::AngleAxis((step - turn) * static_cast<float>(frames), Vec3{0, 0, 1}) * start);
+      r->transform()->SetRotation(Quat::AngleAxis((step - turn) * static_cast<float>(frames), Vec3{0, 0, 1}) *
+                                  start);
       closest = std::min(closest, Vec3::Distance(r->GetGun()->right(), r->GetVelocity().Normalized()));
       rt.Frame(kDt);
     }
@@ -148,7 +149,7 @@ TEST_F(RobotTest, TargetStraightAboveFiresAtTheTopOfTheCharge) {
   rt.Frame(kDt);
   r->GetAction();
   r->StopAllRoutines();
-  r->SetInputsForTest(0, 0);  // no wandering: the gun alone turns
+  r->SetInputsForTest(0, 0);                                  // no wandering: the gun alone turns
   r->CountAngle(r->GetMuzzle()->position() + Vec3{0, 2, 0});  // velocity.x = 0: 0/0
   EXPECT_TRUE(std::isnan(r->GetNeedPower()));
   ASSERT_TRUE(rt.RunUntil([&] { return !EventsOf("shot").empty(); }, 2000));
@@ -163,13 +164,8 @@ struct WanderCase {
 
 TEST_F(RobotTest, WanderingAvoidsTheEdgesAndAHitRobotNeverStandsStill) {
   const WanderCase cases[] = {
-      {false, 0, {-1, 0, 1}},
-      {true, 0, {-1, 1}},
-      {true, -19, {1}},
-      {false, -19, {0, 1}},
-      {true, 19, {-1}},
-      {false, 19, {-1, 0}},
-      {true, -18, {-1, 1}},  // exactly at the limit it does not apply
+      {false, 0, {-1, 0, 1}},  {true, 0, {-1, 1}},   {true, -19, {1}},     {false, -19, {0, 1}},
+      {true, 19, {-1}},        {false, 19, {-1, 0}}, {true, -18, {-1, 1}},  // exactly at the limit it does not apply
       {false, 18, {-1, 0, 1}},
   };
   for (const WanderCase& c : cases) {

@@ -31,8 +31,8 @@ class RoundTest : public BattleTest {
 
 struct OrderCase {
   int tanks;
-  std::vector<std::string> layers;   // roster order
-  std::vector<float> xs;             // where each roster entry was placed
+  std::vector<std::string> layers;  // roster order
+  std::vector<float> xs;            // where each roster entry was placed
 };
 
 class RosterTest : public RoundTest, public ::testing::WithParamInterface<OrderCase> {};
@@ -79,14 +79,13 @@ TEST_P(RosterTest, RosterAlternatesEnemiesAndAlliesAndTurnsGoRoundInRosterOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     TankCounts, RosterTest,
-    ::testing::Values(OrderCase{1, {"Player"}, {-12}},
-                      OrderCase{2, {"Player", "Enemy"}, {-12, 16}},
+    ::testing::Values(OrderCase{1, {"Player"}, {-12}}, OrderCase{2, {"Player", "Enemy"}, {-12, 16}},
                       OrderCase{4, {"Player", "Enemy", "Player", "Enemy"}, {-12, 16, -15, 13}},
                       OrderCase{5, {"Player", "Enemy", "Player", "Enemy", "Player"}, {-12, 16, -15, 13, -9}}),
     [](const auto& info) { return std::to_string(info.param.tanks) + "Tanks"; });
 
 TEST_F(RoundTest, DestroyedTankIsDroppedWhenItsTurnComesAndTheOrderShifts) {
-  StartBattle(4);  // round 0: human
+  StartBattle(4);                                       // round 0: human
   for (int i = 0; i < 4; ++i) scheduler->BeginRound();  // rounds 1..4: e0, a0, e1, human
   ASSERT_EQ(TurnOrder(), (std::vector<int>{0, 1, 2, 3, 0}));
   GameObject* e0 = Entry(1);

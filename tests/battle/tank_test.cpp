@@ -29,7 +29,9 @@ TEST_F(TankTest, TurnStartFillsEnergyAndAddsThirtyMagicUpToTheTop) {
   TankParts parts;
   auto* tank = MakeTank<Player>("Player", "Player", Vec3{0, 0, 0}, {}, {}, &parts);
   rt.Frame(kDt);
-  struct Case { float before, after; };
+  struct Case {
+    float before, after;
+  };
   for (Case c : {Case{50, 80}, Case{80, 100}, Case{100, 100}}) {
     tank->SetMagicForTest(c.before);
     tank->SetEnergyForTest(3);
@@ -73,7 +75,8 @@ TEST_F(TankTest, TurnBeforeTheFirstFrameLeavesMagicAtZeroUntilTheFirstFrameFills
 
 TEST_F(TankTest, FirstFrameFacesByThePlacedTurnAndDropsAnyOther) {
   auto* right = MakeTank<Robot>("r", "Player", Vec3{0, 0, 0}, Quat::AngleAxis(30, Vec3{0, 0, 1}), {false});
-  auto* left = MakeTank<Robot>("l", "Enemy", Vec3{3, 0, 0}, kFacingLeft * Quat::AngleAxis(20, Vec3{0, 0, 1}), {false});
+  auto* left =
+      MakeTank<Robot>("l", "Enemy", Vec3{3, 0, 0}, kFacingLeft * Quat::AngleAxis(20, Vec3{0, 0, 1}), {false});
   rt.Frame(kDt);
   EXPECT_EQ(right->GetFx(), 1);
   EXPECT_EQ(right->transform()->rotation(), Quat{});
@@ -141,7 +144,7 @@ TEST_F(TankTest, ComputerHealthBarHidesTwoSecondsAfterEachHitAndTheHumansIsLeftA
   rt.Frame(kDt);
   Explode(Vec3{0, 0, 0}, 10);  // first hit
   EXPECT_TRUE(Shown(bot.hb));
-  rt.RunFrames(60);  // about 1 s later
+  rt.RunFrames(60);            // about 1 s later
   Explode(Vec3{0, 0, 0}, 10);  // second hit, less than 2 s after the first
   EXPECT_TRUE(Shown(bot.hb));
   EXPECT_TRUE(rt.RunUntil([&] { return !Shown(bot.hb); }, 120));
@@ -331,11 +334,11 @@ struct BuffCase {
 
 TEST_F(TankTest, BuffPurchasePaysWhenMagicSufficesAndQueuesOnlyInTurn) {
   const BuffCase cases[] = {
-      {10, 1, true, true, 0, 0},      // exactly the cost is enough
-      {40, 2, true, false, 40, -1},   // too little: refused, nothing spent
-      {100, 3, false, false, 50, -1}, // outside the turn: paid, nothing queued
+      {10, 1, true, true, 0, 0},       // exactly the cost is enough
+      {40, 2, true, false, 40, -1},    // too little: refused, nothing spent
+      {100, 3, false, false, 50, -1},  // outside the turn: paid, nothing queued
       {100, 4, true, true, 50, 3},
-      {100, 0, true, false, 100, -1}, // ids outside 1..4 buy nothing and cost nothing
+      {100, 0, true, false, 100, -1},  // ids outside 1..4 buy nothing and cost nothing
       {100, 5, true, false, 100, -1},
   };
   for (const BuffCase& c : cases) {
@@ -509,7 +512,7 @@ TEST_F(TankTest, ChargeSwingsBetweenZeroAndTopAndOnlyInTurn) {
     tank->Charge();
     ++framesToTop;
   }
-  EXPECT_NEAR(framesToTop, 120, 1);  // about 2 s at 60 frames per second
+  EXPECT_NEAR(framesToTop, 120, 1);   // about 2 s at 60 frames per second
   EXPECT_LT(tank->GetPowerAdd(), 0);  // turned round
   EXPECT_NEAR(tank->powerBar->fillAmount, tank->GetPower() / 20, 1e-6);
   float top = tank->GetPower();

@@ -19,9 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
-#include "battle_rules/battle_rules.h"
 #include "battle/player.h"
 #include "battle/tank.h"
+#include "battle_rules/battle_rules.h"
 #include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/layers.h"
@@ -89,7 +89,8 @@ TEST_F(BattleScene, FirstColliderIsTracedFromTheGroundsBits) {
       const float py = (v.y + ground->yBounds) * ground->pixelsToUnits - ground->pixelOffset;
       const int c = static_cast<int>(std::lround(px)), r = static_cast<int>(std::lround(py));
       ++vertices;
-      const bool onPixel = std::fabs(px - static_cast<float>(c)) < 0.01f && std::fabs(py - static_cast<float>(r)) < 0.01f;
+      const bool onPixel =
+          std::fabs(px - static_cast<float>(c)) < 0.01f && std::fabs(py - static_cast<float>(r)) < 0.01f;
       offOutline += !(onPixel && c >= 0 && r >= 0 && c < edge.x && r < edge.y && edge.Get(c, r));
     }
   EXPECT_GT(vertices, 100);
@@ -136,7 +137,8 @@ TEST_F(BattleScene, InjectedShotCutsCraterAndHurtsEnemy) {
     const Vec3 v = launch();
     const float diff = Degrees(v) - Degrees(human->GetGun()->right());
     const float step = 10.0f / 60;
-    if (std::fabs(diff) < 0.3f && human->GetPowerAdd() > 0 && std::fabs(human->GetPower() - v.Length()) < step / 2) {
+    if (std::fabs(diff) < 0.3f && human->GetPowerAdd() > 0 &&
+        std::fabs(human->GetPower() - v.Length()) < step / 2) {
       need = v.Length();
       InputInjector::PointerUp(4);
     }
@@ -156,7 +158,8 @@ TEST_F(BattleScene, InjectedShotCutsCraterAndHurtsEnemy) {
   EXPECT_NE(ground->GetPath(0), outlineBefore) << "the crater reshapes the ground's collider";
   rt.RunFrames(10);
   EXPECT_LT(enemy->GetHealth(), 100) << "impact at " << impact.dump() << ", enemy at "
-                                     << enemy->transform()->position().x << ", " << enemy->transform()->position().y;
+                                     << enemy->transform()->position().x << ", "
+                                     << enemy->transform()->position().y;
   bool hurt = false;
   for (const json& h : rt.logs().CapturedOfType("hurt")) hurt |= h["tank"] == enemy->rosterIndex;
   EXPECT_TRUE(hurt);
@@ -175,9 +178,23 @@ struct AutoplayRun {
 
 std::vector<std::string> AutoplayArgs(const AutoplayRun& r, const std::filesystem::path& events,
                                       const std::filesystem::path& data) {
-  return {"hillfire", "--headless", "--scene", "1", "--autoplay", "--battles", std::to_string(r.battles),
-          "--seed", std::to_string(r.seed), "--tanks", std::to_string(r.tanks), "--map", std::to_string(r.map),
-          "--events", events.string(), "--data-dir", data.string()};
+  return {"hillfire",
+          "--headless",
+          "--scene",
+          "1",
+          "--autoplay",
+          "--battles",
+          std::to_string(r.battles),
+          "--seed",
+          std::to_string(r.seed),
+          "--tanks",
+          std::to_string(r.tanks),
+          "--map",
+          std::to_string(r.map),
+          "--events",
+          events.string(),
+          "--data-dir",
+          data.string()};
 }
 
 using test::RunAppWith;
@@ -206,7 +223,8 @@ void ExpectRulesHold(const std::filesystem::path& log, int battles) {
   const battle_rules::Report report = battle_rules::Check(in);
   EXPECT_EQ(report.battles, battles) << log;
   EXPECT_TRUE(report.malformed.empty()) << log;
-  for (const auto& b : report.breaches) ADD_FAILURE() << log.string() << ':' << b.line << ": " << b.rule << ": " << b.detail;
+  for (const auto& b : report.breaches)
+    ADD_FAILURE() << log.string() << ':' << b.line << ": " << b.rule << ": " << b.detail;
 }
 
 TEST(AutoplayBattle, RunsToAnEndTheSameWayTwiceAndKeepsTheRules) {
@@ -281,7 +299,8 @@ TEST(AutoplayBattle, ManySeededRunsOfTwoBattlesKeepTheRules) {
   // The rest of the art is painted once per process, at the first run; painted here first (with
   // the first ground's picture), every worker starts with it.
   testing::internal::CaptureStdout();
-  RunAppWith({"hillfire", "--headless", "--scene", "1", "--max-frames", "1", "--data-dir", (dir / "warm").string()});
+  RunAppWith(
+      {"hillfire", "--headless", "--scene", "1", "--max-frames", "1", "--data-dir", (dir / "warm").string()});
   testing::internal::GetCapturedStdout();
   std::cout.flush();
   std::fflush(nullptr);
@@ -294,7 +313,8 @@ TEST(AutoplayBattle, ManySeededRunsOfTwoBattlesKeepTheRules) {
       for (int k = w * kRuns / workers; k < (w + 1) * kRuns / workers; ++k) {
         const int i = order[static_cast<size_t>(k)];
         if (!std::freopen(summary(i).c_str(), "w", stdout)) ::_exit(3);
-        failed |= RunAppWith(AutoplayArgs(runs[static_cast<size_t>(i)], events(i), dir / ("data" + std::to_string(i))));
+        failed |=
+            RunAppWith(AutoplayArgs(runs[static_cast<size_t>(i)], events(i), dir / ("data" + std::to_string(i))));
         std::fflush(stdout);
       }
       ::_exit(failed ? 1 : 0);

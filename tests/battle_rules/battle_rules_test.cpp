@@ -120,7 +120,8 @@ TEST(BattleRules, ATankStillFallingAtTwoSecondsMustBeDownInTheLateReport) {
   const std::string falling =
       R"({"type":"standing","frame":120,"t":2.0,"tanks":[{"tank":0,"layer":"Player","grounded":false,"moving":true},{"tank":1,"layer":"Enemy","grounded":true,"moving":false}]})";
   auto late = [](bool grounded, bool moving) {
-    return std::string(R"({"type":"standing","late":true,"frame":150,"t":2.5,"tanks":[{"tank":0,"layer":"Player","grounded":)") +
+    return std::string(
+               R"({"type":"standing","late":true,"frame":150,"t":2.5,"tanks":[{"tank":0,"layer":"Player","grounded":)") +
            (grounded ? "true" : "false") + R"(,"moving":)" + (moving ? "true" : "false") + "}]}";
   };
   struct Case {

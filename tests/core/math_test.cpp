@@ -21,7 +21,10 @@ Vec3 SlopeNormal(float deg) { return {-std::sin(deg * kDeg2Rad), std::cos(deg * 
 }  // namespace
 
 TEST(Quaternion, GroundAlignmentEasesOntoATenDegreeSlopeForBothFacings) {
-  struct Case { float facingY; float sign; };
+  struct Case {
+    float facingY;
+    float sign;
+  };
   for (Case c : {Case{0, 1}, Case{180, -1}}) {
     float z = AlignStep(c.facingY, 0, SlopeNormal(10));
     EXPECT_NEAR(z, c.sign * 0.671f, 0.001f) << "facing " << c.facingY;
@@ -46,7 +49,9 @@ TEST(Quaternion, RocketSteeringStepTurnsATenthOfTheWay) {
 }
 
 TEST(Quaternion, EulerOrderIsZThenXThenYAndReadsBack) {
-  struct Case { Vec3 deg; };
+  struct Case {
+    Vec3 deg;
+  };
   for (Case c : {Case{{10, 20, 30}}, Case{{0, 180, 15}}, Case{{350, 5, 270}}, Case{{0, 0, 0}}}) {
     Quat q = Quat::Euler(c.deg);
     Quat manual = Quat::AngleAxis(c.deg.y, {0, 1, 0}) * Quat::AngleAxis(c.deg.x, {1, 0, 0}) *
@@ -76,7 +81,9 @@ TEST(Quaternion, LookAndFromToRotations) {
   Vec3 u = look * Vec3{0, 1, 0};
   EXPECT_NEAR(f.x, 1, 1e-6);
   EXPECT_NEAR(u.y, 1, 1e-6);
-  struct Case { Vec3 to; };
+  struct Case {
+    Vec3 to;
+  };
   for (Case c : {Case{{0, 1, 0}}, Case{{-1, 0, 0}}, Case{{0.6f, -0.8f, 0}}, Case{{1, 0, 0}}}) {
     Vec3 r = Quat::FromToRotation({1, 0, 0}, c.to) * Vec3{1, 0, 0};
     EXPECT_NEAR(r.x, c.to.x, 1e-5);

@@ -48,8 +48,8 @@ TEST_F(RuntimeTest, FrameRunsItsStepsInOrder) {
   r->Invoke([] { g_trace.push_back("due-call"); }, 0.0f);
   // Two frames of 0.02 s: each has exactly one physics step.
   rt.Frame(0.02f);
-  std::vector<std::string> want{"a.create", "input",    "a.start", "a.physics", "world-step",
-                                "a.frame",  "due-call", "a.late"};
+  std::vector<std::string> want{"a.create",   "input",   "a.start",  "a.physics",
+                                "world-step", "a.frame", "due-call", "a.late"};
   EXPECT_EQ(g_trace, want);
 }
 

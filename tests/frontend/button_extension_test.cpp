@@ -69,10 +69,18 @@ Fired RunScript(const Script& s) {
   const PointerEventData e{};
   for (const Step& st : s.steps) {
     switch (st.op) {
-      case Op::Down: widget->PointerDown(e); break;
-      case Op::Up: widget->PointerUp(e); break;
-      case Op::Click: widget->PointerClick(e); break;
-      case Op::Exit: widget->PointerExit(e); break;
+      case Op::Down:
+        widget->PointerDown(e);
+        break;
+      case Op::Up:
+        widget->PointerUp(e);
+        break;
+      case Op::Click:
+        widget->PointerClick(e);
+        break;
+      case Op::Exit:
+        widget->PointerExit(e);
+        break;
       case Op::Frames:
         for (int i = 0; i < st.frames; ++i) {
           ++frame;
@@ -115,34 +123,97 @@ INSTANTIATE_TEST_SUITE_P(
         // A short tap: release at once, the click when the 0.5 s window closes (30 frames on).
         Script{"Tap", 0.21f, false, {Down(), Pass(3), Up(), Click(), Pass(40)}, 0, 1, 1, 0, -1, 33, 34},
         // Two taps: one double click when the first tap's window closes, no single click.
-        Script{"DoubleTap", 0.21f, false,
-               {Down(), Up(), Click(), Pass(5), Down(), Pass(2), Up(), Click(), Pass(40)}, 0, 2, 0, 1, -1, 30, 31},
-        Script{"TripleTap", 0.21f, false,
+        Script{"DoubleTap",
+               0.21f,
+               false,
+               {Down(), Up(), Click(), Pass(5), Down(), Pass(2), Up(), Click(), Pass(40)},
+               0,
+               2,
+               0,
+               1,
+               -1,
+               30,
+               31},
+        Script{"TripleTap",
+               0.21f,
+               false,
                {Down(), Up(), Click(), Pass(3), Down(), Up(), Click(), Pass(3), Down(), Up(), Click(), Pass(40)},
-               0, 3, 0, 1, -1, 30, 31},
+               0,
+               3,
+               0,
+               1,
+               -1,
+               30,
+               31},
         // Two taps in separate windows: two single clicks.
-        Script{"TapsInSeparateWindows", 0.21f, false,
-               {Down(), Up(), Click(), Pass(35), Down(), Up(), Click(), Pass(35)}, 0, 2, 2, 0},
+        Script{"TapsInSeparateWindows",
+               0.21f,
+               false,
+               {Down(), Up(), Click(), Pass(35), Down(), Up(), Click(), Pass(35)},
+               0,
+               2,
+               2,
+               0},
         // Held 30 frames: onPress every frame from the 13th; the release is no click.
         Script{"HoldEveryFrame", 0.21f, false, {Down(), Pass(30), Up(), Click(), Pass(40)}, 18, 1, 0, 0, 13},
         // A tap after a hold counts again: the hold's release cleared isPress.
-        Script{"HoldThenTap", 0.21f, false, {Down(), Pass(30), Up(), Click(), Pass(2), Down(), Up(), Click(), Pass(40)},
-               18, 2, 1, 0, 13},
+        Script{"HoldThenTap",
+               0.21f,
+               false,
+               {Down(), Pass(30), Up(), Click(), Pass(2), Down(), Up(), Click(), Pass(40)},
+               18,
+               2,
+               1,
+               0,
+               13},
         Script{"HoldOnce", 0.21f, true, {Down(), Pass(60), Up(), Click(), Pass(40)}, 1, 1, 0, 0, 13},
         // A window opened by a tap is frozen while a once-only hold is pressed: the click comes
         // 30 window frames after the tap, which here is well after the release (frame 62).
-        Script{"HoldOnceFreezesTheWindow", 0.21f, true,
-               {Down(), Up(), Click(), Pass(2), Down(), Pass(60), Up(), Click(), Pass(40)}, 1, 2, 1, 0, 15, 77, 78},
+        Script{"HoldOnceFreezesTheWindow",
+               0.21f,
+               true,
+               {Down(), Up(), Click(), Pass(2), Down(), Pass(60), Up(), Click(), Pass(40)},
+               1,
+               2,
+               1,
+               0,
+               15,
+               77,
+               78},
         // The same hold repeating its press lets the window run: the click fires during the hold.
-        Script{"HoldEveryFrameLetsTheWindowRun", 0.21f, false,
-               {Down(), Up(), Click(), Pass(2), Down(), Pass(60), Up(), Click(), Pass(40)}, 48, 2, 1, 0, 15, 30, 31},
-        Script{"ZeroHoldTimePressesInTheFirstFrame", 0.0f, false, {Down(), Pass(1), Up(), Click(), Pass(40)}, 1, 1, 0, 0, 1},
+        Script{"HoldEveryFrameLetsTheWindowRun",
+               0.21f,
+               false,
+               {Down(), Up(), Click(), Pass(2), Down(), Pass(60), Up(), Click(), Pass(40)},
+               48,
+               2,
+               1,
+               0,
+               15,
+               30,
+               31},
+        Script{"ZeroHoldTimePressesInTheFirstFrame",
+               0.0f,
+               false,
+               {Down(), Pass(1), Up(), Click(), Pass(40)},
+               1,
+               1,
+               0,
+               0,
+               1},
         // Dragged off while held: the presses stop at once, the exit fires nothing, the later release
         // fires onExitPress and, being off the control, no click.
         Script{"DragOff", 0.21f, false, {Down(), Pass(30), Exit(), Pass(10), Up(), Pass(40)}, 18, 1, 0, 0, 13},
         // Once cleared by the exit, the next tap is a click again.
-        Script{"DragOffThenTap", 0.21f, true, {Down(), Pass(30), Exit(), Up(), Pass(2), Down(), Up(), Click(), Pass(40)},
-               1, 2, 1, 0, 13}),
+        Script{"DragOffThenTap",
+               0.21f,
+               true,
+               {Down(), Pass(30), Exit(), Up(), Pass(2), Down(), Up(), Click(), Pass(40)},
+               1,
+               2,
+               1,
+               0,
+               13}),
     [](const ::testing::TestParamInfo<Script>& i) { return i.param.name; });
 
 // The same road as a finger: injected pointers, the interface system, the widget's events.

@@ -19,12 +19,8 @@ namespace {
 // Each test stores into a fresh folder of its own and leaves the process store in memory after.
 class DataManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SettingsStore::Configure(dir_);
-  }
-  void TearDown() override {
-    SettingsStore::ConfigureInMemory();
-  }
+  void SetUp() override { SettingsStore::Configure(dir_); }
+  void TearDown() override { SettingsStore::ConfigureInMemory(); }
   DataManager* Make(const char* name = "DataManager") {
     return rt.CreateObject(name)->AddComponent<DataManager>();
   }
@@ -49,19 +45,19 @@ TEST_F(DataManagerTest, BestScoreIsReplacedOnlyByAStrictlyHigherOne) {
     std::optional<int> after;
   };
   const Case cases[] = {
-      {std::nullopt, 0, std::nullopt},   // equal to the absent value read as 0
+      {std::nullopt, 0, std::nullopt},  // equal to the absent value read as 0
       {std::nullopt, 35, 35},
       {std::nullopt, -5, std::nullopt},  // negative never replaces, not even an absent value
       {120, 120, 120},
       {120, 80, 120},
       {120, 121, 121},
-      {-10, -3, -3},                     // a stored negative is still beaten by a higher one
+      {-10, -3, -3},  // a stored negative is still beaten by a higher one
       {INT_MAX - 1, INT_MAX, INT_MAX},
   };
   DataManager* dm = Make();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "stored " << (c.stored ? std::to_string(*c.stored) : "none")
-                                    << " offered " << c.offered);
+    SCOPED_TRACE(testing::Message() << "stored " << (c.stored ? std::to_string(*c.stored) : "none") << " offered "
+                                    << c.offered);
     fs::remove(dir_ / SettingsStore::kFileName);
     SettingsStore::Configure(dir_);
     if (c.stored) Settings::SetInt("score", *c.stored);
@@ -87,7 +83,8 @@ TEST_F(DataManagerTest, PlayerNumBecomesFourAtTheFirstFrameOnly) {
 
 TEST_F(DataManagerTest, TheFirstSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) {
   // The menu scene holds a DataManager each time it is built.
-  rt.RegisterScene(kMenuScene, "menu", [](Runtime& r) { r.CreateObject("DataManager")->AddComponent<DataManager>(); });
+  rt.RegisterScene(kMenuScene, "menu",
+                   [](Runtime& r) { r.CreateObject("DataManager")->AddComponent<DataManager>(); });
   rt.RegisterScene(kBattleScene, "battle", [](Runtime&) {});
   rt.LoadSceneNow(kMenuScene);
   rt.Frame(1 / 60.f);

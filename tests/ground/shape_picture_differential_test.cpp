@@ -83,7 +83,8 @@ TEST(SplineGroundPicture, BattleGroundsPaintBitsAndColliderAsTheReferenceFreshAn
       const Paths paths = tracer.Trace();
       const PolygonCollider2D* poly = d->collider();
       ASSERT_EQ(poly->pathCount(), static_cast<int>(paths.size())) << what;
-      const Vec2 centre = (o->GetComponent<SpriteShapeRenderer>()->bounds().center - o->transform().position()).xy();
+      const Vec2 centre =
+          (o->GetComponent<SpriteShapeRenderer>()->bounds().center - o->transform().position()).xy();
       for (size_t p = 0; p < paths.size(); ++p) {
         const std::vector<Vec2>& got = poly->GetPath(static_cast<int>(p));
         ASSERT_EQ(got.size(), paths[p].size()) << what << " path " << p;
@@ -107,11 +108,13 @@ TEST(SplineGroundPicture, OtherTileScalesAndConcaveShapesPaintAsTheReference) {
   TexturePtr tile = Texture::Create(13, 7);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 13; ++x)
-      tile->SetPixel32(x, y, Color32{static_cast<uint8_t>(x * 19), static_cast<uint8_t>(y * 31), 90,
-                                     static_cast<uint8_t>((x + y) % 5 == 0 ? 0 : 255 - x * 9)});
+      tile->SetPixel32(x, y,
+                       Color32{static_cast<uint8_t>(x * 19), static_cast<uint8_t>(y * 31), 90,
+                               static_cast<uint8_t>((x + y) % 5 == 0 ? 0 : 255 - x * 9)});
   TexturePtr edge = Texture::Create(16, 8);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x) edge->SetPixel32(x, y, Color32{200, static_cast<uint8_t>(x * 15), 40, static_cast<uint8_t>(y * 32)});
+    for (int x = 0; x < 16; ++x)
+      edge->SetPixel32(x, y, Color32{200, static_cast<uint8_t>(x * 15), 40, static_cast<uint8_t>(y * 32)});
   const SpritePtr edgeSprite = Sprite::Create(edge, Rect{0, 0, 16, 8}, Vec2{0.5f, 0.5f}, 100);
   for (float fillPpu : {37.0f, 100.0f, 250.0f}) {
     SpriteShapeProfile profile;
@@ -132,7 +135,8 @@ TEST(SplineGroundPicture, OtherTileScalesAndConcaveShapesPaintAsTheReference) {
       const TexturePtr held = PaintShapePicture(b, profile, 100, withEdges);
       EXPECT_EQ(Difference(*held, *want), "") << fillPpu << " " << withEdges;
       // Painted while `held` is kept: into other memory.
-      EXPECT_EQ(Difference(*PaintShapePicture(b, profile, 100, withEdges), *want), "") << fillPpu << " " << withEdges;
+      EXPECT_EQ(Difference(*PaintShapePicture(b, profile, 100, withEdges), *want), "")
+          << fillPpu << " " << withEdges;
     }
   }
 }

@@ -110,15 +110,15 @@ TEST_F(Hud, LiveTanksAreTheTaggedTanksOfTheSceneInOrder) {
   ASSERT_EQ(live.size(), 4u);
   EXPECT_EQ(live, searched());
 
-  live[1]->gameObject()->SetActive(false);    // hidden
-  rt.Destroy(live[2]->gameObject());           // removal asked for: gone at once from the list
+  live[1]->gameObject()->SetActive(false);  // hidden
+  rt.Destroy(live[2]->gameObject());        // removal asked for: gone at once from the list
   EXPECT_EQ(BattleWatch::LiveTanks(), (std::vector<Tank*>{live[0], live[3]}));
   EXPECT_EQ(BattleWatch::LiveTanks(), searched());
-  rt.RunFrames(1);                              // the removed tank's component is destroyed
+  rt.RunFrames(1);  // the removed tank's component is destroyed
   live[1]->gameObject()->SetActive(true);
   EXPECT_EQ(BattleWatch::LiveTanks(), (std::vector<Tank*>{live[0], live[1], live[3]}));
   {
-    Runtime other;   // another runtime (now the current one) sees only its own tanks
+    Runtime other;  // another runtime (now the current one) sees only its own tanks
     GameObject* stray = other.CreateObject("Stray");
     stray->tag = "Tank";
     Tank* t = stray->AddComponent<Tank>();

@@ -69,10 +69,10 @@ TEST_F(InputTest, InjectedEventsWaitForTheNextFrame) {
 
 TEST_F(InputTest, FirstTouchOnTheRightHalfIsFoundByPosition) {
   // Listed in the order they went down, whatever their ids.
-  InputInjector::PointerDown(5, {200, 300});    // left half
-  InputInjector::PointerDown(2, {641, 300});    // right half, first
-  InputInjector::PointerDown(1, {900, 300});    // right half, second
-  InputInjector::PointerDown(4, {640, 300});    // exactly on the middle column: not right
+  InputInjector::PointerDown(5, {200, 300});  // left half
+  InputInjector::PointerDown(2, {641, 300});  // right half, first
+  InputInjector::PointerDown(1, {900, 300});  // right half, second
+  InputInjector::PointerDown(4, {640, 300});  // exactly on the middle column: not right
   Frame();
   InputInjector::PointerMove(5, {200, 340});
   InputInjector::PointerMove(2, {641, 320});
@@ -99,7 +99,7 @@ TEST_F(InputTest, FirstTouchOnTheRightHalfIsFoundByPosition) {
 TEST_F(InputTest, TapWithinOneFrameIsPressThenRelease) {
   InputInjector::PointerDown(0, {50, 60});
   InputInjector::PointerUp(0);
-  InputInjector::PointerDown(0, {70, 80});   // a second tap queued behind the first
+  InputInjector::PointerDown(0, {70, 80});  // a second tap queued behind the first
   Frame();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_TRUE(Input::GetMouseButton(0));
@@ -127,7 +127,7 @@ TEST_F(InputTest, OnlyPointerZeroIsThePrimaryButton) {
 
 TEST_F(InputTest, KeysGoDownHoldAndUpOncePerChange) {
   InputInjector::KeyDown(Key::Space);
-  InputInjector::KeyDown(Key::Space);   // repeat: no second press
+  InputInjector::KeyDown(Key::Space);  // repeat: no second press
   Frame();
   EXPECT_TRUE(Input::GetKeyDown(Key::Space));
   EXPECT_TRUE(Input::GetKey(Key::Space));
@@ -180,7 +180,7 @@ class SdlInputTest : public ::testing::Test {
 
 TEST_F(SdlInputTest, MouseIsPointerZeroWithYUpAndScaledToPixels) {
   auto& in = rt.Service<InputSystem>();
-  in.SetPointerScale(2, 2);   // a high-DPI window: 2 pixels per window coordinate
+  in.SetPointerScale(2, 2);  // a high-DPI window: 2 pixels per window coordinate
   Push(Button(SDL_MOUSEBUTTONDOWN, 10, 20));
   rt.Frame(1.0f / 60.0f);
   ASSERT_EQ(Input::touchCount(), 1);

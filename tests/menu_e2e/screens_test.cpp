@@ -169,7 +169,9 @@ TEST_P(Screens, MenuPanelsAndResultsAreDrawnWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
                          ::testing::Values(Size{1280, 720, "1280x720"}, Size{1024, 768, "1024x768"}),
-                         [](const auto& info) { return std::string(info.param.tag) == "1280x720" ? "Wide" : "FourThree"; });
+                         [](const auto& info) {
+                           return std::string(info.param.tag) == "1280x720" ? "Wide" : "FourThree";
+                         });
 
 }  // namespace
 }  // namespace hf

@@ -48,8 +48,8 @@ class PhysicsTest : public ::testing::Test {
   PhysicsWorld& world() { return rt.Service<PhysicsWorld>(); }
 
   // A static object carrying a polygon collider with these paths (closed unless `open` says).
-  PolygonCollider2D* Ground(std::vector<std::vector<Vec2>> paths, std::vector<bool> open = {},
-                            int layer = 10, Vec3 at = {}) {
+  PolygonCollider2D* Ground(std::vector<std::vector<Vec2>> paths, std::vector<bool> open = {}, int layer = 10,
+                            Vec3 at = {}) {
     GameObject* g = rt.CreateObject("Ground");
     g->layer = layer;
     g->transform().SetPosition(at);

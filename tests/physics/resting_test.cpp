@@ -71,13 +71,13 @@ TEST_F(RestingTest, BallRestsOnTheSolidSideOfAnOpenPath) {
 TEST_F(RestingTest, DegeneratePathsAreKeptButLeftOutWhileValidOnesCollide) {
   const float nan = std::nanf("");
   std::vector<std::vector<Vec2>> paths{
-      {{0, 5}, {1, 5}},                            // two points
-      {{2, 5}, {2, 5}, {2, 5}, {2, 5}},            // one point repeated
-      {{-3, 1}, {-1, 1}, {1, 1}, {3, 1}},          // all on a line
-      {{0, 0}, {0.002f, 0}, {0.001f, 0.002f}},     // closer than Box2D accepts
-      {{0, 0}, {nan, 1}, {1, 1}},                  // not a number
-      {},                                          // empty
-      Rect(-10, -2, 10, 0),                        // the real ground
+      {{0, 5}, {1, 5}},                         // two points
+      {{2, 5}, {2, 5}, {2, 5}, {2, 5}},         // one point repeated
+      {{-3, 1}, {-1, 1}, {1, 1}, {3, 1}},       // all on a line
+      {{0, 0}, {0.002f, 0}, {0.001f, 0.002f}},  // closer than Box2D accepts
+      {{0, 0}, {nan, 1}, {1, 1}},               // not a number
+      {},                                       // empty
+      Rect(-10, -2, 10, 0),                     // the real ground
   };
   for (BodyType type : {BodyType::Static, BodyType::Dynamic}) {
     SCOPED_TRACE(type == BodyType::Static ? "static" : "dynamic");

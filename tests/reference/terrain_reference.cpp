@@ -13,9 +13,7 @@ Point pointOf(const BinaryImage& b, int index) {
   return Point{static_cast<float>(index % b.x), static_cast<float>(index / b.x)};
 }
 
-int indexOf(const BinaryImage& b, const Point& p) {
-  return static_cast<int>(p.x) + b.x * static_cast<int>(p.y);
-}
+int indexOf(const BinaryImage& b, const Point& p) { return static_cast<int>(p.x) + b.x * static_cast<int>(p.y); }
 
 }  // namespace
 
@@ -302,8 +300,8 @@ std::vector<std::vector<int>> islandPixels(const BinaryImage& b) {
 std::vector<Island> islands(const BinaryImage& b) {
   std::vector<Island> out;
   for (const std::vector<int>& pixels : ref::islandPixels(b)) {
-    Island is{pixels[0], pixels[0] % b.x, pixels[0] / b.x, pixels[0] % b.x, pixels[0] / b.x,
-              static_cast<long long>(pixels.size())};
+    Island is{pixels[0],       pixels[0] % b.x, pixels[0] / b.x,
+              pixels[0] % b.x, pixels[0] / b.x, static_cast<long long>(pixels.size())};
     for (int p : pixels) {
       is.minX = std::min(is.minX, p % b.x);
       is.maxX = std::max(is.maxX, p % b.x);

@@ -114,8 +114,12 @@ TEST_F(RenderTest, GalleryPictureHasEveryKindOfDrawing) {
       if (head && y > 16) arrow->SetPixel32(x, y, {255, 220, 0, 255});  // upper half of the head yellow
     }
   arrow->Apply();
-  struct Pose { Vec3 pos; Vec3 euler; Color tint; };
-  const Pose poses[] = {{{-7.5f, 2.5f, 0}, {0, 0, 0}, {1, 1, 1, 1}},       // plain
+  struct Pose {
+    Vec3 pos;
+    Vec3 euler;
+    Color tint;
+  };
+  const Pose poses[] = {{{-7.5f, 2.5f, 0}, {0, 0, 0}, {1, 1, 1, 1}},         // plain
                         {{-2.5f, 2.5f, 0}, {0, 0, 45}, {1, 0.3f, 0.3f, 1}},  // turned, tinted red
                         {{2.5f, 2.5f, 0}, {0, 180, 0}, {0.3f, 1, 0.3f, 1}},  // mirrored, tinted green
                         {{7.5f, 2.5f, 0}, {0, 0, 0}, {1, 1, 1, 0.4f}}};      // see-through

@@ -49,7 +49,8 @@ class RenderTest : public ::testing::Test {
   }
 
   // Sprites here use 10 texture pixels per unit so that they are big on the small frame.
-  SpriteRenderer* AddSprite(const char* name, TexturePtr tex, Vec3 pos, Vec2 pivot = {0.5f, 0.5f}, float ppu = 10) {
+  SpriteRenderer* AddSprite(const char* name, TexturePtr tex, Vec3 pos, Vec2 pivot = {0.5f, 0.5f},
+                            float ppu = 10) {
     GameObject* o = rt.CreateObject(name);
     o->transform().SetPosition(pos);
     auto* r = o->AddComponent<SpriteRenderer>();

@@ -54,10 +54,18 @@ TEST_F(RenderTest, TurnsAndMirroringFollowTheTransform) {
     const Color32 left = At(px, 200 - d, 150), right = At(px, 200 + d, 150);
     const Color32 below = At(px, 200, 150 - d), above = At(px, 200, 150 + d);
     switch (c.redSide) {
-      case TurnCase::Left: EXPECT_TRUE(Near(left, kRed) && Near(right, kBlue)); break;
-      case TurnCase::Right: EXPECT_TRUE(Near(left, kBlue) && Near(right, kRed)); break;
-      case TurnCase::Below: EXPECT_TRUE(Near(below, kRed) && Near(above, kBlue)); break;
-      case TurnCase::Above: EXPECT_TRUE(Near(below, kBlue) && Near(above, kRed)); break;
+      case TurnCase::Left:
+        EXPECT_TRUE(Near(left, kRed) && Near(right, kBlue));
+        break;
+      case TurnCase::Right:
+        EXPECT_TRUE(Near(left, kBlue) && Near(right, kRed));
+        break;
+      case TurnCase::Below:
+        EXPECT_TRUE(Near(below, kRed) && Near(above, kBlue));
+        break;
+      case TurnCase::Above:
+        EXPECT_TRUE(Near(below, kBlue) && Near(above, kRed));
+        break;
     }
   }
 }

@@ -47,7 +47,9 @@ TEST_F(RenderTest, TextureIntoRectangleWithSubRectangleAndTint) {
 }
 
 TEST_F(RenderTest, TrianglesWithVertexColoursAndBadIndicesLeftOut) {
-  const DrawContext::Vertex v[3] = {{{10, 10}, {}, {1, 0, 0, 1}}, {{110, 10}, {}, {1, 0, 0, 1}}, {{10, 110}, {}, {1, 0, 0, 1}}};
+  const DrawContext::Vertex v[3] = {{{10, 10}, {}, {1, 0, 0, 1}},
+                                    {{110, 10}, {}, {1, 0, 0, 1}},
+                                    {{10, 110}, {}, {1, 0, 0, 1}}};
   const int idx[6] = {0, 1, 2, 0, 1, 7};
   display->AddOverlay([&](DrawContext& ctx) { ctx.DrawTriangles(v, idx); });
   const PixelBox b = Find(Draw(), [](Color32 c) { return Near(c, {255, 0, 0, 255}); });
@@ -66,7 +68,8 @@ int Lit(const std::vector<Color32>& px) {
 TEST_F(RenderTest, ChineseTextDrawsRealGlyphs) {
   Font& font = display->font();
   ASSERT_TRUE(font.available()) << "no font found; install fonts-wqy-microhei";
-  for (char32_t cp : {U'最', U'高', U'分', U'：', U'匹', U'配', U'中', U'A'}) EXPECT_TRUE(font.HasGlyph(cp)) << int(cp);
+  for (char32_t cp : {U'最', U'高', U'分', U'：', U'匹', U'配', U'中', U'A'})
+    EXPECT_TRUE(font.HasGlyph(cp)) << int(cp);
 
   std::string text = "最高分：";
   display->AddOverlay([&](DrawContext& ctx) { ctx.DrawText(text, 40, Color::White(), Vec2{20, 100}); });
@@ -95,7 +98,8 @@ TEST_F(RenderTest, TextAlignsInItsBox) {
   const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
   int lastCentre = -1;
   for (TextAlign a : aligns) {
-    const int id = display->AddOverlay([&](DrawContext& ctx) { ctx.DrawText("SCORE:", 28, Color::White(), box, a); });
+    const int id =
+        display->AddOverlay([&](DrawContext& ctx) { ctx.DrawText("SCORE:", 28, Color::White(), box, a); });
     const PixelBox b = Find(Draw(), [](Color32 c) { return c.r > 128; });
     display->RemoveOverlay(id);
     ASSERT_FALSE(b.empty());

@@ -51,9 +51,15 @@ TEST(Texture, ReadsOutsideFollowTheWrapModeAndWritesOutsideAreIgnored) {
   for (int x = 0; x < 4; ++x) t->SetPixel32(x, 0, {uint8_t(x), 0, 0, 255});
   t->SetPixel32(7, 0, {99, 99, 99, 99});
   t->SetPixel32(-1, 0, {99, 99, 99, 99});
-  struct Case { WrapMode mode; int x, y; uint8_t r; };
-  const Case cases[] = {{WrapMode::Clamp, -3, 0, 0}, {WrapMode::Clamp, 9, 5, 3},
-                        {WrapMode::Repeat, -1, 0, 3}, {WrapMode::Repeat, 6, -2, 2},
+  struct Case {
+    WrapMode mode;
+    int x, y;
+    uint8_t r;
+  };
+  const Case cases[] = {{WrapMode::Clamp, -3, 0, 0},
+                        {WrapMode::Clamp, 9, 5, 3},
+                        {WrapMode::Repeat, -1, 0, 3},
+                        {WrapMode::Repeat, 6, -2, 2},
                         {WrapMode::Repeat, 4, 0, 0}};
   for (const Case& c : cases) {
     t->SetWrapMode(c.mode);
@@ -79,11 +85,12 @@ TEST(Texture, WrittenTilesListEveryTileAnyWriteTouchedOnceEach) {
   auto t = Texture::Create(150, 70);  // tiles of 64: three columns (the last 22 wide), two rows
   EXPECT_TRUE(t->TakeWrittenTiles().empty());
   t->SetPixel32(5, 5, {1, 2, 3, 4});
-  t->MarkDirty(60, 60, 10, 5);   // four tiles around the corner at (64, 64)
-  t->MarkDirty(140, 0, 50, 1);   // clipped to the last column
+  t->MarkDirty(60, 60, 10, 5);          // four tiles around the corner at (64, 64)
+  t->MarkDirty(140, 0, 50, 1);          // clipped to the last column
   t->SetPixel32(500, 5, {1, 2, 3, 4});  // outside: nothing
   const std::vector<PixelRect> written = t->TakeWrittenTiles();
-  const std::vector<PixelRect> expected{{0, 0, 64, 64}, {64, 0, 64, 64}, {128, 0, 22, 64}, {0, 64, 64, 6}, {64, 64, 64, 6}};
+  const std::vector<PixelRect> expected{
+      {0, 0, 64, 64}, {64, 0, 64, 64}, {128, 0, 22, 64}, {0, 64, 64, 6}, {64, 64, 64, 6}};
   EXPECT_EQ(written, expected);
   EXPECT_TRUE(t->TakeWrittenTiles().empty()) << "taking the list starts it afresh";
   t->SetPixels32(std::vector<Color32>(150 * 70));
@@ -128,8 +135,7 @@ TEST_F(RenderTest, ApplyUploadsOnlyTheChangedRectangleAtTheNextDraw) {
   px = Draw();
   EXPECT_EQ(tex->uploadCount(), 2);
   EXPECT_EQ(tex->lastUpload(), (PixelRect{30, 10, 20, 10}));
-  EXPECT_TRUE(Near(At(px, int(inPatch.x), int(inPatch.y)), {0, 255, 0, 255}))
-      << "the patch shows, right side up";
+  EXPECT_TRUE(Near(At(px, int(inPatch.x), int(inPatch.y)), {0, 255, 0, 255})) << "the patch shows, right side up";
   const Vec3 outside = camera->WorldToScreenPoint({-1, -2.5f, 0}, kW, kH);
   EXPECT_TRUE(Near(At(px, int(outside.x), int(outside.y)), {255, 0, 0, 255}));
   (void)r;

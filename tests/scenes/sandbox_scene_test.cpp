@@ -6,15 +6,15 @@
 #include <memory>
 
 #include "frontend/scene_names.h"
+#include "ground/destructible_ground.h"
 #include "platform/input/input_injector.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/rigidbody2d.h"
-#include "ground/destructible_ground.h"
 #include "platform/render/camera.h"
 #include "platform/render/display.h"
-#include "platform/ui/ui_system.h"
 #include "platform/render/sprite_shape_controller.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/sandbox_keys.h"
 #include "scenes/sandbox_scene.h"
 #include "support/terrain_fixture.h"

@@ -120,7 +120,7 @@ TEST_F(AirDropTest, OnlyTheHumansTankPicksACrateUp) {
   const Case cases[] = {
       {"Player", "Tank", "Player", Gift::GiftType::Buff, true, {"1", "3"}},
       {"Player", "Tank", "Player", Gift::GiftType::Weapon, true, {"0", "2"}},
-      {"Robot", "Tank", "Player", Gift::GiftType::Buff, false, {"0", "2"}},   // an ally
+      {"Robot", "Tank", "Player", Gift::GiftType::Buff, false, {"0", "2"}},  // an ally
       {"Robot", "Tank", "Enemy", Gift::GiftType::Buff, false, {"0", "2"}},
       {"Player", "Untagged", "Player", Gift::GiftType::Buff, false, {"0", "2"}},
       {"Ground", "Ground", "Ground", Gift::GiftType::Buff, false, {"0", "2"}},

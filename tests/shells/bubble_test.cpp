@@ -12,9 +12,8 @@ namespace {
 class BubbleTest : public test::ShellWorld {
  protected:
   Bubble* MakeBubble(Vec3 at, int radius = 45) {
-    Bubble* b = MakeShell<Bubble>(at, {0, 0}, radius, [](GameObject* o) {
-      o->AddComponent<SpriteAnimation>()->enabled = false;
-    });
+    Bubble* b = MakeShell<Bubble>(at, {0, 0}, radius,
+                                  [](GameObject* o) { o->AddComponent<SpriteAnimation>()->enabled = false; });
     GameObject* o = b->gameObject();
     o->GetComponent<CircleCollider2D>()->SetMaterial(PhysicsMaterial{0.0f, 1.0f});
     o->transform().SetRotation(Quat::AngleAxis(30, {0, 0, 1}));

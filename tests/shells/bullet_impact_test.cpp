@@ -45,7 +45,8 @@ TEST_F(BulletImpactTest, GroundHitCutsACraterAndLeavesAnExplosionScaledByWholeTh
     EXPECT_NEAR(impacts[0]["y"].get<float>(), 0.5f, 0.05f);  // the ground's top
     // The crater: about a half disc of the radius cut from the top edge.
     const long cut = before - SolidPixels(ground);
-    EXPECT_NEAR(static_cast<double>(cut), 3.14159 * c.radius * c.radius / 2, 0.15 * 3.14159 * c.radius * c.radius / 2);
+    EXPECT_NEAR(static_cast<double>(cut), 3.14159 * c.radius * c.radius / 2,
+                0.15 * 3.14159 * c.radius * c.radius / 2);
     EXPECT_TRUE(Cue("hit")->isPlaying());
 
     ASSERT_EQ(explosionsMade, 1);
@@ -146,7 +147,8 @@ TEST_F(BulletImpactTest, BombCutsTwoCratersOnGroundAndOnlyTheShellsCraterOffIt) 
     // Two craters at one point cut what the larger one cuts.
     const long cut = before - SolidPixels(ground);
     const int largest = craters.empty() ? 0 : craters.back();
-    EXPECT_NEAR(static_cast<double>(cut), 3.14159 * largest * largest / 2, 0.15 * 3.14159 * largest * largest / 2 + 1);
+    EXPECT_NEAR(static_cast<double>(cut), 3.14159 * largest * largest / 2,
+                0.15 * 3.14159 * largest * largest / 2 + 1);
     EXPECT_EQ(explosionsMade, 1);
   }
 }

@@ -19,10 +19,10 @@ TEST(ParabolaNextPosition, OnlyHeightIsAccelerated) {
     Vec3 want;
   };
   const Case cases[] = {
-      {{1, 2, 3}, {4, 5, 6}, -9.8f, 0, {1, 2, 3}},          // time 0: unchanged
-      {{1, 2, 3}, {0, 0, 0}, -9.8f, 1, {1, -2.9f, 3}},       // free fall of 4.9 in one second
-      {{0, 0, 0}, {2, 10, -1}, -9.8f, 2, {4, 0.4f, -2}},     // 20 - 19.6 up, x and z linear
-      {{0, 0, 0}, {0, 0, 0}, 4, 0.5f, {0, 0.5f, 0}},         // positive gravity pulls up
+      {{1, 2, 3}, {4, 5, 6}, -9.8f, 0, {1, 2, 3}},        // time 0: unchanged
+      {{1, 2, 3}, {0, 0, 0}, -9.8f, 1, {1, -2.9f, 3}},    // free fall of 4.9 in one second
+      {{0, 0, 0}, {2, 10, -1}, -9.8f, 2, {4, 0.4f, -2}},  // 20 - 19.6 up, x and z linear
+      {{0, 0, 0}, {0, 0, 0}, 4, 0.5f, {0, 0.5f, 0}},      // positive gravity pulls up
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "time " << c.time << " gravity " << c.gravity);
@@ -41,7 +41,9 @@ TEST(ParabolaInitVelocity, LandsOnTheTargetAndPeaksAtTheApex) {
     Vec3 start, end;
     float heightOff;
   };
-  const Case cases[] = {{{-12, 1, 0}, {7, -2, 0}, 3}, {{5, -1, 0}, {-6, 2.5f, 1}, 0.5f}, {{0, 0, 0}, {3, 4, 0}, 0}};
+  const Case cases[] = {{{-12, 1, 0}, {7, -2, 0}, 3},
+                        {{5, -1, 0}, {-6, 2.5f, 1}, 0.5f},
+                        {{0, 0, 0}, {3, 4, 0}, 0}};
   const float g = -9.8f;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "to " << c.end.x << "," << c.end.y);
@@ -49,7 +51,8 @@ TEST(ParabolaInitVelocity, LandsOnTheTargetAndPeaksAtTheApex) {
     const float top = std::max(c.start.y, c.end.y) + c.heightOff;
     const float tUp = -v.y / g;
     const float T = tUp + std::sqrt(-2 / g * (top - c.end.y));
-    ExpectNear(PhysicsUtil::GetParabolaNextPosition(c.start, v, g, tUp), {c.start.x + v.x * tUp, top, c.start.z + v.z * tUp}, 1e-4f);
+    ExpectNear(PhysicsUtil::GetParabolaNextPosition(c.start, v, g, tUp),
+               {c.start.x + v.x * tUp, top, c.start.z + v.z * tUp}, 1e-4f);
     ExpectNear(PhysicsUtil::GetParabolaNextPosition(c.start, v, g, T), c.end, 1e-4f);
   }
 }

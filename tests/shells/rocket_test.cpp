@@ -52,8 +52,8 @@ TEST_F(RocketTest, TakesTheOtherSidesLayerAtItsFirstFrame) {
 }
 
 TEST_F(RocketTest, SearchesEachFrameUntilTheOtherSideIsWithinTen) {
-  MakeTarget({10.5f, 0, 0});                 // just out of reach
-  MakeTarget({-3, 0, 0}, "Player");          // its own side is never a target
+  MakeTarget({10.5f, 0, 0});         // just out of reach
+  MakeTarget({-3, 0, 0}, "Player");  // its own side is never a target
   Rocket* r = MakeShell<Rocket>({0, 0, 0}, {0, 0});
   rt.RunFrames(3);
   EXPECT_FALSE(r->found());

@@ -138,21 +138,19 @@ TEST_P(DamagedSettingsFile, IsSetAsideIntactAndReadsAsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DamagedSettingsFile,
-    ::testing::Values(Damage{"BadJson", "{\"score\": 12,,}"}, Damage{"Truncated", "{\n  \"score\": 1"},
-                      Damage{"Array", "[1, 2, 3]"}, Damage{"StringValue", "{\"score\": \"120\"}"},
-                      Damage{"BeyondInt32", "{\"score\": 2147483648}"},
-                      Damage{"BelowInt32", "{\"score\": -2147483649}"},
-                      Damage{"BeyondInt64", "{\"score\": 18446744073709551616}"},
-                      Damage{"Fraction", "{\"score\": 3.5}"}, Damage{"Boolean", "{\"score\": true}"},
-                      Damage{"OneBadValueAmongGood", "{\"a\": 1, \"b\": null}"}, Damage{"Empty", ""},
-                      Damage{"Blank", " \n"}, Damage{"NotText", std::string("\x00\xff\x10", 3)},
-                      Damage{"BeyondDouble", "{\"score\": 1e400}"},
-                      Damage{"DeeplyNested", "{\"score\": " + std::string(50000, '[') + "1" + std::string(50000, ']') + "}"},
-                      Damage{"DeeplyNestedObject", "{\"a\":" + std::string(50000, '{') + "}"},
-                      Damage{"NestedAtTheTop", std::string(50000, '[')},
-                      Damage{"TrailingText", "{\"score\": 1} {}"},
-                      Damage{"LongString", "{\"score\": \"" + std::string(100000, 'x') + "\"}"},
-                      Damage{"Oversized", "{\"score\": 1" + std::string(SettingsStore::kMaxFileBytes, ' ') + "}"}),
+    ::testing::Values(
+        Damage{"BadJson", "{\"score\": 12,,}"}, Damage{"Truncated", "{\n  \"score\": 1"},
+        Damage{"Array", "[1, 2, 3]"}, Damage{"StringValue", "{\"score\": \"120\"}"},
+        Damage{"BeyondInt32", "{\"score\": 2147483648}"}, Damage{"BelowInt32", "{\"score\": -2147483649}"},
+        Damage{"BeyondInt64", "{\"score\": 18446744073709551616}"}, Damage{"Fraction", "{\"score\": 3.5}"},
+        Damage{"Boolean", "{\"score\": true}"}, Damage{"OneBadValueAmongGood", "{\"a\": 1, \"b\": null}"},
+        Damage{"Empty", ""}, Damage{"Blank", " \n"}, Damage{"NotText", std::string("\x00\xff\x10", 3)},
+        Damage{"BeyondDouble", "{\"score\": 1e400}"},
+        Damage{"DeeplyNested", "{\"score\": " + std::string(50000, '[') + "1" + std::string(50000, ']') + "}"},
+        Damage{"DeeplyNestedObject", "{\"a\":" + std::string(50000, '{') + "}"},
+        Damage{"NestedAtTheTop", std::string(50000, '[')}, Damage{"TrailingText", "{\"score\": 1} {}"},
+        Damage{"LongString", "{\"score\": \"" + std::string(100000, 'x') + "\"}"},
+        Damage{"Oversized", "{\"score\": 1" + std::string(SettingsStore::kMaxFileBytes, ' ') + "}"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SettingsStoreTest, EachDamagedFileGetsItsOwnAsideName) {
@@ -305,12 +303,16 @@ class ScopedEnv {
     if (const char* v = std::getenv(name)) old_ = v;
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
   void Set(const char* v) {
-    if (v) ::setenv(name_, v, 1);
-    else ::unsetenv(name_);
+    if (v)
+      ::setenv(name_, v, 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:

@@ -29,8 +29,9 @@ inline TexturePtr paintTexture(int w, int h, const std::function<bool(int, int)>
   for (int r = 0; r < h; ++r) {
     for (int c = 0; c < w; ++c) {
       if (solid(c, r)) {
-        t->SetPixel32(c, r, Color32{std::uint8_t(c * 7 % 256), std::uint8_t(r * 13 % 256),
-                                    std::uint8_t((c + r) % 256), std::uint8_t(128 + (c + 3 * r) % 128)});
+        t->SetPixel32(c, r,
+                      Color32{std::uint8_t(c * 7 % 256), std::uint8_t(r * 13 % 256), std::uint8_t((c + r) % 256),
+                              std::uint8_t(128 + (c + 3 * r) % 128)});
       }
     }
   }

@@ -1,8 +1,8 @@
 // Crater after crater, the ground's shapes kept up to date piece by piece must be exactly what a
 // build from nothing gives for the same paths: the same chains (with the same ghosts) and the same
 // fill, and the chains together hold exactly the edges of the traced paths.
-#include <gtest/gtest.h>
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -96,9 +96,9 @@ class ColliderUpdateTest : public TerrainWorld {
     r += int(rng() % 41) - 20;
     const int radius = 5 + int(rng() % 40);
     // The component's own mapping: its pixel grid stretched over its bounds.
-    ground.ApplyDamage(
-        {centre.x + (float(c) / b.x * 2 - 1) * ground.xBounds, centre.y + (float(r) / b.y * 2 - 1) * ground.yBounds},
-        radius);
+    ground.ApplyDamage({centre.x + (float(c) / b.x * 2 - 1) * ground.xBounds,
+                        centre.y + (float(r) / b.y * 2 - 1) * ground.yBounds},
+                       radius);
   }
 
   // The ground's collider, updated in place, against `full` made again from nothing: the same
@@ -121,7 +121,8 @@ class ColliderUpdateTest : public TerrainWorld {
     for (const ChainRecord& ch : chains)
       for (size_t i = 0; i + 1 < ch.v.size(); ++i)
         --edges[Undirected({ch.v[i].first, ch.v[i].second}, {ch.v[i + 1].first, ch.v[i + 1].second})];
-    for (const auto& [e, n] : edges) EXPECT_EQ(n, 0) << "crater " << crater << ": an edge held " << -n << " times too many";
+    for (const auto& [e, n] : edges)
+      EXPECT_EQ(n, 0) << "crater " << crater << ": an edge held " << -n << " times too many";
     return local.staticBuildStats().chainsKept;
   }
 };

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "reference/destructible_reference.h"
-#include "terrain/destructible_textures.h"
 #include "support/terrain_fixture.h"
+#include "terrain/destructible_textures.h"
 
 namespace hf::test {
 namespace {
@@ -136,7 +136,8 @@ TEST_F(TerrainWorld, PathViewDrawsOnlyTheFirstFivePathsInThePalette) {
   Paths paths;
   for (int p = 0; p < 6; ++p) paths.push_back(Path{{float(3 * p), 1}, {float(3 * p + 1), 2}});
   const TexturePtr t = BinaryImage2TextureUsingPaths(size, paths);
-  const Color32 palette[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 0, 255, 255}, {255, 235, 4, 255}};
+  const Color32 palette[] = {
+      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 0, 255, 255}, {255, 235, 4, 255}};
   for (int p = 0; p < 5; ++p) {
     EXPECT_EQ(t->GetPixel32(3 * p, 1), palette[p]) << p;
     EXPECT_EQ(t->GetPixel32(3 * p + 1, 2), palette[p]) << p;

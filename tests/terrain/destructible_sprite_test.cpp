@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "platform/physics/rigidbody2d.h"
+#include "support/terrain_fixture.h"
 #include "terrain/destructible_textures.h"
 #include "terrain_core/morphology.h"
-#include "support/terrain_fixture.h"
 
 namespace hf::test {
 namespace {
@@ -116,7 +116,8 @@ TEST_F(DestructibleSpriteExamples, CraterThroughASmallSpriteWithoutSplitKeepsItW
   EXPECT_EQ(d->islandCount, 2);
   const auto paths = pathsOf(*d->collider());
   ASSERT_EQ(paths.size(), 2u);
-  EXPECT_EQ(paths[0], localPath({{0, 0}, {0, 19}, {13, 19}, {10, 15}, {10, 11}, {10, 9}, {10, 5}, {15, 0}}, 0.2f, 0.1f));
+  EXPECT_EQ(paths[0],
+            localPath({{0, 0}, {0, 19}, {13, 19}, {10, 15}, {10, 11}, {10, 9}, {10, 5}, {15, 0}}, 0.2f, 0.1f));
   // The right island's outer edges are lost to the tracer's cut-back: an open path.
   EXPECT_EQ(paths[1], localPath({{21, 0}, {25, 0}, {30, 5}, {30, 9}, {30, 11}, {30, 15}, {28, 19}}, 0.2f, 0.1f));
   rt.Frame(kDt);
@@ -259,7 +260,9 @@ TEST_F(DestructibleSpriteExamples, EachDiagnosticViewActsOnceOnTheNextFrame) {
   }
   const auto& lines2 = rt.logs().debugLines();
   EXPECT_EQ(std::count_if(lines2.begin(), lines2.end(),
-                          [](const std::string& l) { return l.find("doVertLong has not been made yet :3") != std::string::npos; }),
+                          [](const std::string& l) {
+                            return l.find("doVertLong has not been made yet :3") != std::string::npos;
+                          }),
             1);
 }
 

@@ -2,10 +2,10 @@
 // the prepared bits, and its first crater touches only the crater's own pixels.
 #include <gtest/gtest.h>
 
+#include "support/terrain_fixture.h"
 #include "terrain/destructible_start.h"
 #include "terrain/destructible_textures.h"
 #include "terrain_core/morphology.h"
-#include "support/terrain_fixture.h"
 
 namespace hf::test {
 namespace {
@@ -46,7 +46,8 @@ TEST_F(DestructibleStartTest, PreparedPictureShowsItsTidiedBitsAndIsTakenOverWit
   EXPECT_EQ(d->binaryImageView(), plain->binaryImageView());
   EXPECT_EQ(bytesOf(*d->tex), bytesOf(*plain->tex));
   ASSERT_EQ(d->collider()->pathCount(), plain->collider()->pathCount());
-  for (int p = 0; p < d->collider()->pathCount(); ++p) EXPECT_EQ(d->collider()->GetPath(p), plain->collider()->GetPath(p));
+  for (int p = 0; p < d->collider()->pathCount(); ++p)
+    EXPECT_EQ(d->collider()->GetPath(p), plain->collider()->GetPath(p));
 }
 
 TEST_F(DestructibleStartTest, AMismatchedStartIsRefusedAndTheSpriteStartsFromACopy) {

@@ -6,8 +6,8 @@
 
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
-#include "terrain/destructible_textures.h"
 #include "support/terrain_fixture.h"
+#include "terrain/destructible_textures.h"
 
 namespace hf::test {
 namespace {

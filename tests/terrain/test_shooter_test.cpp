@@ -10,9 +10,9 @@
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
+#include "support/terrain_fixture.h"
 #include "terrain/projectile.h"
 #include "terrain/shoot_projectile.h"
-#include "support/terrain_fixture.h"
 
 namespace hf::test {
 namespace {
@@ -51,7 +51,9 @@ struct TestShooter : TerrainWorld {
     return d;
   }
 
-  static long clearedCount(const DestructibleSprite& d) { return d.binaryImageView().Length - d.binaryImageView().Count(); }
+  static long clearedCount(const DestructibleSprite& d) {
+    return d.binaryImageView().Length - d.binaryImageView().Count();
+  }
 };
 
 TEST_F(TestShooter, LevelTriggerStopsTheProjectileAndItsRemovalCutsTheCrater) {

@@ -17,9 +17,7 @@ class Rng {
   int uniform(int lo, int hi) {  // lo..hi inclusive
     return lo + static_cast<int>(gen_() % static_cast<std::uint32_t>(hi - lo + 1));
   }
-  float real(float lo, float hi) {
-    return lo + (hi - lo) * static_cast<float>(gen_() % 1000001u) / 1000000.0f;
-  }
+  float real(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(gen_() % 1000001u) / 1000000.0f; }
   bool chance(int percent) { return uniform(0, 99) < percent; }
 
  private:
@@ -151,7 +149,8 @@ void compareForms(const BinaryImage& b, Rng& rng) {
     // A crater, with the pieces of its box and the pixels round it read before and after: when no
     // piece there came apart, the image has no more islands than before.
     const int radius = rng.uniform(0, 6);
-    const float cx = static_cast<float>(rng.uniform(-2, b.x + 1)), cy = static_cast<float>(rng.uniform(-2, b.y + 1));
+    const float cx = static_cast<float>(rng.uniform(-2, b.x + 1)),
+                cy = static_cast<float>(rng.uniform(-2, b.y + 1));
     BinaryImage cratered = b;
     const BitRect around{static_cast<int>(cx) - radius - 3, static_cast<int>(cy) - radius - 3,
                          static_cast<int>(cx) + radius + 3, static_cast<int>(cy) + radius + 3};
@@ -208,8 +207,8 @@ TEST(DifferentialTerrain, GeneratedImagesAgreeInEveryOperation) {
       // Odd widths around word boundaries matter; force some.
       const int width = (k % 7 == 0 && f.maxW > 64) ? 63 + rng.uniform(0, 3) : w;
       const BinaryImage b = f.make(rng, width, h);
-      SCOPED_TRACE(std::string(f.name) + " case " + std::to_string(k) + " " + std::to_string(width) +
-                   "x" + std::to_string(h));
+      SCOPED_TRACE(std::string(f.name) + " case " + std::to_string(k) + " " + std::to_string(width) + "x" +
+                   std::to_string(h));
       compareForms(b, rng);
       if (testing::Test::HasFatalFailure()) return;
     }
@@ -228,8 +227,8 @@ TEST(DifferentialTerrain, CraterBoxesGiveTheSameBitsAsTheFullScan) {
     float cx = rng.real(-30, float(w) + 30), cy = rng.real(-30, float(h) + 30);
     if (k % 3 == 0) cx = std::round(cx * 2) / 2, cy = std::round(cy * 2) / 2;
     const int radius = k % 50 == 0 ? 1000 : rng.uniform(-1, 40);
-    SCOPED_TRACE("crater " + std::to_string(k) + " at " + std::to_string(cx) + "," + std::to_string(cy) +
-                 " r " + std::to_string(radius));
+    SCOPED_TRACE("crater " + std::to_string(k) + " at " + std::to_string(cx) + "," + std::to_string(cy) + " r " +
+                 std::to_string(radius));
     const BitRect hit = clearDisc(fast, cx, cy, radius);
     ref::clearDisc(reference, cx, cy, radius);
     ASSERT_EQ(fast, reference);

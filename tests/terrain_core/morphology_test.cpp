@@ -10,10 +10,10 @@ class MorphologyForms : public ::testing::TestWithParam<TerrainForm> {};
 struct MorphologyCase {
   const char* name;
   std::vector<std::string> input;
-  std::vector<std::string> eroded;   // empty: not checked
-  std::vector<std::string> dilated;  // empty: not checked
-  std::vector<std::string> tidied;   // empty: not checked
-  std::vector<std::string> outlined; // empty: not checked
+  std::vector<std::string> eroded;    // empty: not checked
+  std::vector<std::string> dilated;   // empty: not checked
+  std::vector<std::string> tidied;    // empty: not checked
+  std::vector<std::string> outlined;  // empty: not checked
 };
 
 const std::vector<MorphologyCase>& morphologyCases() {

@@ -20,12 +20,27 @@ const std::vector<TraceCase>& traceCases() {
       {"a solid square runs up, right, down and back along the bottom",
        {"#####", "#####", "#####", "#####", "#####"},
        false,
-       {pts({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {4, 3}, {4, 2},
-             {4, 1}, {4, 0}, {3, 0}, {2, 0}, {1, 0}, {0, 0}})},
+       {pts({{0, 0},
+             {0, 1},
+             {0, 2},
+             {0, 3},
+             {0, 4},
+             {1, 4},
+             {2, 4},
+             {3, 4},
+             {4, 4},
+             {4, 3},
+             {4, 2},
+             {4, 1},
+             {4, 0},
+             {3, 0},
+             {2, 0},
+             {1, 0},
+             {0, 0}})},
        {pts({{0, 0}, {0, 4}, {4, 4}, {4, 0}})}},
       {"a hole gets its own outline after the outer one",
-       {"#########", "#########", "#########", "###...###", "###...###", "###...###", "#########",
-        "#########", "#########"},
+       {"#########", "#########", "#########", "###...###", "###...###", "###...###", "#########", "#########",
+        "#########"},
        false,
        {},
        {pts({{0, 0}, {0, 8}, {8, 8}, {8, 0}}), pts({{2, 2}, {2, 6}, {6, 6}, {6, 2}})}},
@@ -75,15 +90,13 @@ TEST_P(TracerForms, SimplifyKeepsCornersWhoseEdgesMultiplyAboveTwo) {
     Path out;
   };
   const Case cases[] = {
-      {"one-pixel staircase corners weigh a half",
-       pts({{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}}),
+      {"one-pixel staircase corners weigh a half", pts({{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}}),
        pts({{0, 0}, {2, 3}})},
       {"edges of 1 and 3 keep the corner", pts({{0, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 2}}),
        pts({{0, 0}, {0, 1}, {3, 1}})},
       {"edges of 2 and 2 keep the corner", pts({{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 3}}),
        pts({{0, 0}, {0, 2}, {2, 2}})},
-      {"edges of 1 and 2 drop the corner", pts({{0, 0}, {0, 1}, {1, 1}, {2, 1}, {2, 2}}),
-       pts({{0, 0}, {2, 1}})},
+      {"edges of 1 and 2 drop the corner", pts({{0, 0}, {0, 1}, {1, 1}, {2, 1}, {2, 2}}), pts({{0, 0}, {2, 1}})},
       {"one point comes back twice", pts({{3, 4}}), pts({{3, 4}, {3, 4}})},
   };
   for (const Case& c : cases) {
@@ -99,9 +112,8 @@ TEST_P(TracerForms, CraterThroughANarrowGroundLeavesTwoIslandsAndLosesTheRightEd
   f.clearDisc(ground, 20.0f, 10.0f, 10);
   BinaryImage outline = f.outline(ground);
   const Paths paths = f.getPaths(outline);
-  const Paths expected = {
-      pts({{0, 0}, {0, 19}, {13, 19}, {10, 15}, {10, 11}, {10, 9}, {10, 5}, {15, 0}}),
-      pts({{21, 0}, {25, 0}, {30, 5}, {30, 9}, {30, 11}, {30, 15}, {28, 19}})};
+  const Paths expected = {pts({{0, 0}, {0, 19}, {13, 19}, {10, 15}, {10, 11}, {10, 9}, {10, 5}, {15, 0}}),
+                          pts({{21, 0}, {25, 0}, {30, 5}, {30, 9}, {30, 11}, {30, 15}, {28, 19}})};
   EXPECT_EQ(paths, expected) << show(paths);
   const std::vector<Island> islands = f.islands(ground);
   ASSERT_EQ(islands.size(), 2u);
@@ -179,9 +191,9 @@ TEST(PathsPicture, DrawsTheFirstFivePathsInTheirColours) {
   for (int p = 0; p < 6; ++p) paths.push_back(pts({{p, 0}, {p, 1}}));
   const PixelsRGBA8 pic = PathsToPixels(size, paths);
   EXPECT_EQ(pic.rgba, ref::PathsToPixels(size, paths).rgba);
-  const std::vector<std::vector<std::uint8_t>> colours = {
-      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 0, 255, 255}, {255, 235, 4, 255},
-      {0, 0, 0, 0}, {0, 0, 0, 0}};
+  const std::vector<std::vector<std::uint8_t>> colours = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                                                          {255, 0, 255, 255}, {255, 235, 4, 255}, {0, 0, 0, 0},
+                                                          {0, 0, 0, 0}};
   for (int c = 0; c < 7; ++c) {
     for (int r = 0; r < 2; ++r) {
       const std::size_t i = 4 * static_cast<std::size_t>(c + 7 * r);

@@ -56,8 +56,10 @@ TEST_F(LayerCheck, DownwardArrowsPass) {
   write("src/platform/ui/button.cpp", "#include <SDL2/SDL.h>\n#include \"platform/render/texture.h\"\n");
   write("src/platform/render/texture.h", "#include <fontconfig/fontconfig.h>\n");
   write("src/terrain_core/bits.cpp", "#include \"terrain_core/bits.h\"\n#include <emmintrin.h>\n#include <bit>\n");
-  write("src/shells/bullet.cpp", "#include \"shells/bullet.h\"\n#include \"terrain/sprite.h\"\n#include \"frontend/cue.h\"\n");
-  write("src/battle/tank.cpp", "#include \"tank.h\"\n#include \"shells/bullet.h\"\n// #include \"app/app.h\" in a comment\n");
+  write("src/shells/bullet.cpp",
+        "#include \"shells/bullet.h\"\n#include \"terrain/sprite.h\"\n#include \"frontend/cue.h\"\n");
+  write("src/battle/tank.cpp",
+        "#include \"tank.h\"\n#include \"shells/bullet.h\"\n// #include \"app/app.h\" in a comment\n");
   write("src/app/main.cpp", "#include \"scenes/scenes.h\"\n#include <CLI/CLI.hpp>\n");
   const CheckRun r = run();
   EXPECT_EQ(r.exitCode, 0);
@@ -66,11 +68,13 @@ TEST_F(LayerCheck, DownwardArrowsPass) {
 
 TEST_F(LayerCheck, EachUpwardArrowIsReportedWithItsFileAndLine) {
   write("src/shells/gift.cpp", "#include \"shells/gift.h\"\n\n#include \"battle/game.h\"\n");
-  write("src/battle/tank.cpp", "#include <vector>\n  #  include <box2d/box2d.h>\n#include \"../shells/bullet.h\"\n");
+  write("src/battle/tank.cpp",
+        "#include <vector>\n  #  include <box2d/box2d.h>\n#include \"../shells/bullet.h\"\n");
   write("src/frontend/menu.cpp", "#include <AL/al.h>\n#include \"scenes/menu_scene.h\"\n");
   write("src/platform/core/log.cpp", "#include \"battle/game.h\"\n");
   write("src/platform/physics/body.cpp", "#include \"platform/render/sprite.h\"\n#include <SDL2/SDL.h>\n");
-  write("src/terrain_core/tracer.cpp", "#include <cmath>\n#include <nlohmann/json.hpp>\n#include \"platform/core/math.h\"\n");
+  write("src/terrain_core/tracer.cpp",
+        "#include <cmath>\n#include <nlohmann/json.hpp>\n#include \"platform/core/math.h\"\n");
   write("src/terrain/sprite.cpp", "#include \"nowhere/thing.h\"\n");
   write("src/network/peer.cpp", "#include <vector>\n");
   const CheckRun r = run();

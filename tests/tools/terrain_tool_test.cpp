@@ -8,14 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,11 +23,11 @@
 #include <nlohmann/json.hpp>
 
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 #include "terrain_core/binary_image.h"
 #include "terrain_core/islands.h"
 #include "terrain_core/morphology.h"
 #include "terrain_core/tracer.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -148,7 +148,8 @@ TEST_F(TerrainTool, CarveCutsCratersAndListsIslandsInSplitOrder) {
   ASSERT_EQ(j["islands"].size(), 2u);
   const auto islands = hf::findIslands(bits);
   for (std::size_t k = 0; k < 2; ++k) {
-    EXPECT_EQ(j["islands"][k]["box"], nlohmann::json({islands[k].minX, islands[k].minY, islands[k].maxX, islands[k].maxY}));
+    EXPECT_EQ(j["islands"][k]["box"],
+              nlohmann::json({islands[k].minX, islands[k].minY, islands[k].maxX, islands[k].maxY}));
     EXPECT_EQ(j["islands"][k]["pixels"], islands[k].count);
   }
   EXPECT_EQ(j["islands"][0]["box"], nlohmann::json({0, 0, 19, 19}));
@@ -281,7 +282,8 @@ TEST_F(TerrainTool, CutAndEndlessInputsEndAtOnceInLittleMemory) {
   png.chunk("IDAT", HandMadePng::stored(raw));
   png.chunk("IEND", "");
 
-  const hf::test::ProgramRun whole = hf::test::RunProgram(tool, {"trace", writeBytes("whole.png", png.bytes), "--no-tidy", "--islands"}, 20);
+  const hf::test::ProgramRun whole =
+      hf::test::RunProgram(tool, {"trace", writeBytes("whole.png", png.bytes), "--no-tidy", "--islands"}, 20);
   ASSERT_EQ(whole.exitCode, 0) << whole.err;
   const auto j = nlohmann::json::parse(whole.out);
   EXPECT_EQ(j["width"], 4);
@@ -289,11 +291,13 @@ TEST_F(TerrainTool, CutAndEndlessInputsEndAtOnceInLittleMemory) {
 
   std::vector<std::pair<std::string, std::string>> inputs;
   for (std::size_t cut = cutFrom; cut < cutTo; ++cut) {
-    inputs.push_back({"cut at " + std::to_string(cut), writeBytes("cut" + std::to_string(cut) + ".png", png.bytes.substr(0, cut))});
+    inputs.push_back({"cut at " + std::to_string(cut),
+                      writeBytes("cut" + std::to_string(cut) + ".png", png.bytes.substr(0, cut))});
   }
   inputs.push_back({"/dev/zero", "/dev/zero"});
   inputs.push_back({"16384 x 16384", writeBytes("huge.png", pngHeader(16384, 16384))});
-  inputs.push_back({"a picture as large as it claims", writeBytes("claims.png", pngHeader(16384, 16384) + std::string(4096, 'x'))});
+  inputs.push_back({"a picture as large as it claims",
+                    writeBytes("claims.png", pngHeader(16384, 16384) + std::string(4096, 'x'))});
   long rss = 0;
   for (const auto& [what, path] : inputs) {
     SCOPED_TRACE(what);

@@ -42,14 +42,14 @@ TEST_F(ControlsTest, JoystickFollowsTheDragAndReturnsToZero) {
 TEST_F(ControlsTest, JoystickSnapsAndHasADeadZone) {
   Joystick* j = MakeJoystick();
   struct Case {
-    Vec2 offset;   // pixels from the centre (radius 100)
+    Vec2 offset;  // pixels from the centre (radius 100)
     bool snap;
     float expected;
   };
   const Case cases[] = {
-      {{30, 0}, true, 1},     {{-30, 0}, true, -1},  {{95, 60}, true, 1},
-      {{5, 80}, true, 0},     // mostly upward: the horizontal part is inside the dead zone
-      {{5, 0}, true, 0},      {{5, 0}, false, 0},    // inside the dead zone
+      {{30, 0}, true, 1},     {{-30, 0}, true, -1},
+      {{95, 60}, true, 1},    {{5, 80}, true, 0},  // mostly upward: the horizontal part is inside the dead zone
+      {{5, 0}, true, 0},      {{5, 0}, false, 0},  // inside the dead zone
       {{30, 0}, false, 0.3f},
   };
   for (const Case& c : cases) {
@@ -78,7 +78,7 @@ TEST_F(ControlsTest, JoystickHiddenWhileHeldLetsGo) {
 
 TEST_F(ControlsTest, TwoFingersDriveTheJoystickAndSomethingElse) {
   Joystick* j = MakeJoystick();
-  InputInjector::PointerDown(3, {1000, 300});   // a finger elsewhere first
+  InputInjector::PointerDown(3, {1000, 300});  // a finger elsewhere first
   InputInjector::PointerDown(4, kCentre + Vec2{-60, 0});
   Frame();
   InputInjector::PointerMove(3, {1000, 340});
@@ -97,9 +97,9 @@ TEST_F(ControlsTest, SliderTakesItsValueFromThePointer) {
   InputInjector::PointerDown(0, {250, 110});
   Frame();
   EXPECT_FLOAT_EQ(s->value(), 0.5f);
-  InputInjector::PointerMove(0, {600, 300});   // dragged far off: held, so it still follows
+  InputInjector::PointerMove(0, {600, 300});  // dragged far off: held, so it still follows
   Frame();
-  InputInjector::PointerMove(0, {700, 300});   // no change, no event
+  InputInjector::PointerMove(0, {700, 300});  // no change, no event
   Frame();
   InputInjector::PointerUp(0);
   Frame();

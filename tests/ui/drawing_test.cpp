@@ -162,7 +162,7 @@ TEST_F(DrawingTest, LatinAndCjkLabelsDrawGlyphs) {
 }
 
 TEST_F(DrawingTest, JoystickKnobFollowsTheDrag) {
-  Joystick* j = Add<Joystick>("stick", 100, 100, 200, 200);   // centre (200, 200), radius 100
+  Joystick* j = Add<Joystick>("stick", 100, 100, 200, 200);  // centre (200, 200), radius 100
   j->ringColor = {0.2f, 0.2f, 0.2f, 1};
   j->knobColor = {1, 1, 1, 1};
   EXPECT_EQ(Draw(200, 200), (Color32{255, 255, 255, 255}));

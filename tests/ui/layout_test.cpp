@@ -45,13 +45,13 @@ TEST_F(LayoutTest, CornerAnchoredControlsStayInTheirCorners) {
 
 TEST_F(LayoutTest, ChildrenAreLaidOutInTheirParentsRectangle) {
   Image* panel = Add<Image>("panel", 0, 0, 0, 0);
-  panel->Place({1, 0}, {-10, 10}, {400, 300});   // bottom-right corner
+  panel->Place({1, 0}, {-10, 10}, {400, 300});  // bottom-right corner
   // A plain object in between passes the panel's rectangle through.
   GameObject* group = rt.CreateObject("group", &panel->transform()->gameObject()->transform());
   Image* fill = group->AddComponent<Image>();
   fill->Stretch(5);
   Image* tag = rt.CreateObject("tag", &group->transform())->AddComponent<Image>();
-  tag->Place({0, 1}, {0, 0}, {50, 20});          // top-left of the filled area
+  tag->Place({0, 1}, {0, 0}, {50, 20});  // top-left of the filled area
   rt.Service<UiSystem>().Layout(1280, 720);
   EXPECT_EQ(panel->screenRect(), (Rect{1280 - 10 - 400, 10, 400, 300}));
   EXPECT_EQ(fill->screenRect(), (Rect{875, 15, 390, 290}));
@@ -71,7 +71,7 @@ TEST_F(LayoutTest, ChildrenAreLaidOutInTheirParentsRectangle) {
 TEST_F(LayoutTest, WidgetsOnOneObjectShareTheFirstOnesRectangle) {
   Image* img = Add<Image>("b", 30, 40, 120, 60);
   Image* second = img->gameObject()->AddComponent<Image>();
-  second->sizeDelta = {5, 5};   // not used
+  second->sizeDelta = {5, 5};  // not used
   rt.Service<UiSystem>().Layout(1280, 720);
   EXPECT_EQ(second->screenRect(), img->screenRect());
   EXPECT_EQ(img->screenRect(), (Rect{30, 40, 120, 60}));
@@ -84,7 +84,7 @@ TEST_F(LayoutTest, WorldCanvasFollowsItsObjectThroughTheCamera) {
   GameObject* bars = rt.CreateObject("Bars");
   Canvas* world = bars->AddComponent<Canvas>();
   world->mode = Canvas::Mode::World;
-  world->referenceSize = {200, 40};   // 2 x 0.4 world units at the default scale
+  world->referenceSize = {200, 40};  // 2 x 0.4 world units at the default scale
   Image* bar = rt.CreateObject("hp", &bars->transform())->AddComponent<Image>();
   bar->Stretch();
   for (Vec3 at : {Vec3{0, 0, 0}, Vec3{3, -1.5f, 0}}) {

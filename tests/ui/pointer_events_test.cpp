@@ -14,27 +14,27 @@ class PointerEventsTest : public test::UiFixture {};
 
 TEST_F(PointerEventsTest, TapReachesOnlyTheTopmostWidgetInOrder) {
   Image* back = Add<Image>("back", 100, 100, 300, 300);
-  Image* front = Add<Image>("front", 200, 200, 100, 100);   // later in the hierarchy: on top
+  Image* front = Add<Image>("front", 200, 200, 100, 100);  // later in the hierarchy: on top
   Record(back, "back");
   Record(front, "front");
   Tap(0, {250, 250});
   EXPECT_EQ(log, (Strings{"front.down", "front.up", "front.click", "front.exit"}));
 
   log.clear();
-  Tap(0, {120, 120});   // only the back one is there
+  Tap(0, {120, 120});  // only the back one is there
   EXPECT_EQ(log, (Strings{"back.down", "back.up", "back.click", "back.exit"}));
 
   log.clear();
-  Tap(0, {50, 50});     // nothing there
+  Tap(0, {50, 50});  // nothing there
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(PointerEventsTest, HigherSortingOrderCanvasIsOnTop) {
   GameObject* overObj = rt.CreateObject("Overlay");
-  overObj->AddComponent<Canvas>()->sortingOrder = 5;   // created later, but drawn above anyway
+  overObj->AddComponent<Canvas>()->sortingOrder = 5;  // created later, but drawn above anyway
   Image* top = Add<Image>("top", 0, 0, 200, 200, overObj);
   canvas->sortingOrder = 1;
-  GameObject* lowObj = rt.CreateObject("Low");         // created last, lowest order
+  GameObject* lowObj = rt.CreateObject("Low");  // created last, lowest order
   lowObj->AddComponent<Canvas>()->sortingOrder = -3;
   Image* low = Add<Image>("low", 0, 0, 200, 200, lowObj);
   Image* mid = Add<Image>("mid", 0, 0, 200, 200);
@@ -44,7 +44,7 @@ TEST_F(PointerEventsTest, HigherSortingOrderCanvasIsOnTop) {
   Tap(0, {10, 10});
   EXPECT_EQ(log, (Strings{"top.down", "top.up", "top.click", "top.exit"}));
   log.clear();
-  overObj->SetActive(false);   // hidden canvas: neither drawn nor hit
+  overObj->SetActive(false);  // hidden canvas: neither drawn nor hit
   Tap(0, {10, 10});
   EXPECT_EQ(log, (Strings{"mid.down", "mid.up", "mid.click", "mid.exit"}));
 }
@@ -54,7 +54,7 @@ TEST_F(PointerEventsTest, DraggedOffGivesExitThenUpAndNoClick) {
   Record(w, "w");
   InputInjector::PointerDown(0, {150, 150});
   Frame();
-  InputInjector::PointerMove(0, {160, 150});   // still over it
+  InputInjector::PointerMove(0, {160, 150});  // still over it
   Frame();
   EXPECT_EQ(log, (Strings{"w.down"}));
   InputInjector::PointerMove(0, {400, 150});
@@ -114,7 +114,7 @@ TEST_F(PointerEventsTest, LabelOverAButtonPassesThePressToTheButton) {
   auto* img = Add<Image>("btn", 100, 100, 200, 80);
   auto* btn = img->gameObject()->AddComponent<Button>();
   auto* label = Add<Text>("label", 0, 0, 200, 80, img->gameObject());
-  label->raycastTarget = true;   // even a label that catches pointers
+  label->raycastTarget = true;  // even a label that catches pointers
   label->text = "3";
   int clicks = 0;
   btn->onClick.AddListener([&] { ++clicks; });
@@ -195,7 +195,7 @@ TEST_F(PointerEventsTest, WidgetRemovedSinceTheLayoutIsNotFound) {
   Frame();
   ASSERT_EQ(ui.WidgetAt({10, 10}), front);
   rt.Destroy(front->gameObject());
-  Frame();   // laid out with it, then removed at the frame's end
+  Frame();  // laid out with it, then removed at the frame's end
   EXPECT_EQ(ui.WidgetAt({10, 10}), back);
   EXPECT_EQ(ui.WidgetAt({150, 150}), back);
 }
@@ -213,14 +213,14 @@ TEST(EventTest, ActionsMayRebindOrClearWhileTheEventRuns) {
     e.AddListener([&] { calls += 10; });
   });
   e.AddListener([&] { ++calls; });
-  e.Invoke();   // both of the original actions run, the new one waits for the next call
+  e.Invoke();  // both of the original actions run, the new one waits for the next call
   EXPECT_EQ(calls, 2);
   e.Invoke();
   EXPECT_EQ(calls, 12);
   hf::EventOf<float> f;
   float got = 0;
   f.AddListener([&](float v) { got = v; });
-  f.AddListener(nullptr);   // an empty action is not bound
+  f.AddListener(nullptr);  // an empty action is not bound
   f.Invoke(0.75f);
   EXPECT_EQ(got, 0.75f);
   EXPECT_EQ(f.size(), 1u);

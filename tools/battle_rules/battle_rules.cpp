@@ -59,7 +59,9 @@ class Battle {
     if (lastT_ > kLateStandingTime + 0.1)
       for (const auto& [tank, at] : settling_)
         if (!wrecks_.count(tank))
-          out_.push_back({at, "standing", Str("tank ", tank) + " was falling at the standing report and no later one has it down"});
+          out_.push_back(
+              {at, "standing",
+               Str("tank ", tank) + " was falling at the standing report and no later one has it down"});
   }
 
  private:
@@ -162,7 +164,8 @@ class Battle {
       const int person = e.value("person", 0);
       int& owed = owedPerson_[{frame, person, add}];
       if (owed <= 0)
-        Break("score", Str("person ", person) + Str(" +", add) + " with no hit or kill on the other side in that frame");
+        Break("score",
+              Str("person ", person) + Str(" +", add) + " with no hit or kill on the other side in that frame");
       else
         --owed;
       return;
@@ -263,9 +266,10 @@ class Battle {
 }  // namespace
 
 const std::vector<std::string>& RuleNames() {
-  static const std::vector<std::string> names{"battle-ends", "one-result",   "result",          "fire-in-turn",
-                                              "wreck-fires", "turn-overlap", "score",           "repeated-kill",
-                                              "standing",    "fall-through", "underside-impact", "person"};
+  static const std::vector<std::string> names{"battle-ends",  "one-result",       "result",
+                                              "fire-in-turn", "wreck-fires",      "turn-overlap",
+                                              "score",        "repeated-kill",    "standing",
+                                              "fall-through", "underside-impact", "person"};
   return names;
 }
 

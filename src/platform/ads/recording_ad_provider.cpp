@@ -8,9 +8,12 @@ namespace hf {
 
 std::string_view AdKindName(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return "banner";
-    case AdKind::Interstitial: return "interstitial";
-    case AdKind::Rewarded: return "rewarded";
+    case AdKind::Banner:
+      return "banner";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Rewarded:
+      return "rewarded";
   }
   return "unknown";
 }

@@ -16,8 +16,8 @@ class AudioSource : public Component {
   ~AudioSource() override;
 
   AudioClipPtr clip;
-  float volume = 1;        // 0..1 (below 0 counts as 0)
-  float pitch = 1;         // playback speed; 1 = the clip's own pitch (kept above 0.01)
+  float volume = 1;  // 0..1 (below 0 counts as 0)
+  float pitch = 1;   // playback speed; 1 = the clip's own pitch (kept above 0.01)
   bool loop = false;
   float spatialBlend = 0;  // 0 plain, 1 positional (heard from the object's place)
 
@@ -48,10 +48,10 @@ class AudioSource : public Component {
 
   AudioSystem* system_ = nullptr;
   uint32_t alSource_ = 0;
-  AudioClipPtr playingClip_;   // kept alive while the device holds its buffer
-  bool playing_ = false;       // state kept when nothing is heard
-  bool starting_ = false;      // between its parameters and its start on the device
-  double silentPos_ = 0;       // seconds of the clip, advanced by game time × pitch
+  AudioClipPtr playingClip_;  // kept alive while the device holds its buffer
+  bool playing_ = false;      // state kept when nothing is heard
+  bool starting_ = false;     // between its parameters and its start on the device
+  double silentPos_ = 0;      // seconds of the clip, advanced by game time × pitch
   bool warnedPitch_ = false;
 };
 

@@ -63,7 +63,8 @@ void AudioSystem::UpdateOutputGain(float dt) {
   lastGainUpdate_ = std::chrono::steady_clock::now();
   float slots[OutputLimiter::kSlots] = {};
   for (AudioSource* s : sources_) s->AddComingPeaks(slots, OutputLimiter::kSlots, OutputLimiter::kSlotSeconds);
-  const float gain = OutputLimiter::NextGain(outputGain_, *std::max_element(std::begin(slots), std::end(slots)), dt);
+  const float gain =
+      OutputLimiter::NextGain(outputGain_, *std::max_element(std::begin(slots), std::end(slots)), dt);
   if (gain != outputGain_) {
     outputGain_ = gain;
     alListenerf(AL_GAIN, gain);

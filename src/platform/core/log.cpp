@@ -38,8 +38,8 @@ std::vector<nlohmann::json> LogSinks::CapturedOfType(std::string_view type) cons
 
 void LogSinks::WriteDebug(std::string_view line, long frame, double t) {
   if (debugFile_) {
-    const bool ok = std::fwrite(line.data(), 1, line.size(), debugFile_) == line.size() &&
-                    std::fputc('\n', debugFile_) != EOF;
+    const bool ok =
+        std::fwrite(line.data(), 1, line.size(), debugFile_) == line.size() && std::fputc('\n', debugFile_) != EOF;
     CheckWritten(debugFile_, "the debug log", debugPath_, ok, debugFault_);
   }
   if (debugToStderr_) {
@@ -67,8 +67,8 @@ void LogSinks::WriteEvent(nlohmann::json event) {
   if (eventFile_) {
     std::string s = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     s.push_back('\n');
-    CheckWritten(eventFile_, "the event log", eventPath_, std::fwrite(s.data(), 1, s.size(), eventFile_) == s.size(),
-                 eventFault_);
+    CheckWritten(eventFile_, "the event log", eventPath_,
+                 std::fwrite(s.data(), 1, s.size(), eventFile_) == s.size(), eventFault_);
   }
   if (capture_) captured_.push_back(std::move(event));
 }

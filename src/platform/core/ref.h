@@ -25,11 +25,16 @@ class Ref {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return alive(); }
   bool alive() const { return ptr_ && token_ && token_->alive; }
-  void reset() { ptr_ = nullptr; token_.reset(); }
+  void reset() {
+    ptr_ = nullptr;
+    token_.reset();
+  }
 
   // Same target (both absent counts as equal).
   template <class U>
-  bool operator==(const Ref<U>& o) const { return get() == o.get(); }
+  bool operator==(const Ref<U>& o) const {
+    return get() == o.get();
+  }
   bool operator==(const T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return !alive(); }
 

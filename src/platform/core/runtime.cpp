@@ -166,8 +166,7 @@ void Runtime::RemoveNow(const std::vector<GameObject*>& roots) {
   auto dead = [](Component* c) { return !c->gameObject()->lifeToken()->alive; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
-  pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead),
-                       pendingCreate_.end());
+  pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<GameObject>& o) { return !o->token_->alive; }),
                  objects_.end());

@@ -27,8 +27,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/routine.h"
-#include "platform/core/screen.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/screen.h"
 #include "platform/core/step_timed_work.h"
 #include "platform/core/template.h"
 #include "platform/core/time.h"
@@ -43,7 +43,7 @@ class RuntimeService {
   virtual ~RuntimeService() = default;
   virtual void FrameBegin() {}
   virtual void FixedStep(float /*dt*/) {}
-  virtual void FrameEnd() {}          // after removals and any scene load
+  virtual void FrameEnd() {}  // after removals and any scene load
   virtual void SceneLoaded(int /*index*/) {}
 };
 
@@ -83,6 +83,7 @@ class Runtime {
    public:
     explicit BuildScope(Runtime& rt);
     ~BuildScope();
+
    private:
     Runtime& rt_;
   };
@@ -147,7 +148,7 @@ class Runtime {
   void MarkForRemoval(GameObject* obj);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;       // creation order
+  std::vector<Component*> components_;  // creation order
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingCreate_;
   std::vector<GameObject*> removals_;

@@ -3,11 +3,11 @@
 namespace hf {
 
 struct Clock {
-  float deltaTime = 1.0f / 60.0f;   // this frame's time, seconds
-  float fixedDeltaTime = 0.02f;     // one physics step
-  double time = 0;                  // game time since the runtime started
-  double sceneStartTime = 0;        // game time when the current scene was loaded
-  long frameCount = 0;              // frames completed
+  float deltaTime = 1.0f / 60.0f;  // this frame's time, seconds
+  float fixedDeltaTime = 0.02f;    // one physics step
+  double time = 0;                 // game time since the runtime started
+  double sceneStartTime = 0;       // game time when the current scene was loaded
+  long frameCount = 0;             // frames completed
   int targetFrameRate = 60;
   // Paused: no time passes, no physics step, no delayed call or routine is due, and only the
   // components that run while paused get their per-frame hooks. A scene load ends a pause.

@@ -8,9 +8,7 @@ namespace hf {
 
 const std::shared_ptr<LifeToken>& Transform::lifeToken() const { return owner_->lifeToken(); }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 Quat Transform::rotation() const {
   return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;

@@ -16,8 +16,7 @@ int Input::touchCount() { return static_cast<int>(Sys().touches().size()); }
 Touch Input::GetTouch(int i) {
   const auto& t = Sys().touches();
   if (i < 0 || i >= static_cast<int>(t.size())) {
-    Debug::Log("Input::GetTouch: no touch " + std::to_string(i) + " (there are " +
-               std::to_string(t.size()) + ")");
+    Debug::Log("Input::GetTouch: no touch " + std::to_string(i) + " (there are " + std::to_string(t.size()) + ")");
     return {};
   }
   return t[static_cast<size_t>(i)];

@@ -12,26 +12,50 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 struct Touch {
   int fingerId = 0;
-  Vec2 position;        // pixels, y up
-  Vec2 deltaPosition;   // movement since the previous frame, pixels (zero in the frame it began)
+  Vec2 position;       // pixels, y up
+  Vec2 deltaPosition;  // movement since the previous frame, pixels (zero in the frame it began)
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Left, Right, Up, Down, Space, Tab, Escape, Enter, F11, Num1, Num2, Num3, Num4,
-                 A, D, S, W, B, C, E, O, R, V, F };
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Tab,
+  Escape,
+  Enter,
+  F11,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  A,
+  D,
+  S,
+  W,
+  B,
+  C,
+  E,
+  O,
+  R,
+  V,
+  F
+};
 inline constexpr int kKeyCount = static_cast<int>(Key::F) + 1;
 
 class Input {
  public:
   // Touches down this frame, plus those lifted this frame (phase Ended), in the order they went down.
   static int touchCount();
-  static Touch GetTouch(int i);          // out of range: a clear message and a default touch
+  static Touch GetTouch(int i);  // out of range: a clear message and a default touch
   static std::vector<Touch> touches();
   // Button 0 is the primary pointer: the left mouse button, or pointer 0 when injected.
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
-  static Vec2 mousePosition();           // where pointer 0 was last seen
+  static Vec2 mousePosition();  // where pointer 0 was last seen
   static bool GetKey(Key k);
   static bool GetKeyDown(Key k);
   static bool GetKeyUp(Key k);

@@ -13,32 +13,57 @@ namespace {
 
 std::optional<Key> KeyFromSdl(SDL_Keycode k) {
   switch (k) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_ESCAPE:
+      return Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_F11: return Key::F11;
-    case SDLK_1: return Key::Num1;
-    case SDLK_2: return Key::Num2;
-    case SDLK_3: return Key::Num3;
-    case SDLK_4: return Key::Num4;
-    case SDLK_a: return Key::A;
-    case SDLK_d: return Key::D;
-    case SDLK_s: return Key::S;
-    case SDLK_w: return Key::W;
-    case SDLK_b: return Key::B;
-    case SDLK_c: return Key::C;
-    case SDLK_e: return Key::E;
-    case SDLK_o: return Key::O;
-    case SDLK_r: return Key::R;
-    case SDLK_v: return Key::V;
-    case SDLK_f: return Key::F;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_F11:
+      return Key::F11;
+    case SDLK_1:
+      return Key::Num1;
+    case SDLK_2:
+      return Key::Num2;
+    case SDLK_3:
+      return Key::Num3;
+    case SDLK_4:
+      return Key::Num4;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_b:
+      return Key::B;
+    case SDLK_c:
+      return Key::C;
+    case SDLK_e:
+      return Key::E;
+    case SDLK_o:
+      return Key::O;
+    case SDLK_r:
+      return Key::R;
+    case SDLK_v:
+      return Key::V;
+    case SDLK_f:
+      return Key::F;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -104,9 +129,9 @@ bool InputSystem::Apply(const Queued& q) {
   switch (q.kind) {
     case Kind::Down: {
       Pointer* p = FindPointer(q.id);
-      if (p && p->ended) return false;   // lifted this frame: the new press belongs to the next
+      if (p && p->ended) return false;  // lifted this frame: the new press belongs to the next
       if (q.id == 0) mousePosition_ = q.pos;
-      if (p) {                           // already down: a repeated press only moves it
+      if (p) {  // already down: a repeated press only moves it
         p->position = q.pos;
         return true;
       }
@@ -118,21 +143,21 @@ bool InputSystem::Apply(const Queued& q) {
       return true;
     }
     case Kind::Move: {
-      if (q.id == 0) mousePosition_ = q.pos;   // the mouse is tracked even when no button is held
+      if (q.id == 0) mousePosition_ = q.pos;  // the mouse is tracked even when no button is held
       if (Pointer* p = FindPointer(q.id); p && p->down) p->position = q.pos;
       return true;
     }
     case Kind::Up: {
       Pointer* p = FindPointer(q.id);
-      if (!p || !p->down) return true;   // nothing held under that id
-      if (p->began) return false;        // pressed this frame: release it in the next
+      if (!p || !p->down) return true;  // nothing held under that id
+      if (p->began) return false;       // pressed this frame: release it in the next
       p->down = false;
       p->ended = true;
       return true;
     }
     case Kind::KeyDown: {
       KeyState& k = keys_[static_cast<size_t>(q.id)];
-      if (k.held) return true;           // auto-repeat
+      if (k.held) return true;  // auto-repeat
       if (k.up) return false;
       k.held = k.down = true;
       return true;
@@ -174,11 +199,9 @@ void InputSystem::UpdateScaleAndScreen(SDL_Window* window) {
   SDL_GetWindowSize(window, &ww, &wh);
   // The attached renderer knows its output size best; any other window is asked directly.
   SDL_Renderer* renderer = window == window_ ? renderer_ : nullptr;
-  if (!renderer || SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0)
-    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0) SDL_GetWindowSizeInPixels(window, &pw, &ph);
   if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return;
-  scale_ = {static_cast<float>(pw) / static_cast<float>(ww),
-            static_cast<float>(ph) / static_cast<float>(wh)};
+  scale_ = {static_cast<float>(pw) / static_cast<float>(ww), static_cast<float>(ph) / static_cast<float>(wh)};
   Screen::SetSize(pw, ph);
 }
 
@@ -246,7 +269,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;   // made up from the mouse
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up from the mouse
       // Finger coordinates are 0..1 across the window, from the top-left.
       const Vec2 pos{e.tfinger.x * static_cast<float>(Screen::width()),
                      (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};

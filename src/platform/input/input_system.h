@@ -70,16 +70,16 @@ class InputSystem : public RuntimeService {
   enum class Kind { Down, Move, Up, KeyDown, KeyUp };
   struct Queued {
     Kind kind;
-    int id = 0;       // pointer id, or the key's index
+    int id = 0;  // pointer id, or the key's index
     Vec2 pos;
   };
   struct Pointer {
     int id = 0;
     Vec2 position;
-    Vec2 previous;     // position at the previous frame's read
+    Vec2 previous;  // position at the previous frame's read
     bool down = false;
-    bool began = false;   // went down this frame
-    bool ended = false;   // went up this frame
+    bool began = false;  // went down this frame
+    bool ended = false;  // went up this frame
   };
   struct KeyState {
     bool held = false, down = false, up = false;
@@ -97,7 +97,7 @@ class InputSystem : public RuntimeService {
   int FingerIdFor(long long sdlFinger, bool create);
 
   std::deque<Queued> queue_;
-  std::vector<Pointer> pointers_;   // in the order they went down
+  std::vector<Pointer> pointers_;  // in the order they went down
   std::vector<Touch> touches_;
   std::array<KeyState, kKeyCount> keys_{};
   Vec2 mousePosition_;
@@ -107,7 +107,7 @@ class InputSystem : public RuntimeService {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   Vec2 scale_{1, 1};
-  std::vector<std::pair<long long, int>> fingers_;   // SDL finger id -> our pointer id
+  std::vector<std::pair<long long, int>> fingers_;  // SDL finger id -> our pointer id
   std::vector<std::function<void(const SDL_Event&)>> rawListeners_;
 };
 

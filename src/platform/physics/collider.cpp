@@ -45,9 +45,7 @@ void Collider::SetMaterial(PhysicsMaterial m) {
     }
 }
 
-b2Body* Collider::RegionBody(b2Body* body, float x) {
-  return world_ ? world_->RegionBody(this, body, x) : body;
-}
+b2Body* Collider::RegionBody(b2Body* body, float x) { return world_ ? world_->RegionBody(this, body, x) : body; }
 
 void Collider::SetOffset(Vec2 o) {
   if (o == offset_) return;

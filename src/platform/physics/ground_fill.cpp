@@ -67,15 +67,18 @@ bool MakeSubs(std::span<const Edge> edges, float x0, float x1, std::vector<Sub>&
     if (!(xs[i + 1] - xs[i] > 1e-6f)) continue;
     const auto c = std::span(cross).subspan(first[i], first[i + 1] - first[i]);
     if (c.size() % 2 != 0) return false;
-    std::sort(c.begin(), c.end(), [](const auto& p, const auto& q) { return p.first + p.second < q.first + q.second; });
+    std::sort(c.begin(), c.end(),
+              [](const auto& p, const auto& q) { return p.first + p.second < q.first + q.second; });
     const std::size_t from = traps.size();
     // Even-odd from below: solid between the first and second crossing, the third and fourth...
-    for (std::size_t k = 0; k + 1 < c.size(); k += 2) traps.push_back({c[k].first, c[k].second, c[k + 1].first, c[k + 1].second});
+    for (std::size_t k = 0; k + 1 < c.size(); k += 2)
+      traps.push_back({c[k].first, c[k].second, c[k + 1].first, c[k + 1].second});
     kept.push_back({xs[i], xs[i + 1], from, traps.size()});
   }
   // Only now that `traps` has stopped growing can the sub-spans point into it.
   subs.reserve(kept.size());
-  for (const Kept& k : kept) subs.push_back({k.xa, k.xb, std::span<const Trap>(traps).subspan(k.from, k.to - k.from)});
+  for (const Kept& k : kept)
+    subs.push_back({k.xa, k.xb, std::span<const Trap>(traps).subspan(k.from, k.to - k.from)});
   return true;
 }
 
@@ -126,7 +129,8 @@ bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 // True when no edge comes within `clear` of the quad's outline.
 bool KeepsClear(const Quad& q, std::span<const Edge> edges, float clear) {
   Vec2 lo = q[0], hi = q[0];
-  for (Vec2 p : q) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  for (Vec2 p : q)
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   const float c2 = clear * clear;
   for (const Edge& e : edges) {
     if (std::max(e.a.x, e.b.x) < lo.x - clear || std::min(e.a.x, e.b.x) > hi.x + clear ||
@@ -158,7 +162,8 @@ void TilesOver(int lattice, float x0, float x1, int& first, int& last) {
 namespace {
 
 // The pieces of [x0, x1], whose sub-spans are `subs`; `near` holds every edge within kInset.
-void FillSubs(std::span<const Sub> subs, std::span<const Edge> around, float x0, float x1, std::vector<Quad>& out) {
+void FillSubs(std::span<const Sub> subs, std::span<const Edge> around, float x0, float x1,
+              std::vector<Quad>& out) {
   if (subs.empty()) return;
   std::vector<Edge> near;
   for (const Edge& e : around) {

@@ -20,11 +20,11 @@ struct PhysicsMaterial {
 
 // A contact that began during the last physics step, as seen from one of its two objects.
 struct Contact {
-  Collider* collider = nullptr;      // this object's collider
-  Collider* other = nullptr;         // the other collider
+  Collider* collider = nullptr;  // this object's collider
+  Collider* other = nullptr;     // the other collider
   GameObject* otherObject = nullptr;
-  std::vector<Vec2> points;          // world contact points (at least one)
-  Vec2 normal;                       // world normal, pointing from the other towards this object
+  std::vector<Vec2> points;  // world contact points (at least one)
+  Vec2 normal;               // world normal, pointing from the other towards this object
 };
 
 struct RaycastHit {

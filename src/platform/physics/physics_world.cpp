@@ -34,9 +34,12 @@ Collider* ColliderOf(b2Fixture* f) {
 
 b2BodyType ToBox2D(BodyType t) {
   switch (t) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: return b2_staticBody;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Static:
+      return b2_staticBody;
   }
   return b2_staticBody;
 }
@@ -364,7 +367,8 @@ void PhysicsWorld::DestroyFixtures(Entry* e, Collider* c, std::vector<b2Fixture*
   e->EachBody([&gone](b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
       if (!ce->contact->IsTouching()) continue;
-      if (gone.count(ce->contact->GetFixtureA()) || gone.count(ce->contact->GetFixtureB())) ce->other->SetAwake(true);
+      if (gone.count(ce->contact->GetFixtureA()) || gone.count(ce->contact->GetFixtureB()))
+        ce->other->SetAwake(true);
     }
   });
   rebuilding_ = rebuilding ? c : nullptr;

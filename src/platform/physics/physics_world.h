@@ -83,9 +83,7 @@ class PhysicsWorld : public RuntimeService {
   void Refilter(Entry* e);
   b2Filter FilterFor(int layer) const;
   void Deliver(std::vector<PendingEvent>& events);
-  static Pair MakePair(const Collider* a, const Collider* b) {
-    return a < b ? Pair{a, b} : Pair{b, a};
-  }
+  static Pair MakePair(const Collider* a, const Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
 
   // Contact bookkeeping, by collider pair: a collider made of many Box2D pieces reports one begin.
   void OnBegin(b2Contact* contact);
@@ -94,11 +92,11 @@ class PhysicsWorld : public RuntimeService {
   Runtime& runtime_;
   b2World world_;
   std::unique_ptr<Listener> listener_;
-  std::vector<std::unique_ptr<Entry>> entries_;          // registration order (deterministic)
+  std::vector<std::unique_ptr<Entry>> entries_;  // registration order (deterministic)
   std::unordered_map<GameObject*, Entry*> byObject_;
   std::vector<Collider*> dirty_;
-  std::array<uint32_t, Layers::kCount> matrix_{};        // per layer: the layers it collides with
-  std::map<Pair, int> touching_;                         // collider pair -> touching Box2D contacts
+  std::array<uint32_t, Layers::kCount> matrix_{};  // per layer: the layers it collides with
+  std::map<Pair, int> touching_;                   // collider pair -> touching Box2D contacts
   std::set<Pair> suspended_;  // pairs whose contacts went with a rebuild; not new if they return
   const Collider* rebuilding_ = nullptr;
   std::vector<PendingEvent> pending_;

@@ -26,7 +26,7 @@ class Camera : public Component {
   // screen. 0: the field of view is vertical at every ratio.
   float minAspect = 0;
   Color background{0.19f, 0.30f, 0.47f, 1};
-  float nearClip = 0.3f;   // nothing closer than this is drawn
+  float nearClip = 0.3f;  // nothing closer than this is drawn
 
   // Pixels (bottom-left origin); z = depth in front of the camera in world units.
   Vec3 WorldToScreenPoint(Vec3 world) const;

@@ -92,7 +92,8 @@ bool DrawSpriteRenderer(DrawContext& ctx, const Projector& pr, const SpriteRende
   return true;
 }
 
-bool DrawMesh(DrawContext& ctx, const Projector& pr, const Mesh* m, const Material& material, const GameObject& owner) {
+bool DrawMesh(DrawContext& ctx, const Projector& pr, const Mesh* m, const Material& material,
+              const GameObject& owner) {
   if (!m || m->vertices.empty() || m->triangles.size() < 3) return false;
   const Texture* tex = material.texture.get();
   if (tex && tex->released()) return false;
@@ -131,7 +132,8 @@ bool DrawMeshRenderer(DrawContext& ctx, const Projector& pr, const MeshRenderer&
 
 bool DrawShapeRenderer(DrawContext& ctx, const Projector& pr, SpriteShapeRenderer& r) {
   bool drawn = false;
-  for (const SpriteShapeRenderer::Layer& l : r.layers()) drawn |= DrawMesh(ctx, pr, l.mesh, l.material, *r.gameObject());
+  for (const SpriteShapeRenderer::Layer& l : r.layers())
+    drawn |= DrawMesh(ctx, pr, l.mesh, l.material, *r.gameObject());
   return drawn;
 }
 
@@ -184,7 +186,7 @@ bool Display::MakeOffscreen(int width, int height) {
   SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
   if (!r) {
     if (s) SDL_FreeSurface(s);
-    return false;   // the current target, if any, stays as it is
+    return false;  // the current target, if any, stays as it is
   }
   DropRenderer();
   Adopt(r, s);
@@ -338,7 +340,8 @@ std::vector<Color32> Display::ReadPixels() {
   }
   out.resize(top.size());
   for (int y = 0; y < height_; ++y)
-    std::copy_n(&top[static_cast<size_t>(height_ - 1 - y) * width_], width_, &out[static_cast<size_t>(y) * width_]);
+    std::copy_n(&top[static_cast<size_t>(height_ - 1 - y) * width_], width_,
+                &out[static_cast<size_t>(y) * width_]);
   return out;
 }
 

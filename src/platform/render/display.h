@@ -19,8 +19,8 @@ class Runtime;
 class Font;
 
 struct DisplayOptions {
-  bool offscreen = false;   // headless: no window, software renderer on a surface
-  int width = 1280;         // offscreen size, or the window's initial size in points
+  bool offscreen = false;  // headless: no window, software renderer on a surface
+  int width = 1280;        // offscreen size, or the window's initial size in points
   int height = 720;
   std::string title = "Hillfire";
   bool vsync = true;

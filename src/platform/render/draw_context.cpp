@@ -77,7 +77,8 @@ void DrawContext::DrawTexture(const Texture& tex, Rect src, Rect dst, Color tint
   const bool background = flip == SDL_FLIP_NONE && (dst.width > width_ || dst.height > height_);
   if (background && !CropToScreen(src, dst)) return;
   // Texture rows run bottom-up here and top-down in SDL.
-  SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(tex.height() - (src.y + src.height))),
+  SDL_Rect s{static_cast<int>(std::lround(src.x)),
+             static_cast<int>(std::lround(tex.height() - (src.y + src.height))),
              static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
   const SDL_Rect d = Snap(dst, height_);
   if (d.w <= 0 || d.h <= 0) return;

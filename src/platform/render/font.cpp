@@ -19,8 +19,8 @@ int g_faceIndex = 0;  // face within a collection file (.ttc) of the file FindFo
 
 size_t Font::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>()(k.text);
-  h ^= std::hash<uint64_t>()((static_cast<uint64_t>(k.size) << 32) | k.rgba) + 0x9e3779b97f4a7c15ULL +
-       (h << 6) + (h >> 2);
+  h ^= std::hash<uint64_t>()((static_cast<uint64_t>(k.size) << 32) | k.rgba) + 0x9e3779b97f4a7c15ULL + (h << 6) +
+       (h >> 2);
   return h;
 }
 
@@ -113,7 +113,8 @@ Font::Rendered Font::Render(std::string_view text, int pixelSize, Color32 color)
   TTF_Font* f = SizedFont(pixelSize);
   if (!f) return {};
   // Blended: anti-aliased glyphs with alpha. Wrap length 0 breaks lines only at '\n'.
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), SDL_Color{color.r, color.g, color.b, color.a}, 0);
+  SDL_Surface* s =
+      TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), SDL_Color{color.r, color.g, color.b, color.a}, 0);
   Rendered r;
   if (s) {
     r.texture = SDL_CreateTextureFromSurface(renderer_, s);

@@ -204,8 +204,7 @@ void PaintTriangleRow(const EdgeTriangle& tri, int y, uint8_t* px, int W) {
       texel[i] = ty * tri.tw + tx;
     }
     for (int i = 0; i < n; ++i)
-      if (inside[i])
-        Over(row + static_cast<size_t>(x0 + i) * 4, tri.texels + static_cast<size_t>(texel[i]) * 4);
+      if (inside[i]) Over(row + static_cast<size_t>(x0 + i) * 4, tri.texels + static_cast<size_t>(texel[i]) * 4);
   }
 }
 

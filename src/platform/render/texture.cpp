@@ -45,7 +45,8 @@ TexturePtr Texture::FromPixels32(int width, int height, std::span<const Color32>
 }
 
 Texture::Texture(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
 Texture::~Texture() { DropGpuCopies(); }
@@ -257,8 +258,7 @@ SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) const {
     }
     return g.texture;
   }
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
   if (!t) {
     Debug::Log("Texture of " + std::to_string(width_) + "x" + std::to_string(height_) +
                " refused by the renderer: " + SDL_GetError());

@@ -197,7 +197,9 @@ fs::path SettingsStore::DefaultFolder() {
   return fs::path(home) / ".local" / "share" / "hillfire";
 }
 
-void SettingsStore::Configure(fs::path folder) { ProcessSlot() = std::make_unique<SettingsStore>(std::move(folder)); }
+void SettingsStore::Configure(fs::path folder) {
+  ProcessSlot() = std::make_unique<SettingsStore>(std::move(folder));
+}
 
 void SettingsStore::ConfigureInMemory() { ProcessSlot() = std::make_unique<SettingsStore>(fs::path()); }
 

@@ -24,7 +24,7 @@ class Canvas : public Component {
   Mode mode = Mode::Screen;
   Vec2 referenceSize{1280, 720};
   int sortingOrder = 0;
-  float worldScale = 0.01f;   // world canvas: world units per canvas unit
+  float worldScale = 0.01f;  // world canvas: world units per canvas unit
 
   void OnCreate() override;
 

@@ -18,7 +18,7 @@ class Image : public Widget {
   std::function<SpritePtr()> paintSprite;
   Color color;
   FillMethod fillMethod = FillMethod::None;
-  float fillAmount = 1;   // fill clamped 0..1 when drawn (a NaN shows nothing)
+  float fillAmount = 1;  // fill clamped 0..1 when drawn (a NaN shows nothing)
 
   float clampedFill() const;
   // The screen rectangle actually covered (all of it, or the filled part).

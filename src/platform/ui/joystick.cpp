@@ -16,9 +16,7 @@ struct Ring {
   float radius;
 };
 
-Ring RingOf(Rect r) {
-  return {{r.x + r.width / 2, r.y + r.height / 2}, std::min(r.width, r.height) / 2};
-}
+Ring RingOf(Rect r) { return {{r.x + r.width / 2, r.y + r.height / 2}, std::min(r.width, r.height) / 2}; }
 
 }  // namespace
 
@@ -30,7 +28,7 @@ void Joystick::Follow(Vec2 p) {
   }
   Vec2 d = (p - ring.centre) / ring.radius;
   const float len = d.Length();
-  if (len > 1) d = d / len;   // outside the ring the knob stays on its edge
+  if (len > 1) d = d / len;  // outside the ring the knob stays on its edge
   input_ = d;
 }
 

@@ -14,8 +14,8 @@ class Joystick : public Widget {
  public:
   bool snapX = false;
   float deadZone = 0.1f;
-  float Horizontal() const;   // -1..+1
-  float Vertical() const;     // -1..+1
+  float Horizontal() const;  // -1..+1
+  float Vertical() const;    // -1..+1
   Vec2 Direction() const { return {Horizontal(), Vertical()}; }
   bool held() const { return held_; }
 
@@ -23,7 +23,7 @@ class Joystick : public Widget {
   Color ringColor{1, 1, 1, 0.35f};
   Color knobColor{1, 1, 1, 0.9f};
   SpritePtr ringSprite, knobSprite;
-  float knobFraction = 0.45f;   // knob diameter over the ring's
+  float knobFraction = 0.45f;  // knob diameter over the ring's
 
   bool HandlesPointer() const override { return true; }
   void PointerDown(const PointerEventData& e) override;
@@ -34,7 +34,7 @@ class Joystick : public Widget {
 
  private:
   void Follow(Vec2 screenPos);
-  Vec2 input_;   // inside the unit disc
+  Vec2 input_;  // inside the unit disc
   bool held_ = false;
 };
 

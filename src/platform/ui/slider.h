@@ -23,7 +23,7 @@ class Slider : public Widget {
   Color fillColor{0.35f, 0.75f, 1.0f, 1};
   Color handleColor{1, 1, 1, 1};
   SpritePtr trackSprite, fillSprite, handleSprite;
-  float handleSize = 0;   // canvas units; 0: the rectangle's height
+  float handleSize = 0;  // canvas units; 0: the rectangle's height
 
   bool HandlesPointer() const override { return true; }
   bool AcceptsPointer() const override { return interactable; }
@@ -33,7 +33,7 @@ class Slider : public Widget {
 
  private:
   void SetFromPointer(Vec2 screenPos);
-  bool Store(float v);   // true when the value changed
+  bool Store(float v);  // true when the value changed
   float value_ = 0;
 };
 

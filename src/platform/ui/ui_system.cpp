@@ -75,8 +75,7 @@ std::vector<Canvas*> UiSystem::OrderedCanvases() {
       nested = t->gameObject()->GetComponent<Canvas>() != nullptr;
     if (!nested) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 
@@ -117,7 +116,7 @@ void UiSystem::Layout(int w, int h) {
 
 void UiSystem::LayoutCanvas(Canvas& canvas, int w, int h) {
   const Vec2 ref = canvas.referenceSize;
-  if (!(ref.x > 0 && ref.y > 0)) return;   // nothing sensible to lay out
+  if (!(ref.x > 0 && ref.y > 0)) return;  // nothing sensible to lay out
   if (canvas.mode == Canvas::Mode::Screen) {
     const float s = std::min(static_cast<float>(w) / ref.x, static_cast<float>(h) / ref.y);
     if (!(s > 0)) return;
@@ -125,7 +124,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas, int w, int h) {
     canvas.size_ = {static_cast<float>(w) / s, static_cast<float>(h) / s};
   } else {
     const Camera* cam = Camera::MainIn(rt_);
-    if (!cam) return;   // a world canvas is seen only through a camera
+    if (!cam) return;  // a world canvas is seen only through a camera
     canvas.size_ = ref;
     const Transform* t = canvas.transform();
     const float ws = canvas.worldScale;
@@ -159,7 +158,7 @@ void UiSystem::Visit(Transform* t, Rect parent, Canvas& canvas, int w, int h) {
     entry.object = Ref<GameObject>(obj);
     entry.components = components;
   }
-  ++laidOutEntries_;   // objects without widgets keep their slot too, so the slots stay aligned
+  ++laidOutEntries_;  // objects without widgets keep their slot too, so the slots stay aligned
   Rect r = parent;
   if (!widgets.empty()) {
     r = Place(*widgets.front(), parent);
@@ -178,7 +177,8 @@ void UiSystem::Visit(Transform* t, Rect parent, Canvas& canvas, int w, int h) {
       for (int i = 0; i < 4; ++i) {
         const float u = (i & 1) ? r.xMax() : r.x;
         const float v = (i & 2) ? r.yMax() : r.y;
-        const Vec3 p = cam->WorldToScreenPoint(ct->TransformPoint({(u - half.x) * ws, (v - half.y) * ws, 0}), w, h);
+        const Vec3 p =
+            cam->WorldToScreenPoint(ct->TransformPoint({(u - half.x) * ws, (v - half.y) * ws, 0}), w, h);
         if (!(p.z > 0)) visible = false;
         x0 = std::min(x0, p.x);
         y0 = std::min(y0, p.y);
@@ -245,7 +245,7 @@ const TexturePtr& UiSystem::Disc() {
 
 Widget* UiSystem::WidgetAt(Vec2 pos) const {
   for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) {
-    if (!e->object) continue;   // removed since the layout
+    if (!e->object) continue;  // removed since the layout
     for (Widget* wd : e->widgets)
       if (wd->enabled && wd->raycastTarget && wd->screenRect_.Contains(pos)) return wd;
   }
@@ -270,7 +270,7 @@ GameObject* UiSystem::TargetAt(Vec2 pos) const {
   for (Transform* t = hit->transform(); t; t = t->parent()) {
     GameObject* obj = t->gameObject();
     if (Handles(obj)) return Accepts(obj) ? obj : nullptr;
-    if (obj->GetComponent<Canvas>()) break;   // not past the canvas
+    if (obj->GetComponent<Canvas>()) break;  // not past the canvas
   }
   return hit->gameObject();
 }
@@ -294,11 +294,21 @@ void UiSystem::Deliver(GameObject* obj, Kind kind, const PointerEventData& e) {
   for (Widget* wd : obj->GetComponents<Widget>()) {
     if (!wd->isActiveAndEnabled()) continue;
     switch (kind) {
-      case Kind::Down: wd->PointerDown(e); break;
-      case Kind::Drag: wd->PointerDrag(e); break;
-      case Kind::Up: wd->PointerUp(e); break;
-      case Kind::Click: wd->PointerClick(e); break;
-      case Kind::Exit: wd->PointerExit(e); break;
+      case Kind::Down:
+        wd->PointerDown(e);
+        break;
+      case Kind::Drag:
+        wd->PointerDrag(e);
+        break;
+      case Kind::Up:
+        wd->PointerUp(e);
+        break;
+      case Kind::Click:
+        wd->PointerClick(e);
+        break;
+      case Kind::Exit:
+        wd->PointerExit(e);
+        break;
     }
   }
 }
@@ -317,7 +327,7 @@ void UiSystem::ProcessPointers() {
     GameObject* target = TargetAt(t.position);
     auto it = pointers_.find(id);
     if (t.phase == TouchPhase::Began || it == pointers_.end()) {
-      if (it != pointers_.end()) {   // a press we never saw end: let it go first
+      if (it != pointers_.end()) {  // a press we never saw end: let it go first
         EndCapture(it->second.pressed.get());
         pointers_.erase(it);
       }

@@ -53,15 +53,15 @@ class UiSystem : public RuntimeService {
   // object's Ref guards every raw widget pointer here once the frame's removals have run.
   struct Entry {
     Ref<GameObject> object;
-    std::vector<Widget*> widgets;   // in component order
-    size_t components = 0;          // the object's component count when `widgets` was read
+    std::vector<Widget*> widgets;  // in component order
+    size_t components = 0;         // the object's component count when `widgets` was read
     // Of `widgets`, the buttons and the images, read with them (the greying looks at both).
     std::vector<Button*> buttons;
     std::vector<Image*> images;
   };
   struct PointerState {
-    Ref<GameObject> pressed;   // captured by
-    Ref<GameObject> over;      // the object it is over (whose widgets take pointer input)
+    Ref<GameObject> pressed;  // captured by
+    Ref<GameObject> over;     // the object it is over (whose widgets take pointer input)
     Vec2 last;
   };
 
@@ -83,9 +83,9 @@ class UiSystem : public RuntimeService {
   const TexturePtr& Disc();
 
   Runtime& rt_;
-  std::vector<Ref<Canvas>> canvases_;   // in registration order
-  std::vector<Entry> entries_;          // as last laid out: draw order, topmost last (objects
-                                        // without widgets have an empty entry)
+  std::vector<Ref<Canvas>> canvases_;  // in registration order
+  std::vector<Entry> entries_;         // as last laid out: draw order, topmost last (objects
+                                       // without widgets have an empty entry)
   // Entries filled by the layout under way; the slots past it keep their storage for the next
   // layout, which runs every frame (and again for drawing), so it allocates nothing.
   size_t laidOutEntries_ = 0;
@@ -96,7 +96,7 @@ class UiSystem : public RuntimeService {
   };
   std::map<const Texture*, Grey> greyCopies_;
   TexturePtr disc_;
-  std::shared_ptr<UiSystem*> self_;     // read by display overlays that may outlive us
+  std::shared_ptr<UiSystem*> self_;  // read by display overlays that may outlive us
   friend class Image;
   friend class Slider;
   friend class Joystick;

@@ -33,7 +33,7 @@ class DrawContext;
 // One pointer's part in an event: its id, where it is, how far it moved since the last event.
 struct PointerEventData {
   int pointerId = 0;
-  Vec2 position;   // screen pixels, y up
+  Vec2 position;  // screen pixels, y up
   Vec2 delta;
 };
 
@@ -43,7 +43,7 @@ class Widget : public Component {
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
   bool raycastTarget = true;
-  Event onPointerDown, onPointerUp, onClick, onPointerExit;   // click: after up, over the same widget
+  Event onPointerDown, onPointerUp, onClick, onPointerExit;  // click: after up, over the same widget
 
   // Screen rectangle in pixels (bottom-left origin) as last laid out.
   Rect screenRect() const { return screenRect_; }
@@ -56,7 +56,10 @@ class Widget : public Component {
   bool laidOut() const { return laidOut_; }
 
   // Shorthands for common placements.
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin = min;
+    anchorMax = max;
+  }
   // Anchored and pivoted at the same point of the parent (e.g. {1, 1}: the top-right corner),
   // `size` big and `offset` away from that point.
   void Place(Vec2 anchorAndPivot, Vec2 offset, Vec2 size) {
