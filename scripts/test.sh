@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the include arrows and the tidy checks, builds everything with
+# Installs what is missing, checks the include arrows, the layout and the tidy checks, builds everything with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs the whole test suite, each benchmark once
 # among it, then each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-# The include arrows first: a wrong one fails in a second, before any build.
+# The include arrows and the layout first: a wrong one fails in seconds, before any build.
 ./scripts/check-layers.sh
+./scripts/check-format.sh
 jobs=${HF_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build=build-sanitize  # the "sanitize" preset of CMakePresets.json, with the benchmarks for their one run
 cmake --preset sanitize
