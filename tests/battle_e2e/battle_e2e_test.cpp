@@ -52,13 +52,7 @@ float Degrees(Vec3 v) { return std::atan2(v.y, v.x) * 180.0f / std::numbers::pi_
 class BattleScene : public ::testing::Test {
  protected:
   BattleScene() {
-    AudioSystem::SetSilent(true);
-    rt.Service<InputSystem>().SetPollSdl(false);
-    rt.Service<UiSystem>();
-    rt.Service<AudioSystem>();
-    Screen::SetSize(1280, 720);
-    rt.logs().SetCapture(true);
-    RegisterScenes(rt);
+    test::PrepareHeadlessGame(rt);
     rt.LoadSceneNow(kBattleScene);
   }
 

@@ -27,6 +27,7 @@
 #include "platform/render/display.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
+#include "support/headless_game.h"
 #include "support/temp_dir.h"
 #include "terrain/destructible_sprite_shape.h"
 
@@ -39,14 +40,8 @@ using nlohmann::json;
 struct SplineBattle {
   Runtime rt;
   SplineBattle(int map, uint64_t seed) {
-    AudioSystem::SetSilent(true);
-    rt.Service<InputSystem>().SetPollSdl(false);
-    rt.Service<UiSystem>();
-    rt.Service<AudioSystem>();
-    Screen::SetSize(1280, 720);
-    rt.logs().SetCapture(true);
     rt.random().Seed(seed);
-    RegisterScenes(rt);
+    test::PrepareHeadlessGame(rt);
     LaunchSettings::Apply(rt, map, std::nullopt);
     rt.LoadSceneNow(kBattleScene);
     rt.Frame(1.0f / 60);

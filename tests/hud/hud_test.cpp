@@ -28,6 +28,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget.h"
 #include "scenes/scenes.h"
+#include "support/headless_game.h"
 
 namespace hf {
 namespace {
@@ -38,14 +39,8 @@ constexpr float kDt = 1.0f / 60.0f;
 class Hud : public ::testing::Test {
  protected:
   explicit Hud(int tanks = 4, uint64_t seed = 7) {
-    AudioSystem::SetSilent(true);
     rt.random().Seed(seed);
-    rt.Service<InputSystem>().SetPollSdl(false);
-    rt.Service<UiSystem>();
-    rt.Service<AudioSystem>();
-    Screen::SetSize(1280, 720);
-    rt.logs().SetCapture(true);
-    RegisterScenes(rt);
+    test::PrepareHeadlessGame(rt);
     LaunchSettings::Apply(rt, 0, tanks);
   }
   void Start() { rt.LoadSceneNow(kBattleScene); }
@@ -170,15 +165,9 @@ TEST_F(Hud, WithTheHumansTankGoneItsControlsArePutAwayAndThePlayerWatches) {
 // Two runs of the same seeded autoplay battle; `pauseAt` >= 0 pauses the second for `pauseFor`
 // frames there (by Escape) and then resumes it (by Escape again).
 std::vector<json> PlayWithPause(int frames, int pauseAt, int pauseFor, double* timeDuringPause = nullptr) {
-  AudioSystem::SetSilent(true);
   Runtime rt;
   rt.random().Seed(21);
-  rt.Service<InputSystem>().SetPollSdl(false);
-  rt.Service<UiSystem>();
-  rt.Service<AudioSystem>();
-  Screen::SetSize(1280, 720);
-  rt.logs().SetCapture(true);
-  RegisterScenes(rt);
+  test::PrepareHeadlessGame(rt);
   LaunchSettings::Apply(rt, 0, 4);
   AutoplayPilot pilot(rt, 1);
   rt.LoadSceneNow(kBattleScene);
@@ -246,15 +235,9 @@ TEST_F(Hud, HomeFromTheBattleAsksFirstAndLeavesOnlyWhenConfirmed) {
 // the same event log with it on, and it is on only while computer tanks play.
 TEST(TurnSpeedTest, SameBattleAtRaisedSpeedAndOnlyInComputerTurns) {
   auto play = [](bool fast, int* fastFramesInHumanTurn, int* fastFrames) {
-    AudioSystem::SetSilent(true);
     Runtime rt;
     rt.random().Seed(5);
-    rt.Service<InputSystem>().SetPollSdl(false);
-    rt.Service<UiSystem>();
-    rt.Service<AudioSystem>();
-    Screen::SetSize(1280, 720);
-    rt.logs().SetCapture(true);
-    RegisterScenes(rt);
+    test::PrepareHeadlessGame(rt);
     LaunchSettings::Apply(rt, 1, 3);
     AutoplayPilot pilot(rt, 1);
     rt.LoadSceneNow(kBattleScene);

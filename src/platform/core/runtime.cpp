@@ -255,11 +255,7 @@ void Runtime::RunHook(void (Component::*hook)(), bool pausedOnly) {
   }
 }
 
-void Runtime::PausedFrame() {
-  clock_.deltaTime = 0;
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FrameBegin();
-  RunHook(&Component::OnFrame, true);
-  RunHook(&Component::OnLateFrame, true);
+void Runtime::EndFrame() {
   RunRemovals();
   if (pendingScene_ >= 0) {
     int idx = pendingScene_;
@@ -270,6 +266,14 @@ void Runtime::PausedFrame() {
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FrameEnd();
   ++clock_.frameCount;
   inFrame_ = false;
+}
+
+void Runtime::PausedFrame() {
+  clock_.deltaTime = 0;
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FrameBegin();
+  RunHook(&Component::OnFrame, true);
+  RunHook(&Component::OnLateFrame, true);
+  EndFrame();
 }
 
 void Runtime::Frame(float dt) {
@@ -297,16 +301,7 @@ void Runtime::Frame(float dt) {
   RunHook(&Component::OnFrame);
   scheduler_.RunDue(clock_.time);
   RunHook(&Component::OnLateFrame);
-  RunRemovals();
-  if (pendingScene_ >= 0) {
-    int idx = pendingScene_;
-    pendingScene_ = -1;
-    UnloadScene();
-    BuildScene(idx);
-  }
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FrameEnd();
-  ++clock_.frameCount;
-  inFrame_ = false;
+  EndFrame();
 }
 
 bool Runtime::RunUntil(const std::function<bool()>& pred, int maxFrames, float dt) {

@@ -140,6 +140,8 @@ class Runtime {
   void RunHook(void (Component::*hook)(), bool pausedOnly = false);
   // A frame while paused: input and the interface, and the components that run while paused.
   void PausedFrame();
+  // The end of every frame, paused or not: removals, a pending scene load, the services' FrameEnd.
+  void EndFrame();
   void RunRemovals();
   void UnloadScene();
   void BuildScene(int index);
