@@ -67,10 +67,11 @@ std::string ShotPath(const std::string& base, long frame, bool several) {
   return (p.parent_path() / (stem + p.extension().string())).string();
 }
 
-// The game's scenes paint their art in code and keep it for the run. Building each once in a
-// scratch runtime, before the first frame, keeps that work out of the frames that load them
+// The game's scenes paint their art in code and keep most of it for the run. Building each once
+// in a scratch runtime, before the first frame, keeps that work out of the frames that load them
 // (a battle started from the menu would otherwise stall for its ground pictures). The battle is
-// built on the ground the run starts with, so that is the one painted.
+// built on the ground the run starts with, so that is the one painted. The menu's landscape is
+// not: it is painted when first drawn and let go with its screen.
 void PaintSceneArt(std::optional<int> map) {
   Runtime scratch;
   scratch.logs().SetCapture(false);

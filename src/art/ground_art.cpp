@@ -338,18 +338,35 @@ SpritePtr NearHillsAt(int i, float scale) {
   return PaintHills(r.nearHill, r.nearHillLow, 57u + static_cast<uint32_t>(i), 192, 300, false, 100, scale);
 }
 
+// A picture per look that is painted when asked for and held only by those who show it: the
+// menu's and the results screen's backdrop, which a battle does not draw.
+class WhileShown {
+ public:
+  SpritePtr Get(int look, const std::function<SpritePtr()>& paint) {
+    std::lock_guard<std::mutex> lock(lock_);
+    SpritePtr s = held_[look].lock();
+    if (!s) {
+      s = paint();
+      held_[look] = s;
+    }
+    return s;
+  }
+
+ private:
+  std::mutex lock_;
+  std::weak_ptr<Sprite> held_[kLooks];
+};
+
 struct Cache {
   GroundArt::Look looks[kLooks];
-  std::once_flag menuOnce[kLooks];
-  SpritePtr menuGround[kLooks];
+  WhileShown menuGround;
   std::once_flag skyOnce[kLooks];
   SpritePtr sky[kLooks];
   // The battle's hills of one look at a time: a battle shows one look, and each pair is 6 MB.
   std::mutex hillsLock;
   int hillsLook = -1;
   SpritePtr far, nearHills;
-  std::once_flag menuHillsOnce[kLooks];
-  SpritePtr menuFar[kLooks], menuNear[kLooks];
+  WhileShown menuFar, menuNear;
 };
 
 struct NamedCache : Cache {
@@ -418,14 +435,11 @@ void GroundArt::RepaintAlpha(int look, Texture& picture, PixelRect rect) {
 
 SpritePtr GroundArt::MenuGround(int look) {
   const int i = Clamped(look);
-  Cache& c = TheCache();
-  std::call_once(c.menuOnce[i], [&] {
+  return TheCache().menuGround.Get(i, [i] {
     TexturePtr t = PaintedAt(i, kMenuPixelsPerUnit);
-    c.menuGround[i] =
-        Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())},
-                       Vec2{0.5f, 0.5f}, kMenuPixelsPerUnit);
+    return Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())},
+                          Vec2{0.5f, 0.5f}, kMenuPixelsPerUnit);
   });
-  return c.menuGround[i];
 }
 
 TexturePtr GroundArt::PaintSmall(int look, float pixelsPerUnit) {
@@ -467,15 +481,14 @@ SpritePtr GroundArt::NearHills(int look) {
   return TheCache().nearHills;
 }
 
-void GroundArt::MenuHills(int look, SpritePtr& far, SpritePtr& nearHills) {
+SpritePtr GroundArt::MenuFarHills(int look) {
   const int i = Clamped(look);
-  Cache& c = TheCache();
-  std::call_once(c.menuHillsOnce[i], [&] {
-    c.menuFar[i] = FarHillsAt(i, kMenuHillScale);
-    c.menuNear[i] = NearHillsAt(i, kMenuHillScale);
-  });
-  far = c.menuFar[i];
-  nearHills = c.menuNear[i];
+  return TheCache().menuFar.Get(i, [i] { return FarHillsAt(i, kMenuHillScale); });
+}
+
+SpritePtr GroundArt::MenuNearHills(int look) {
+  const int i = Clamped(look);
+  return TheCache().menuNear.Get(i, [i] { return NearHillsAt(i, kMenuHillScale); });
 }
 
 SpritePtr GroundArt::PaintFarHills(int look, float scale) {

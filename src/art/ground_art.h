@@ -3,7 +3,7 @@
 // units) whose solid part lies under a hilly top line, and, per look, the sky and the two rows of
 // distant hills behind it. A battle-size painting takes the best part of a second and 17.6 MB, so
 // it is not kept here: the battle keeps the one it works on and brings it back for the next battle
-// (RepaintAlpha). The menu shows smaller paintings of the same grounds.
+// (RepaintAlpha). The menu shows smaller paintings of the same grounds, held while shown.
 #include <string>
 #include <vector>
 
@@ -52,8 +52,9 @@ class GroundArt {
   // Marks the rectangle for upload.
   static void RepaintAlpha(int look, Texture& picture, PixelRect rect);
 
-  // The ground painted at kMenuPixelsPerUnit (the menu's backdrop), made once and kept; its sprite
-  // has the battle ground's size in units.
+  // The ground painted at kMenuPixelsPerUnit (the menu's backdrop); its sprite has the battle
+  // ground's size in units. Held only while something holds the sprite (2.8 MB a look): asked for
+  // again after that, it is painted again.
   static constexpr float kMenuPixelsPerUnit = 40;
   static SpritePtr MenuGround(int look);
   // A painting at `pixelsPerUnit` (1 to 100), not kept: for pictures made from it (previews).
@@ -67,9 +68,11 @@ class GroundArt {
   static SpritePtr Sky(int look);
   static SpritePtr FarHills(int look);
   static SpritePtr NearHills(int look);
-  // The menu's hills: the same, painted at kMenuHillScale (the menu shows them small), kept.
+  // The menu's hills: the same, painted at kMenuHillScale (the menu shows them small), held like
+  // the menu's ground.
   static constexpr float kMenuHillScale = 0.5f;
-  static void MenuHills(int look, SpritePtr& far, SpritePtr& nearHills);
+  static SpritePtr MenuFarHills(int look);
+  static SpritePtr MenuNearHills(int look);
   // Far hills painted at `scale` and not kept (for previews).
   static SpritePtr PaintFarHills(int look, float scale);
 

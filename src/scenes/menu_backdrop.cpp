@@ -1,6 +1,7 @@
 #include "scenes/menu_backdrop.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "art/battle_art.h"
@@ -14,8 +15,8 @@ namespace hf {
 
 namespace {
 
-GameObject* Put(Runtime& rt, const std::string& name, Transform* parent, SpritePtr s, int order, Vec3 at,
-                Vec3 scale, Quat rot = {}) {
+SpriteRenderer* Put(Runtime& rt, const std::string& name, Transform* parent, SpritePtr s, int order, Vec3 at,
+                    Vec3 scale, Quat rot = {}) {
   GameObject* o = rt.CreateObject(name, parent);
   o->transform().SetLocalPosition(at);
   o->transform().SetLocalRotation(rot);
@@ -23,7 +24,14 @@ GameObject* Put(Runtime& rt, const std::string& name, Transform* parent, SpriteP
   auto* sr = o->AddComponent<SpriteRenderer>();
   sr->sprite = std::move(s);
   sr->sortingOrder = order;
-  return o;
+  return sr;
+}
+
+// The landscape's large pictures (megabytes each) are painted when first drawn and let go with
+// the screen: a battle holds none of them, and a run that draws nothing never paints them.
+void PutPainted(Runtime& rt, const std::string& name, Transform* parent, std::function<SpritePtr()> paint,
+                int order, Vec3 at, Vec3 scale) {
+  Put(rt, name, parent, nullptr, order, at, scale)->paintSprite = std::move(paint);
 }
 
 // A tank for show, put together from the battle's parts: the gun raised by `elevation` degrees.
@@ -62,17 +70,21 @@ void MenuBackdrop::Build(Runtime& rt, int look) {
   static constexpr float kClouds[][4] = {{-8.2f, 2.6f, 0, 0.7f}, {7.4f, 3.4f, 1, 0.6f}};
   for (const auto& c : kClouds)
     Put(rt, "Cloud", t, BattleArt::Cloud(static_cast<int>(c[2])), -95, Vec3{c[0], c[1], 0}, Vec3{c[3], c[3], 1});
-  SpritePtr far, nearHills;
-  GroundArt::MenuHills(look, far, nearHills);
-  Put(rt, "FarHills", t, std::move(far), -90, Vec3{0, -4.4f, 0}, Vec3{0.22f, 0.22f, 1});
-  Put(rt, "NearHills", t, std::move(nearHills), -80, Vec3{0, -5.4f, 0}, Vec3{0.2f, 0.2f, 1});
+  PutPainted(
+      rt, "FarHills", t, [look] { return GroundArt::MenuFarHills(look); }, -90, Vec3{0, -4.4f, 0},
+      Vec3{0.22f, 0.22f, 1});
+  PutPainted(
+      rt, "NearHills", t, [look] { return GroundArt::MenuNearHills(look); }, -80, Vec3{0, -5.4f, 0},
+      Vec3{0.2f, 0.2f, 1});
 
   // The ground strip, its top about a third of the way up the view at the sides, where the two
   // tanks stand clear of the menu's controls (at 16:9 and at 4:3 alike).
   constexpr float kGroundScale = 0.9f, kTankX = 6.8f, kTankFeet = -2.7f;
   auto local = [&](float x) { return kGroundScale * GroundArt::SurfaceY(look, x / kGroundScale); };
   const float groundY = kTankFeet - 0.5f * (local(-kTankX) + local(kTankX));
-  Put(rt, "Ground", t, GroundArt::MenuGround(look), -50, Vec3{0, groundY, 0}, Vec3{kGroundScale, kGroundScale, 1});
+  PutPainted(
+      rt, "Ground", t, [look] { return GroundArt::MenuGround(look); }, -50, Vec3{0, groundY, 0},
+      Vec3{kGroundScale, kGroundScale, 1});
   constexpr float kTankScale = 1.5f;
   const float lift = 0.24f * kTankScale - 0.06f;  // the tracks' bottom is 0.24 below the tank's centre
   ShowTank(rt, t, "LeftTank", HumanColors(), Vec3{-kTankX, groundY + local(-kTankX) + lift, 0}, kTankScale, false,

@@ -145,6 +145,25 @@ TEST_F(RenderTest, ReleasedTexturesAndBehindTheCameraDrawNothing) {
   EXPECT_EQ(display->lastDrawCount(), 0);
 }
 
+TEST_F(RenderTest, PictureMadeOnFirstDrawIsPaintedOnceAndShownThatFrame) {
+  int painted = 0;
+  SpriteRenderer* r = AddSprite("s", Solid(1, 1, kBlue), {0, 0, 0});
+  r->sprite = nullptr;
+  r->paintSprite = [&painted] {
+    ++painted;
+    return Sprite::Create(Solid(40, 40, kRed), {0, 0, 40, 40}, {0.5f, 0.5f}, 10);
+  };
+  r->gameObject()->SetActive(false);
+  // Hidden: never drawn, so never painted.
+  EXPECT_TRUE(Near(At(Draw(), 200, 150), kBg, 0));
+  EXPECT_EQ(painted, 0);
+  r->gameObject()->SetActive(true);
+  EXPECT_TRUE(Near(At(Draw(), 200, 150), kRed));
+  EXPECT_TRUE(Near(At(Draw(), 200, 150), kRed));
+  EXPECT_EQ(painted, 1);
+  EXPECT_NE(r->sprite, nullptr);
+}
+
 TEST(SpriteBounds, CentreIsRelativeToThePivot) {
   auto t = Texture::Create(200, 100);
   const Bounds centred = Sprite::Create(t)->bounds();

@@ -299,6 +299,10 @@ void Display::DrawFrame(Runtime& rt) {
                      : it.mesh ? static_cast<Component*>(it.mesh)
                                : static_cast<Component*>(it.shape);
       Projector pr{cam, &c->gameObject()->transform(), width_, height_, cam->nearClip};
+      if (it.sprite && !it.sprite->sprite && it.sprite->paintSprite) {
+        it.sprite->sprite = it.sprite->paintSprite();
+        it.sprite->paintSprite = nullptr;
+      }
       const bool drawn = it.sprite ? DrawSpriteRenderer(ctx, pr, *it.sprite)
                          : it.mesh ? DrawMeshRenderer(ctx, pr, *it.mesh)
                                    : DrawShapeRenderer(ctx, pr, *it.shape);
