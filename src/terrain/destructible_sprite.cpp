@@ -74,7 +74,13 @@ void DestructibleSprite::OnStart() {
     setCollider(start->paths);
     return;
   }
-  resetBinaryImage(tidyBinaryImage(BinaryImageFromTex(*tex)));
+  const BinaryImage read = firstBits();
+  BinaryImage solid = tidyBinaryImage(read);
+  const bool inLine = linesUpPictureAtStart() && ApplyTidying(*tex, read, solid);
+  resetBinaryImage(std::move(solid));
+  // Lined up, the picture needs nothing more from the first rebuild (which still traces and
+  // looks for islands over the whole image).
+  if (inLine) changed_ = BitRect{};
   // The first collider is traced from the bit image like every later one, so what stands on the
   // ground meets the same outline before the first crater as after it (and a fresh piece lands
   // instead of falling through until its first crater).
@@ -90,6 +96,8 @@ void DestructibleSprite::StartFrom(TexturePtr working, std::shared_ptr<const Des
   givenPicture_ = std::move(working);
   givenStart_ = std::move(start);
 }
+
+BinaryImage DestructibleSprite::firstBits() { return BinaryImageFromTex(*tex); }
 
 void DestructibleSprite::resetBinaryImage(BinaryImage b) {
   binaryImage = std::move(b);
@@ -146,7 +154,7 @@ void DestructibleSprite::updateCollider() {
   if (!binaryImage || !tex) return;
   BinaryImage& bi = *binaryImage;
   // The picture: only the pixels whose bits may have changed, uploaded as one dirty rectangle.
-  ApplyBinaryImageToTexture(*tex, bi, wholeImageChanged_ ? wholeOf(bi) : changed_);
+  ApplyBinaryImageToTexture(*tex, bi, changed_);
   tex->Apply();
   if (doSplit) split(bi);
   // The outline changes only around the changed bits; the trace walks the outline alone.

@@ -85,6 +85,13 @@ class DestructibleSprite : public Component {
   // its collider straight after (which traces it again from scratch) says no, so that whole-image
   // trace is done once.
   virtual bool tracesAtStart() const { return true; }
+  // The bits of the first picture (`tex` by then): read from it, unless the kind made them as the
+  // picture was painted.
+  virtual BinaryImage firstBits();
+  // Whether the first frame makes the picture transparent where tidying cleared bits, at once and
+  // only there (a kind whose first frame rebuilds the collider; the others do it, over the whole
+  // picture, at their first rebuild).
+  virtual bool linesUpPictureAtStart() const { return false; }
 
   void updateCollider();
   void setCollider(Paths paths);
@@ -104,9 +111,11 @@ class DestructibleSprite : public Component {
 
   // Between rebuilds: the outline of binaryImage, kept up to date crater by crater.
   OutlineTracer tracer_;
-  // Where binaryImage changed since the last rebuild; the whole image after a wholesale change
-  // (start-up tidying clears bits whose pixels are still opaque).
+  // Where binaryImage changed since the last rebuild, so the picture may not agree with it: the
+  // whole image after a wholesale change (start-up tidying clears bits whose pixels are still
+  // opaque), unless the start lined the picture up at once (linesUpPictureAtStart).
   BitRect changed_;
+  // The outline is traced from scratch at the next rebuild, and islands looked for everywhere.
   bool wholeImageChanged_ = true;
   // The solid was found in one piece (or none) at the last split check.
   bool onePiece_ = false;

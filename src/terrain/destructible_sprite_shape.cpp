@@ -4,11 +4,29 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/render/shape_picture.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape_controller.h"
 #include "platform/render/sprite_shape_renderer.h"
 
 namespace hf {
+
+namespace {
+
+// Which pixels of the picture are opaque, read band by band as the bake paints them.
+class SolidRows : public PaintedRows {
+ public:
+  explicit SolidRows(std::optional<BinaryImage>& bits) : bits_(bits) {}
+  void Begin(int width, int height) override { bits_.emplace(width, height); }
+  void Rows(const uint8_t* rgba, int firstRow, int lastRow) override {
+    BinaryImageRowsFromRGBA(*bits_, rgba, firstRow, lastRow);
+  }
+
+ private:
+  std::optional<BinaryImage>& bits_;
+};
+
+}  // namespace
 
 SpriteShapeController* DestructibleSpriteShape::controller() const {
   return gameObject()->GetComponent<SpriteShapeController>();
@@ -38,7 +56,9 @@ bool DestructibleSpriteShape::takeFirstPicture() {
                "\": no spline-shaped sprite to work on; the object stays as it is");
     return false;
   }
-  c->BakeMesh();
+  paintedBits_.reset();
+  SolidRows solid(paintedBits_);
+  c->BakeMesh(&solid);
   // After the bake the controller's profile is the one the shape is drawn with.
   spriteShape = &c->spriteShape();
   if (!spriteShape->fillTexture) {
@@ -47,7 +67,12 @@ bool DestructibleSpriteShape::takeFirstPicture() {
   }
   // The picture baked for this shape alone is ours to cut (no copy of a battle-size picture in
   // the first frame); a profile's own fill texture is shared and never written, so it is copied.
-  tex = spriteShape->fillTexture == c->picture() ? c->picture() : spriteShape->fillTexture->Copy();
+  if (spriteShape->fillTexture == c->picture()) {
+    tex = c->picture();
+  } else {
+    tex = spriteShape->fillTexture->Copy();
+    paintedBits_.reset();  // not the picture the bits were read from
+  }
   for (const SpritePtr& s : c->spriteArray())
     if (s && s->texture()) Debug::Log(std::to_string(s->texture()->width()));
   const Bounds box = r->bounds();
@@ -64,6 +89,13 @@ void DestructibleSpriteShape::OnStart() {
   // Unlike a sprite, the shape's collider is the traced fill from the first frame on: the tidied
   // bits applied to the picture, lumps split off, and the outline traced (once: see tracesAtStart).
   if (hasBinaryImage()) updateCollider();
+}
+
+BinaryImage DestructibleSpriteShape::firstBits() {
+  std::optional<BinaryImage> bits = std::move(paintedBits_);
+  paintedBits_.reset();
+  if (bits && bits->x == tex->width() && bits->y == tex->height()) return std::move(*bits);
+  return DestructibleSprite::firstBits();
 }
 
 int DestructibleSpriteShape::anchoredIsland(const std::vector<Island>& islands) const {

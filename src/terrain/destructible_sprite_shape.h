@@ -9,6 +9,8 @@
 // renderer, so craters show. When the solid falls apart the largest island stays as the shape and
 // the others split off as plain destructible sprites: they carry their own picture, no spline.
 
+#include <optional>
+
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_shape_profile.h"
 #include "terrain/destructible_sprite.h"
@@ -36,6 +38,9 @@ class DestructibleSpriteShape : public DestructibleSprite {
   void lookOfPiece(SpriteRenderer& piece) const override;
   // OnStart rebuilds the collider at once, which traces it from scratch.
   bool tracesAtStart() const override { return false; }
+  // The bits were read from the picture as it was painted, band by band.
+  BinaryImage firstBits() override;
+  bool linesUpPictureAtStart() const override { return true; }
 
  private:
   SpriteShapeController* controller() const;
@@ -43,6 +48,8 @@ class DestructibleSpriteShape : public DestructibleSprite {
 
   const SpriteShapeProfile* spriteShape = nullptr;  // the controller's profile
   SpritePtr sprite;  // first edge sprite at creation, then the latest picture (never drawn itself)
+  // The bits of the baked picture, read as it was painted; taken by the first frame.
+  std::optional<BinaryImage> paintedBits_;
 };
 
 }  // namespace hf

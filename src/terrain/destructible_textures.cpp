@@ -88,4 +88,29 @@ bool ApplyBinaryImageToTexture(Texture& tex, const BinaryImage& b, BitRect rect)
   return true;
 }
 
+bool ApplyTidying(Texture& tex, const BinaryImage& read, const BinaryImage& tidied) {
+  if (!sameSize(tex, read) || !sameSize(tex, tidied) || tex.released()) return false;
+  BitRect box{read.x, read.y, -1, -1};
+  std::uint8_t* rgba = tex.data();
+  for (int r = 0; r < read.y; ++r) {
+    const std::uint64_t* was = read.Row(r);
+    const std::uint64_t* now = tidied.Row(r);
+    std::uint8_t* line = rgba + static_cast<std::size_t>(r) * static_cast<std::size_t>(read.x) * 4;
+    for (int w = 0; w < read.WordsPerRow(); ++w) {
+      std::uint64_t gone = was[w] & ~now[w];
+      if (!gone) continue;
+      box.minY = std::min(box.minY, r);
+      box.maxY = r;
+      box.minX = std::min(box.minX, w * 64 + std::countr_zero(gone));
+      box.maxX = std::max(box.maxX, w * 64 + 63 - std::countl_zero(gone));
+      while (gone) {
+        line[4 * static_cast<std::size_t>(w * 64 + std::countr_zero(gone)) + 3] = 0;
+        gone &= gone - 1;
+      }
+    }
+  }
+  if (!box.Empty()) tex.MarkDirty(box.minX, box.minY, box.maxX - box.minX + 1, box.maxY - box.minY + 1);
+  return true;
+}
+
 }  // namespace hf

@@ -26,4 +26,12 @@ TexturePtr BinaryImage2TextureUsingPaths(const BinaryImage& b, const Paths& path
 // nothing, when the sizes differ.
 bool ApplyBinaryImageToTexture(Texture& tex, const BinaryImage& b, BitRect rect);
 
+// In place, for a picture whose bits `read` were read from it and then tidied into `tidied`
+// (which only clears bits): the pixels whose bit tidying cleared get alpha 0, and their box is
+// marked for upload. The picture then agrees with `tidied` exactly as after
+// ApplyBinaryImageToTexture over the whole image, since every other clear bit of `tidied` is a
+// pixel that is transparent already; it costs a pass over the bits, not over the pixels. Returns
+// false, changing nothing, when the sizes differ.
+bool ApplyTidying(Texture& tex, const BinaryImage& read, const BinaryImage& tidied);
+
 }  // namespace hf

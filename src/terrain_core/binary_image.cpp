@@ -99,16 +99,22 @@ inline std::uint64_t AlphaWord(const std::uint8_t* p, int n) {
 
 BinaryImage BinaryImageFromRGBA(const std::uint8_t* rgba, int width, int height) {
   BinaryImage b(width, height);
-  const std::uint8_t* p = rgba;
-  for (int r = 0; r < b.y; ++r) {
+  BinaryImageRowsFromRGBA(b, rgba, 0, b.y - 1);
+  return b;
+}
+
+void BinaryImageRowsFromRGBA(BinaryImage& b, const std::uint8_t* rgba, int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, b.y - 1);
+  for (int r = first; r <= last; ++r) {
     std::uint64_t* row = b.Row(r);
+    const std::uint8_t* p = rgba + static_cast<std::size_t>(r) * static_cast<std::size_t>(b.x) * 4;
     for (int w = 0; w < b.WordsPerRow(); ++w) {
       const int n = std::min(64, b.x - w * 64);
       row[w] = AlphaWord(p, n);
       p += 4 * n;
     }
   }
-  return b;
 }
 
 void ApplyBinaryImageToPixels(PixelsRGBA8& pixels, const BinaryImage& b) {

@@ -91,6 +91,10 @@ struct BitRect {
 BinaryImage BinaryImageFromPixels(const PixelsRGBA8& pixels);
 // The same from raw RGBA8 bytes in pixel-array order (`width` * `height` * 4 of them).
 BinaryImage BinaryImageFromRGBA(const std::uint8_t* rgba, int width, int height);
+// Rows `first` to `last` of `b` (clipped to it) read from `rgba`, a whole picture of b's size in
+// pixel-array order: for a picture read band by band as it is made, while its rows are in the
+// cache. Touches only those rows' words, so separate bands may be read at the same time.
+void BinaryImageRowsFromRGBA(BinaryImage& b, const std::uint8_t* rgba, int first, int last);
 // Makes every pixel whose bit is clear transparent (alpha 0), keeping its colour. Writes `pixels`
 // in place; the caller copies first when the original must survive. Throws std::invalid_argument,
 // leaving the pixels untouched, when the sizes differ.

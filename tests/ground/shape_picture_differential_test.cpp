@@ -36,6 +36,32 @@ std::string Difference(const Texture& got, const Texture& want) {
   return "";
 }
 
+// Reads the opaque pixels of each band as the painter reports it, and counts how often each row
+// was reported.
+struct RowsHeard : PaintedRows {
+  int begun = 0;
+  BinaryImage bits;
+  std::vector<int> heard;
+  void Begin(int width, int height) override {
+    ++begun;
+    bits = BinaryImage(width, height);
+    heard.assign(static_cast<size_t>(height), 0);
+  }
+  void Rows(const uint8_t* rgba, int first, int last) override {
+    BinaryImageRowsFromRGBA(bits, rgba, first, last);
+    for (int r = first; r <= last; ++r) ++heard[static_cast<size_t>(r)];
+  }
+  // Empty when every row was heard once, after the one Begin, and the bits read then are the
+  // finished picture's.
+  std::string Check(const Texture& picture) const {
+    if (begun != 1) return "Begin heard " + std::to_string(begun) + " times";
+    for (size_t r = 0; r < heard.size(); ++r)
+      if (heard[r] != 1) return "row " + std::to_string(r) + " heard " + std::to_string(heard[r]) + " times";
+    if (!(bits == BinaryImageFromTex(picture))) return "the bits read as painted are not the picture's";
+    return "";
+  }
+};
+
 int Pieces(const Runtime& rt) {
   int n = 0;
   for (const auto& o : rt.objects()) n += o->name == "DestructibleSpritePiece" && !o->destroyRequested();
@@ -104,6 +130,14 @@ TEST(SplineGroundPicture, BattleGroundsPaintBitsAndColliderAsTheReferenceFreshAn
 // A fill whose texels are not the picture's pixels (fewer or more per unit), part transparent, in
 // a shape whose rows cross the outline several times, an edge along its top; painted one after
 // another into the reused picture (each shape of another size) and into fresh memory.
+TEST(SplineGroundPicture, AnEmptyShapeTellsOfItsOneTransparentRow) {
+  RowsHeard rows;
+  const TexturePtr pic = PaintShapePicture(BakedShape{}, SpriteShapeProfile{}, 100, true, &rows);
+  EXPECT_EQ(pic->width(), 1);
+  EXPECT_EQ(rows.Check(*pic), "");
+  EXPECT_FALSE(rows.bits.Get(0, 0));
+}
+
 TEST(SplineGroundPicture, OtherTileScalesAndConcaveShapesPaintAsTheReference) {
   TexturePtr tile = Texture::Create(13, 7);
   for (int y = 0; y < 7; ++y)
@@ -134,9 +168,11 @@ TEST(SplineGroundPicture, OtherTileScalesAndConcaveShapesPaintAsTheReference) {
       const TexturePtr want = ref::PaintShapePicture(b, profile, 100, withEdges);
       const TexturePtr held = PaintShapePicture(b, profile, 100, withEdges);
       EXPECT_EQ(Difference(*held, *want), "") << fillPpu << " " << withEdges;
-      // Painted while `held` is kept: into other memory.
-      EXPECT_EQ(Difference(*PaintShapePicture(b, profile, 100, withEdges), *want), "")
-          << fillPpu << " " << withEdges;
+      // Painted while `held` is kept: into other memory, telling of its rows as they are done.
+      RowsHeard rows;
+      const TexturePtr told = PaintShapePicture(b, profile, 100, withEdges, &rows);
+      EXPECT_EQ(Difference(*told, *want), "") << fillPpu << " " << withEdges;
+      EXPECT_EQ(rows.Check(*told), "") << fillPpu << " " << withEdges;
     }
   }
 }

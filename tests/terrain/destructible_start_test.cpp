@@ -50,6 +50,33 @@ TEST_F(DestructibleStartTest, PreparedPictureShowsItsTidiedBitsAndIsTakenOverWit
     EXPECT_EQ(d->collider()->GetPath(p), plain->collider()->GetPath(p));
 }
 
+// Tidying applied only where it cleared bits leaves the picture as the whole-image pass does,
+// marks only that box for upload, and refuses bits of another size.
+TEST_F(DestructibleStartTest, TidyingAppliedWhereItClearedMatchesTheWholeImagePass) {
+  // The spike, a two-pixel-wide column and a lone pixel, all of which tidying takes; the block
+  // under them stays whole.
+  TexturePtr painted = paintTexture(200, 100, [](int c, int r) {
+    return r < 60 || (c == 100 && r < 80) || (c >= 150 && c <= 151 && r < 70) || (c == 20 && r == 90);
+  });
+  const BinaryImage read = BinaryImageFromTex(*painted);
+  const BinaryImage solid = tidyBinaryImage(read);
+  ASSERT_NE(read, solid);
+  TexturePtr whole = painted->Copy();
+  ASSERT_TRUE(ApplyBinaryImageToTexture(*whole, solid, BitRect{0, 0, 199, 99}));
+
+  TexturePtr picture = painted->Copy();
+  picture->Apply();
+  ASSERT_TRUE(ApplyTidying(*picture, read, solid));
+  EXPECT_EQ(bytesOf(*picture), bytesOf(*whole));
+  // From the lone pixel at (20, 90) over to the column at x 151, down to the block's top at y 60.
+  EXPECT_EQ(picture->pendingRect(), (PixelRect{20, 60, 132, 31}));
+
+  const std::vector<std::uint8_t> before = bytesOf(*picture);
+  EXPECT_FALSE(ApplyTidying(*picture, BinaryImage(10, 10), BinaryImage(10, 10)));
+  EXPECT_FALSE(ApplyTidying(*picture, read, BinaryImage(200, 99)));
+  EXPECT_EQ(bytesOf(*picture), before);
+}
+
 TEST_F(DestructibleStartTest, AMismatchedStartIsRefusedAndTheSpriteStartsFromACopy) {
   TexturePtr picture = solidTexture(40, 20);
   std::shared_ptr<const DestructibleStart> start = PrepareDestructiblePicture(*solidTexture(20, 20));

@@ -214,7 +214,8 @@ void PaintTriangleRow(const EdgeTriangle& tri, int y, uint8_t* px, int W) {
 // the triangles after it, one whole triangle at a time.
 constexpr int kBandRows = 16;
 
-void Paint(Texture& pic, const BakedShape& s, const SpriteShapeProfile& profile, float ppu, bool withEdges) {
+void Paint(Texture& pic, const BakedShape& s, const SpriteShapeProfile& profile, float ppu, bool withEdges,
+           PaintedRows* rows) {
   const int W = pic.width(), H = pic.height();
   InsidePainter inside(pic, s, profile, ppu);
   std::vector<EdgeTriangle> tris;
@@ -232,6 +233,7 @@ void Paint(Texture& pic, const BakedShape& s, const SpriteShapeProfile& profile,
       const EdgeTriangle& tri = tris[t];
       for (int y = std::max(r0, tri.y0); y <= std::min(r1, tri.y1); ++y) PaintTriangleRow(tri, y, px, W);
     }
+    if (rows) rows->Rows(px, r0, r1);
   }
 }
 
@@ -285,13 +287,16 @@ void ReserveShapePicture(int width, int height) {
   spare.picture->Reshape(width, height);
 }
 
-TexturePtr PaintShapePicture(const BakedShape& s, const SpriteShapeProfile& profile, float ppu, bool withEdges) {
+TexturePtr PaintShapePicture(const BakedShape& s, const SpriteShapeProfile& profile, float ppu, bool withEdges,
+                             PaintedRows* rows) {
   const int W = PictureWidth(s, ppu), H = PictureHeight(s, ppu);
   TexturePtr pic = PictureOfSize(W, H);
+  if (rows) rows->Begin(W, H);
   if (s.empty()) {
     std::memset(pic->data(), 0, static_cast<size_t>(W) * static_cast<size_t>(H) * 4);
+    if (rows) rows->Rows(pic->data(), 0, H - 1);
   } else {
-    Paint(*pic, s, profile, ppu, withEdges);
+    Paint(*pic, s, profile, ppu, withEdges, rows);
   }
   pic->MarkDirty(0, 0, W, H);
   pic->Apply();

@@ -7,10 +7,22 @@
 
 namespace hf {
 
+// Hears of a picture's rows as they are painted: `Begin` once with the picture's size before any
+// row, then `Rows` once for each band of rows as soon as the band is finished, while its pixels
+// are still in the cache (what is read of a picture anyway, such as which pixels are opaque, then
+// costs no second pass over memory). `rgba` is the whole picture, in pixel-array order.
+class PaintedRows {
+ public:
+  virtual ~PaintedRows() = default;
+  virtual void Begin(int width, int height) = 0;
+  virtual void Rows(const uint8_t* rgba, int firstRow, int lastRow) = 0;
+};
+
 // Pixel (i, j) of the result covers the local square from min + (i, j) / pixelsPerUnit. An empty
 // shape gives a 1 x 1 transparent texture. Without `withEdges` only the inside is painted.
+// `rows`, when given, hears of every row as it is finished.
 TexturePtr PaintShapePicture(const BakedShape& shape, const SpriteShapeProfile& profile, float pixelsPerUnit = 100,
-                             bool withEdges = true);
+                             bool withEdges = true, PaintedRows* rows = nullptr);
 
 // Makes the picture that shapes are painted into (one is kept for the run and painted into
 // again once nothing else holds it) now, for a shape of about this size to be painted later, so

@@ -18,7 +18,7 @@ std::vector<SpritePtr> SpriteShapeController::spriteArray() const {
   return out;
 }
 
-void SpriteShapeController::BakeMesh() {
+void SpriteShapeController::BakeMesh(PaintedRows* rows) {
   static const SpriteShapeProfile none;
   const SpriteShapeProfile& look = profile ? *profile : none;
   // The inside is drawn from the picture, so its triangles are not made.
@@ -27,7 +27,7 @@ void SpriteShapeController::BakeMesh() {
   bakedRevision_ = spline_.revision();
   bakedProfile_ = profile.get();
   pictureSprite_.reset();
-  picture_ = PaintShapePicture(shape_, look, kPixelsPerUnit, paintPicture);
+  picture_ = PaintShapePicture(shape_, look, kPixelsPerUnit, paintPicture, rows);
   if (!paintPicture) return;
   pictureSprite_ =
       Sprite::Create(picture_,

@@ -35,8 +35,9 @@ class SpriteShapeController : public Component {
   // otherwise every edge sprite of the profile's angle ranges.
   std::vector<SpritePtr> spriteArray() const;
 
-  // Rebuilds the outline, meshes, box and picture from the spline now.
-  void BakeMesh();
+  // Rebuilds the outline, meshes, box and picture from the spline now; `rows`, when given, hears
+  // of the picture's rows as they are painted.
+  void BakeMesh(PaintedRows* rows = nullptr);
   // Bakes when the spline or the profile changed since the last bake (or there was none).
   void EnsureBaked();
   bool baked() const { return baked_; }
