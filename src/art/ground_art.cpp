@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "art/art_cache.h"
 #include "art/painter.h"
 #include "art/value_noise.h"
 
@@ -338,35 +339,14 @@ SpritePtr NearHillsAt(int i, float scale) {
   return PaintHills(r.nearHill, r.nearHillLow, 57u + static_cast<uint32_t>(i), 192, 300, false, 100, scale);
 }
 
-// A picture per look that is painted when asked for and held only by those who show it: the
-// menu's and the results screen's backdrop, which a battle does not draw.
-class WhileShown {
- public:
-  SpritePtr Get(int look, const std::function<SpritePtr()>& paint) {
-    std::lock_guard<std::mutex> lock(lock_);
-    SpritePtr s = held_[look].lock();
-    if (!s) {
-      s = paint();
-      held_[look] = s;
-    }
-    return s;
-  }
-
- private:
-  std::mutex lock_;
-  std::weak_ptr<Sprite> held_[kLooks];
-};
-
 struct Cache {
   GroundArt::Look looks[kLooks];
-  WhileShown menuGround;
   std::once_flag skyOnce[kLooks];
   SpritePtr sky[kLooks];
   // The battle's hills of one look at a time: a battle shows one look, and each pair is 6 MB.
   std::mutex hillsLock;
   int hillsLook = -1;
   SpritePtr far, nearHills;
-  WhileShown menuFar, menuNear;
 };
 
 struct NamedCache : Cache {
@@ -435,7 +415,7 @@ void GroundArt::RepaintAlpha(int look, Texture& picture, PixelRect rect) {
 
 SpritePtr GroundArt::MenuGround(int look) {
   const int i = Clamped(look);
-  return TheCache().menuGround.Get(i, [i] {
+  return CachedArtWhileShown("menu-ground" + std::to_string(i), [i] {
     TexturePtr t = PaintedAt(i, kMenuPixelsPerUnit);
     return Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())},
                           Vec2{0.5f, 0.5f}, kMenuPixelsPerUnit);
@@ -483,12 +463,13 @@ SpritePtr GroundArt::NearHills(int look) {
 
 SpritePtr GroundArt::MenuFarHills(int look) {
   const int i = Clamped(look);
-  return TheCache().menuFar.Get(i, [i] { return FarHillsAt(i, kMenuHillScale); });
+  return CachedArtWhileShown("menu-far-hills" + std::to_string(i), [i] { return FarHillsAt(i, kMenuHillScale); });
 }
 
 SpritePtr GroundArt::MenuNearHills(int look) {
   const int i = Clamped(look);
-  return TheCache().menuNear.Get(i, [i] { return NearHillsAt(i, kMenuHillScale); });
+  return CachedArtWhileShown("menu-near-hills" + std::to_string(i),
+                             [i] { return NearHillsAt(i, kMenuHillScale); });
 }
 
 SpritePtr GroundArt::PaintFarHills(int look, float scale) {

@@ -65,30 +65,32 @@ SpritePtr MenuArt::Chip(Color c) {
 }
 
 SpritePtr MenuArt::Card(Color header, int width, int height, int headerHeight) {
-  return CachedArt(ArtKey("card", header, width, height) + "/" + std::to_string(headerHeight), [header, width,
-                                                                                                height,
-                                                                                                headerHeight] {
-    const float W = static_cast<float>(width), H = static_cast<float>(height);
-    const float hh = static_cast<float>(headerHeight);
-    Painter p(width, height);
-    const float pad = 10, r = 26;
-    p.FillRoundedRect(pad, pad, W - 2 * pad, H - 2 * pad, r,
-                      Vertical(pad, Color{0.93f, 0.90f, 0.82f, 1}, H - pad, Color{1.0f, 0.98f, 0.93f, 1}));
-    // The header band: the top of the card in the panel's colour, its lower edge straight.
-    const float y0 = H - pad - hh;
-    p.FillRoundedRect(pad, y0, W - 2 * pad, hh, r,
-                      Vertical(y0, BattleArt::Darker(header, 0.85f), H - pad, BattleArt::Lighter(header, 0.25f)));
-    p.FillRect(pad, y0, W - 2 * pad, std::min(r, hh * 0.5f),
-               Vertical(y0, BattleArt::Darker(header, 0.85f), y0 + r, BattleArt::Darker(header, 0.92f)));
-    p.FillRect(pad, y0 - 3, W - 2 * pad, 3, BattleArt::Darker(header, 0.5f));
-    p.SetSoftness(10);
-    p.FillRoundedRect(pad + 30, H - pad - hh * 0.42f, W - 2 * pad - 60, hh * 0.22f, hh * 0.1f,
-                      Color{1, 1, 1, 0.35f});
-    p.SetSoftness(1);
-    p.Outline(4, kInk);
-    p.DropShadow(Vec2{0, -6}, 6, Color{0, 0, 0, 0.35f});
-    return ToUiSprite(p);
-  });
+  return CachedArtWhileShown(ArtKey("card", header, width, height) + "/" + std::to_string(headerHeight),
+                             [header, width, height, headerHeight] {
+                               const float W = static_cast<float>(width), H = static_cast<float>(height);
+                               const float hh = static_cast<float>(headerHeight);
+                               Painter p(width, height);
+                               const float pad = 10, r = 26;
+                               p.FillRoundedRect(pad, pad, W - 2 * pad, H - 2 * pad, r,
+                                                 Vertical(pad, Color{0.93f, 0.90f, 0.82f, 1}, H - pad,
+                                                          Color{1.0f, 0.98f, 0.93f, 1}));
+                               // The header band: the top of the card in the panel's colour, its lower edge straight.
+                               const float y0 = H - pad - hh;
+                               p.FillRoundedRect(pad, y0, W - 2 * pad, hh, r,
+                                                 Vertical(y0, BattleArt::Darker(header, 0.85f), H - pad,
+                                                          BattleArt::Lighter(header, 0.25f)));
+                               p.FillRect(pad, y0, W - 2 * pad, std::min(r, hh * 0.5f),
+                                          Vertical(y0, BattleArt::Darker(header, 0.85f), y0 + r,
+                                                   BattleArt::Darker(header, 0.92f)));
+                               p.FillRect(pad, y0 - 3, W - 2 * pad, 3, BattleArt::Darker(header, 0.5f));
+                               p.SetSoftness(10);
+                               p.FillRoundedRect(pad + 30, H - pad - hh * 0.42f, W - 2 * pad - 60, hh * 0.22f,
+                                                 hh * 0.1f, Color{1, 1, 1, 0.35f});
+                               p.SetSoftness(1);
+                               p.Outline(4, kInk);
+                               p.DropShadow(Vec2{0, -6}, 6, Color{0, 0, 0, 0.35f});
+                               return ToUiSprite(p);
+                             });
 }
 
 SpritePtr MenuArt::TitleRibbon() {

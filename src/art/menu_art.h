@@ -14,7 +14,8 @@ class MenuArt {
   static SpritePtr Button(Color c, int width, int height);
   // A small rounded square (the tank-count choices).
   static SpritePtr Chip(Color c);
-  // A panel card: a light body with a coloured header band of `headerHeight` pixels.
+  // A panel card: a light body with a coloured header band of `headerHeight` pixels. Megabytes at
+  // a panel's size, so it is held only while shown.
   static SpritePtr Card(Color header, int width, int height, int headerHeight);
   // The ribbon behind the game's title.
   static SpritePtr TitleRibbon();

@@ -44,8 +44,7 @@ void BuildResultsScene(Runtime& rt) {
 
   // Tall enough for the best-score line between the score and the two controls.
   const Vec2 size{720, 636};
-  Image* card = W::AddImage(rt, "ResultsCard", ui, {0.5f, 0.5f}, {0, 0}, size,
-                            MenuArt::Card(Color{0.20f, 0.24f, 0.42f, 1}, 720, 636, 84));
+  Image* card = W::AddPanelCard(rt, "ResultsCard", ui, size, Color{0.20f, 0.24f, 0.42f, 1});
   Transform* c = &card->gameObject()->transform();
   W::AddText(rt, "Heading", c, {0.5f, 1}, {0, -14}, {500, 60}, Texts::Get("battle_report"), 40, Color::White());
 

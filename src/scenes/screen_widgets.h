@@ -40,7 +40,7 @@ class ScreenWidgets {
   static Image* AddDim(Runtime& rt, const std::string& name, Transform* parent, float alpha = 0.55f);
   // A panel's card, centred on its parent, with a header band in `header`. A panel stays closed
   // through most visits to its screen, so the card (megabytes at a panel's size) is painted when
-  // the panel is first shown rather than held from the start.
+  // the panel is first shown rather than held from the start, and let go with its screen.
   static Image* AddPanelCard(Runtime& rt, const std::string& name, Transform* parent, Vec2 size, Color header);
 
   static constexpr Color kInk{0.10f, 0.09f, 0.14f, 1};

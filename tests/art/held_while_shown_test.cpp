@@ -1,27 +1,33 @@
-// The menu's paintings of the grounds are held only while something shows them.
+// The large pictures of the menu and results screens (the landscape, the panel cards) are held
+// only while something shows them.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 #include "art/ground_art.h"
+#include "art/menu_art.h"
 
 using namespace hf;
 
 namespace {
 
-struct MenuPicture {
+struct ScreenPicture {
   const char* name;
   std::function<SpritePtr(int)> get;
 };
 
-TEST(GroundArtMenuPictures, SharedWhileHeldThenLetGoAndPaintedAlike) {
-  const MenuPicture pictures[] = {
+TEST(ScreenPictures, SharedWhileHeldThenLetGoAndPaintedAlike) {
+  const ScreenPicture pictures[] = {
       {"ground", GroundArt::MenuGround},
       {"far hills", GroundArt::MenuFarHills},
       {"near hills", GroundArt::MenuNearHills},
+      {"card",
+       [](int i) {
+         return MenuArt::Card(Color{0.2f * static_cast<float>(i), 0.5f, 0.8f, 1}, 200, 120, 40);
+       }},
   };
-  for (const MenuPicture& p : pictures) {
+  for (const ScreenPicture& p : pictures) {
     SCOPED_TRACE(p.name);
     SpritePtr first = p.get(1);
     ASSERT_NE(first, nullptr);
