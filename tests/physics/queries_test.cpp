@@ -2,6 +2,8 @@
 #include "physics_fixture.h"
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 namespace hf::test {
 namespace {
@@ -49,6 +51,69 @@ TEST_F(QueriesTest, RayTakesTheNearestSolidColliderAndPassesTriggers) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit.collider->gameObject()->name, "Ground");
 }
+
+// The same ray asked twice gets its remembered answer while nothing on its layers changed; every
+// kind of change in between must be seen by the second ask.
+struct RayChange {
+  const char* change;
+  float rayX;
+  float before, after;  // the height of the hit: the ground's top is 0, the block's 2.5
+  void (*apply)(PhysicsTest&, PolygonCollider2D&, GameObject&);
+  friend void PrintTo(const RayChange& c, std::ostream* os) { *os << c.change; }
+};
+
+class RepeatedRayTest : public PhysicsTest, public ::testing::WithParamInterface<RayChange> {
+ public:
+  using PhysicsTest::Steps;
+};
+
+TEST_P(RepeatedRayTest, SeesEveryChangeOnItsLayers) {
+  const RayChange& c = GetParam();
+  PolygonCollider2D* ground = Ground({Rect(-10, -2, 10, 0)});
+  GameObject* block = Box({0, 2, 0}, {1, 1}, BodyType::Static, 10);
+  auto heightHit = [&] {
+    RaycastHit hit = Physics2D::Raycast({c.rayX, 10}, {0, -1}, 50, 1u << 10);
+    return hit ? hit.point.y : -100.0f;
+  };
+  EXPECT_NEAR(heightHit(), c.before, 0.02f);
+  EXPECT_NEAR(heightHit(), c.before, 0.02f) << "asked again, nothing changed";
+  c.apply(*this, *ground, *block);
+  EXPECT_NEAR(heightHit(), c.after, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RepeatedRayTest,
+    ::testing::Values(RayChange{"BlockMovedByGameCode", 0, 2.5f, 4.5f,
+                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) {
+                                  b.transform().SetPosition({0, 4, 0});
+                                }},
+                      RayChange{"BlockHidden", 0, 2.5f, 0,
+                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) { b.SetActive(false); }},
+                      RayChange{"BlockMovedToAnotherLayer", 0, 2.5f, 0,
+                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) { b.layer = 8; }},
+                      RayChange{"BlockMadeATrigger", 0, 2.5f, 0,
+                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) {
+                                  b.GetComponent<Collider>()->SetTrigger(true);
+                                }},
+                      RayChange{"BlockRemoved", 0, 2.5f, 0,
+                                [](PhysicsTest& t, PolygonCollider2D&, GameObject& b) {
+                                  Destroy(&b);
+                                  static_cast<RepeatedRayTest&>(t).Steps(1);
+                                }},
+                      RayChange{"BlockResized", 0, 2.5f, 3.5f,
+                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) {
+                                  b.GetComponent<BoxCollider2D>()->SetSize({1, 3});
+                                }},
+                      RayChange{"BlockFallsOntoTheGround", 0, 2.5f, 1.0f,
+                                [](PhysicsTest& t, PolygonCollider2D&, GameObject& b) {
+                                  b.GetComponent<Rigidbody2D>()->SetBodyType(BodyType::Dynamic);
+                                  static_cast<RepeatedRayTest&>(t).Steps(100);
+                                }},
+                      RayChange{"GroundReshaped", 5, 0, 1.0f,
+                                [](PhysicsTest&, PolygonCollider2D& g, GameObject&) {
+                                  g.SetPath(0, Rect(-10, -2, 10, 1));
+                                }}),
+    [](const ::testing::TestParamInfo<RayChange>& info) { return std::string(info.param.change); });
 
 TEST_F(QueriesTest, CircleOverlapReturnsEachMaskedColliderOnceTriggersIncluded) {
   auto* ground = Ground({Rect(-10, -2, 10, 0)}, {}, 10);

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <unordered_set>
@@ -26,6 +27,8 @@ constexpr float kRestingTurn = b2_angularSlop;
 // body. A crater's dozen or two pieces come and go on the bodies of their own columns, whose
 // fixture lists are a few dozen long instead of the whole ground's hundreds.
 constexpr float kRegionWidth = 2.0f;
+// Rays remembered with their answers: one per tank that asks for the ground under it, and a few.
+constexpr size_t kRememberedRays = 16;
 
 Collider* ColliderOf(b2Fixture* f) {
   // Box2D keeps user data as an integer wide enough for a pointer; we store the collider there.
@@ -248,6 +251,7 @@ PhysicsWorld::Entry* PhysicsWorld::EntryFor(GameObject* obj) {
 
 void PhysicsWorld::DropIfEmpty(Entry* e) {
   if (e->rigidbody || !e->colliders.empty()) return;
+  Changed(e->layer);
   e->EachBody([this](b2Body* b) { world_.DestroyBody(b); });
   byObject_.erase(e->object);
   entries_.erase(std::find_if(entries_.begin(), entries_.end(),
@@ -324,6 +328,7 @@ void PhysicsWorld::ApplyBodyType(Entry* e) {
   const b2BodyType had = e->body->GetType();
   if (had == want) return;
   e->body->SetType(want);
+  Changed(e->layer);
   // Polygon paths take another form on a static body (chains) than on a moving one.
   if ((had == b2_staticBody) != (want == b2_staticBody))
     for (Collider* c : e->colliders) MarkDirty(c);
@@ -361,6 +366,7 @@ void PhysicsWorld::DestroyShapes(Collider* c, bool rebuilding) {
 
 void PhysicsWorld::DestroyFixtures(Entry* e, Collider* c, std::vector<b2Fixture*>& which, bool rebuilding) {
   if (which.empty()) return;
+  Changed(e->layer);
   // Whatever touched the old shapes must look again: wake it, or a sleeping body would hang in
   // the air over a crater.
   std::unordered_set<const b2Fixture*> gone(which.begin(), which.end());
@@ -425,6 +431,7 @@ void PhysicsWorld::Rebuild(Collider* c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->CreateShapes(e->body, frame, def);
   }
+  Changed(e->layer);
   std::vector<b2Fixture*> rest = std::move(c->previous_);
   c->previous_.clear();
   DestroyFixtures(e, c, rest, true);
@@ -454,6 +461,7 @@ void PhysicsWorld::PushTransform(Entry* e) {
   GameObject* obj = e->object;
   const bool active = obj->activeInHierarchy();
   if (active != e->enabled) {
+    Changed(e->layer);
     e->enabled = active;
     e->EachBody([active](b2Body* b) { b->SetEnabled(active); });
     if (active && e->shapesWaiting) {
@@ -463,6 +471,8 @@ void PhysicsWorld::PushTransform(Entry* e) {
   }
   if (!active) return;
   if (obj->layer != e->layer) {
+    Changed(e->layer);
+    Changed(obj->layer);
     e->layer = obj->layer;
     Refilter(e);
   }
@@ -477,6 +487,7 @@ void PhysicsWorld::PushTransform(Entry* e) {
       for (Collider* c : e->colliders) MarkDirty(c);
     }
     e->EachBody([&](b2Body* b) { b->SetTransform(b2Vec2(pos.x, pos.y), pose.BodyAngleDeg() * kDeg2Rad); });
+    Changed(e->layer);
     if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
     e->position = pos;
     e->rotation = rot;
@@ -495,6 +506,7 @@ void PhysicsWorld::PullTransform(Entry* e) {
   const b2Vec2 p = e->body->GetPosition();
   const float a = e->body->GetAngle();
   if (p == e->bodyPosition && a == e->bodyAngle) return;  // at rest: nothing to write
+  Changed(e->layer);
   Transform& t = e->object->transform();
   const Vec3 euler = t.rotation().EulerAngles();
   const Vec3 old = t.position();
@@ -536,6 +548,7 @@ void PhysicsWorld::FixedStep(float dt) {
     // pixel steps is seldom the slope it stands on, so it would ask for such a turn every step.
     if (turn <= kRestingTurn && RestingOnSomething(e->body)) continue;
     e->body->SetTransform(e->body->GetPosition(), want);
+    Changed(e->layer);
     if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
   }
   world_.Step(dt, kVelocityIterations, kPositionIterations);
@@ -609,6 +622,17 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
 
 // ---------------------------------------------------------------- queries
 
+void PhysicsWorld::Changed(int layer) {
+  if (ValidLayer(layer)) ++layerChanges_[static_cast<size_t>(layer)];
+}
+
+uint64_t PhysicsWorld::ChangesIn(uint32_t layerMask) const {
+  // Each count only grows, so the sum over the mask stays the same only while none of them moves.
+  uint64_t sum = 0;
+  for (uint32_t m = layerMask; m != 0; m &= m - 1) sum += layerChanges_[static_cast<size_t>(std::countr_zero(m))];
+  return sum;
+}
+
 namespace {
 
 bool InMask(const Collider* c, uint32_t mask) {
@@ -677,15 +701,28 @@ RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, ui
   if (!(len > 1e-9f) || !(distance > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return out;
   Sync();
   if (!std::isfinite(distance) || distance > kMaxRayLength) distance = kMaxRayLength;
+  const uint64_t changes = ChangesIn(layerMask);
+  for (const RememberedRay& r : rays_)
+    if (r.changes == changes && r.layerMask == layerMask && r.origin == origin && r.direction == direction &&
+        r.distance == distance)
+      return r.hit;
   const Vec2 d = direction / len;
   const b2Vec2 p1(origin.x, origin.y), p2(origin.x + d.x * distance, origin.y + d.y * distance);
   NearestRay cb(layerMask);
   world_.RayCast(&cb, p1, p2);
-  if (!cb.hit) return out;
-  out.collider = cb.hit;
-  out.point = {cb.point.x, cb.point.y};
-  out.normal = {cb.normal.x, cb.normal.y};
-  out.distance = cb.fraction * distance;
+  if (cb.hit) {
+    out.collider = cb.hit;
+    out.point = {cb.point.x, cb.point.y};
+    out.normal = {cb.normal.x, cb.normal.y};
+    out.distance = cb.fraction * distance;
+  }
+  const RememberedRay asked{origin, direction, distance, layerMask, changes, out};
+  if (rays_.size() < kRememberedRays) {
+    rays_.push_back(asked);
+  } else {
+    rays_[nextRay_] = asked;
+    nextRay_ = (nextRay_ + 1) % kRememberedRays;
+  }
   return out;
 }
 

@@ -100,6 +100,24 @@ class PhysicsWorld : public RuntimeService {
   std::set<Pair> suspended_;  // pairs whose contacts went with a rebuild; not new if they return
   const Collider* rebuilding_ = nullptr;
   std::vector<PendingEvent> pending_;
+
+  // What a query can see changes only when something on one of its layers changes: shapes made or
+  // removed, a body moved, shown or hidden, an object moved to another layer. Each layer counts
+  // such changes; a ray remembers its answer with the count of its layers, and the same ray asked
+  // again before that count moves gets the same answer without a walk through the broad phase (a
+  // tank resting on the ground asks for the ground under it every frame).
+  void Changed(int layer);
+  uint64_t ChangesIn(uint32_t layerMask) const;
+  struct RememberedRay {
+    Vec2 origin, direction;
+    float distance = 0;
+    uint32_t layerMask = 0;
+    uint64_t changes = 0;
+    RaycastHit hit;
+  };
+  std::array<uint64_t, Layers::kCount> layerChanges_{};
+  std::vector<RememberedRay> rays_;  // at most kRememberedRays, the oldest replaced first
+  size_t nextRay_ = 0;
 };
 
 }  // namespace hf
