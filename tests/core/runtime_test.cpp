@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,44 @@ TEST_F(RuntimeTest, PhysicsStepsFollowTheFixedStepNotTheFrame) {
   o->AddComponent<Recorder>("a");
   rt.RunFrames(60, kDt);
   EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "a.physics"), 50);  // 1 s / 0.02 s
+}
+
+// Kinds with only some hooks of their own, and a kind that takes its hooks from its base: each
+// hook it has runs every frame, whichever others it leaves to Component.
+class LateOnly : public Component {
+ public:
+  void OnLateFrame() override { g_trace.push_back("late-only.late"); }
+};
+class StepOnly : public Component {
+ public:
+  void OnPhysicsStep() override { g_trace.push_back("step-only.physics"); }
+};
+class InheritsHooks : public Recorder {
+ public:
+  InheritsHooks() : Recorder("inherited") {}
+};
+
+TEST_F(RuntimeTest, EveryHookAKindHasRunsEachFrameWhateverItLeavesToTheBase) {
+  GameObject* o = rt.CreateObject("o");
+  o->AddComponent<LateOnly>();
+  o->AddComponent<StepOnly>();
+  o->AddComponent<InheritsHooks>();
+  auto* plain = o->AddComponent<Component>();
+  rt.RunFrames(30, 0.02f);
+  auto count = [](const char* what) { return std::count(g_trace.begin(), g_trace.end(), what); };
+  EXPECT_EQ(count("late-only.late"), 30);
+  EXPECT_EQ(count("step-only.physics"), 30);
+  EXPECT_EQ(count("inherited.physics"), 30);
+  EXPECT_EQ(count("inherited.frame"), 30);
+  EXPECT_EQ(count("inherited.late"), 30);
+  // A hidden object's hooks stop and come back with it, the ones left to the base staying off.
+  o->SetActive(false);
+  rt.RunFrames(5, 0.02f);
+  o->SetActive(true);
+  rt.RunFrames(5, 0.02f);
+  EXPECT_EQ(count("late-only.late"), 35);
+  EXPECT_EQ(count("inherited.frame"), 35);
+  EXPECT_TRUE(plain->started());
 }
 
 TEST_F(RuntimeTest, StartRunsOnceBeforeTheFirstFrameAndWaitsForActivation) {

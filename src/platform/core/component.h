@@ -1,5 +1,6 @@
 #pragma once
 // Component: a behaviour attached to an object, driven by the runtime's hooks.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,12 +29,14 @@ class Component {
   Runtime& runtime() const;
   const std::shared_ptr<LifeToken>& lifeToken() const;
 
-  // Hooks. A kind's hook replaces its base's.
+  // Hooks. A kind's hook replaces its base's. The base's per-step and per-frame hooks do nothing
+  // but note that the component has no such hook of its own; the runtime calls it no more (most
+  // components, the interface's widgets among them, have none).
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+  virtual void OnPhysicsStep() { idleHooks_ |= kIdlePhysicsStep; }
+  virtual void OnFrame() { idleHooks_ |= kIdleFrame; }
+  virtual void OnLateFrame() { idleHooks_ |= kIdleLateFrame; }
   virtual void OnContact(const Contact&) {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnDestroyed() {}
@@ -63,7 +66,9 @@ class Component {
  private:
   friend class GameObject;
   friend class Runtime;
+  enum IdleHook : std::uint8_t { kIdlePhysicsStep = 1, kIdleFrame = 2, kIdleLateFrame = 4 };
   GameObject* owner_ = nullptr;
+  std::uint8_t idleHooks_ = 0;  // IdleHook bits: hooks this component's kind leaves to the base
   bool started_ = false;
   bool created_ = false;
   std::vector<std::shared_ptr<RoutineSlot>> routines_;

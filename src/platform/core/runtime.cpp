@@ -245,13 +245,14 @@ void Runtime::RunStarts() {
   pendingStart_.swap(waiting);
 }
 
-void Runtime::RunHook(void (Component::*hook)(), bool pausedOnly) {
+void Runtime::RunHook(void (Component::*hook)(), std::uint8_t idle, bool pausedOnly) {
   // Components added by a hook wait for their OnStart, so only the ones present now are called.
   // The size is read again each time: a hook that replaces the scene at once shrinks the list.
   const size_t n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled() && (!pausedOnly || c->runsWhilePaused)) (c->*hook)();
+    if ((c->idleHooks_ & idle) != 0 || !c->started_) continue;
+    if (c->isActiveAndEnabled() && (!pausedOnly || c->runsWhilePaused)) (c->*hook)();
   }
 }
 
@@ -271,8 +272,8 @@ void Runtime::EndFrame() {
 void Runtime::PausedFrame() {
   clock_.deltaTime = 0;
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FrameBegin();
-  RunHook(&Component::OnFrame, true);
-  RunHook(&Component::OnLateFrame, true);
+  RunHook(&Component::OnFrame, Component::kIdleFrame, true);
+  RunHook(&Component::OnLateFrame, Component::kIdleLateFrame, true);
   EndFrame();
 }
 
@@ -293,14 +294,14 @@ void Runtime::Frame(float dt) {
   while (physicsAccumulator_ + 1e-9 >= step) {
     physicsAccumulator_ -= step;
     craterWork_.StepBegan();
-    RunHook(&Component::OnPhysicsStep);
+    RunHook(&Component::OnPhysicsStep, Component::kIdlePhysicsStep);
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep(static_cast<float>(step));
     craterWork_.StepEnded();
   }
 
-  RunHook(&Component::OnFrame);
+  RunHook(&Component::OnFrame, Component::kIdleFrame);
   scheduler_.RunDue(clock_.time);
-  RunHook(&Component::OnLateFrame);
+  RunHook(&Component::OnLateFrame, Component::kIdleLateFrame);
   EndFrame();
 }
 

@@ -136,8 +136,9 @@ class Runtime {
 
  private:
   void RunStarts();
-  // Calls a per-frame hook on every started, active component, in creation order.
-  void RunHook(void (Component::*hook)(), bool pausedOnly = false);
+  // Calls a per-frame hook on every started, active component, in creation order, but those
+  // whose kind has no such hook (`idle`: the hook's Component::IdleHook bit).
+  void RunHook(void (Component::*hook)(), std::uint8_t idle, bool pausedOnly = false);
   // A frame while paused: input and the interface, and the components that run while paused.
   void PausedFrame();
   // The end of every frame, paused or not: removals, a pending scene load, the services' FrameEnd.
