@@ -65,10 +65,12 @@ GameObject* SplineGrounds::BuildFrame(Runtime& rt, int map) {
 void SplineGrounds::Furnish(Runtime& rt, GameObject* o, int map) {
   if (auto* shape = o->GetComponent<SpriteShapeController>()) shape->profile = SplineGroundArt::Profile(map);
   // The picture its first frame paints, made now: the run's first battle on a spline ground
-  // would otherwise fault in 18 MB of fresh memory inside that frame. About the template's box
-  // with the highest hills and their edges.
+  // would otherwise fault in 18 MB of fresh memory inside that frame. The template's box with
+  // the usual hills and their edges: most grounds are 10.2 units tall or less, the tallest seen
+  // 10.6, and such a one faults in its last rows (a few hundred kilobytes) in its first frame,
+  // where making room for the highest hills that can be would hold 1.6 MB more in every battle.
   ReserveShapePicture(static_cast<int>((2 * kHalfWidth + 0.5f) * 100),
-                      static_cast<int>((kTop + 3 - kBottom) * 100));
+                      static_cast<int>((kTop + 2.4f - kBottom) * 100));
   // The map maker first: its new outline is what the destructible shape bakes and reads.
   auto* maker = o->AddComponent<MapMaker>();
   maker->map = map;
