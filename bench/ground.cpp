@@ -8,13 +8,16 @@
 // is timed apart (half of it is quoted). The spline ground splits off lumps, as in a battle, and
 // checks for them at every crater; the bitmap ground does not, as the battle's bitmap grounds do
 // not. A crater that does break off a lump is timed apart, and both grounds then start afresh. After the table: medians and the
-// median of the crater-by-crater ratio.
+// median of the crater-by-crater ratio. The picture is painted and its bits tidied on several
+// threads (the "lanes" counter): a new ground is quoted both in wall time and in the CPU time of
+// every thread of the process, and the fast painting's ratio to the reference is per wall time.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <random>
 #include <string>
@@ -23,6 +26,7 @@
 #include "art/spline_ground_art.h"
 #include "bench_once.h"
 #include "platform/core/game_object.h"
+#include "platform/core/parallel.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/polygon_collider2d.h"
@@ -52,6 +56,13 @@ double median(std::vector<double> v) {
 
 double since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
+// CPU time of every thread of the process, in milliseconds.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // The battle's map-3 ground, as the scene builds it, started.
 DestructibleSpriteShape* newSplineGround(Runtime& rt, uint64_t seed) {
   rt.random().Seed(seed);
@@ -73,6 +84,7 @@ void BM_NewSplineGround(benchmark::State& state) {
   SplineGroundArt::Profile(kMap);  // the look is made once per process, before any battle
   uint64_t seed = 1;
   std::vector<double>& ms = gMs["new ground"];
+  std::vector<double>& cpu = gMs["new ground, CPU of all threads"];
   GameObject* last = nullptr;
   for (auto _ : state) {
     // The last battle's ground is gone before the next one starts, as in a run of battles.
@@ -83,11 +95,14 @@ void BM_NewSplineGround(benchmark::State& state) {
     }
     state.ResumeTiming();
     const auto t0 = Clock::now();
+    const double c0 = processCpuMs();
     DestructibleSpriteShape* g = newSplineGround(rt, seed++);
     ms.push_back(since(t0));
+    cpu.push_back(processCpuMs() - c0);
     state.PauseTiming();
     last = g->gameObject();
     state.counters["picture_px"] = double(g->tex->width()) * g->tex->height();
+    state.counters["lanes"] = Parallel::Lanes();  // threads the picture is painted and tidied on
     state.ResumeTiming();
   }
   state.counters["median_ms"] = median(ms);

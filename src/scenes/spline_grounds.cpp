@@ -8,6 +8,7 @@
 #include "ground/mesh_mount.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
+#include "platform/core/parallel.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/polygon_collider2d.h"
 #include "platform/render/shape_picture.h"
@@ -71,6 +72,8 @@ void SplineGrounds::Furnish(Runtime& rt, GameObject* o, int map) {
   // where making room for the highest hills that can be would hold 1.6 MB more in every battle.
   ReserveShapePicture(static_cast<int>((2 * kHalfWidth + 0.5f) * 100),
                       static_cast<int>((kTop + 2.4f - kBottom) * 100));
+  // The threads that paint and tidy it, made now rather than in that frame.
+  Parallel::Start();
   // The map maker first: its new outline is what the destructible shape bakes and reads.
   auto* maker = o->AddComponent<MapMaker>();
   maker->map = map;

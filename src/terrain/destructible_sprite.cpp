@@ -9,6 +9,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/parallel.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/polygon_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
@@ -75,8 +76,8 @@ void DestructibleSprite::OnStart() {
     return;
   }
   const BinaryImage read = firstBits();
-  BinaryImage solid = tidyBinaryImage(read);
-  const bool inLine = linesUpPictureAtStart() && ApplyTidying(*tex, read, solid);
+  BinaryImage solid(read.x, read.y);
+  const bool inLine = tidyAtStart(read, solid, linesUpPictureAtStart());
   resetBinaryImage(std::move(solid));
   // Lined up, the picture needs nothing more from the first rebuild (which still traces and
   // looks for islands over the whole image).
@@ -98,6 +99,24 @@ void DestructibleSprite::StartFrom(TexturePtr working, std::shared_ptr<const Des
 }
 
 BinaryImage DestructibleSprite::firstBits() { return BinaryImageFromTex(*tex); }
+
+bool DestructibleSprite::tidyAtStart(const BinaryImage& read, BinaryImage& solid, bool lineUp) {
+  lineUp = lineUp && !tex->released() && tex->width() == read.x && tex->height() == read.y;
+  // A battle ground is a few million pixels: its rows are tidied (and the picture lined up) in
+  // runs on several threads at once, each run writing only its own rows of both.
+  constexpr int kRowsPerRun = 64;
+  const int runs = (read.y + kRowsPerRun - 1) / kRowsPerRun;
+  std::vector<BitRect> cleared(static_cast<std::size_t>(runs));
+  Parallel::For(runs, [&](int k) {
+    const int first = k * kRowsPerRun, last = std::min(read.y, first + kRowsPerRun) - 1;
+    tidyRows(read, solid, first, last);
+    if (lineUp) cleared[static_cast<std::size_t>(k)] = ApplyTidyingToRows(*tex, read, solid, first, last);
+  });
+  BitRect box;
+  for (const BitRect& r : cleared) box = joined(box, r);
+  if (!box.Empty()) tex->MarkDirty(box.minX, box.minY, box.maxX - box.minX + 1, box.maxY - box.minY + 1);
+  return lineUp;
+}
 
 void DestructibleSprite::resetBinaryImage(BinaryImage b) {
   binaryImage = std::move(b);

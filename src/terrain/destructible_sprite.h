@@ -95,6 +95,7 @@ class DestructibleSprite : public Component {
 
   void updateCollider();
   void setCollider(Paths paths);
+
   // The bit image was rebuilt wholesale: the next rebuild starts from scratch.
   void resetBinaryImage(BinaryImage b);
 
@@ -108,6 +109,9 @@ class DestructibleSprite : public Component {
 
   SpriteRenderer* renderer() const;
   void traceWholeOutline();
+  // The first bits tidied into `solid` (read's size), and with `lineUp` the picture made
+  // transparent where tidying cleared them; true when it was (the picture has read's size).
+  bool tidyAtStart(const BinaryImage& read, BinaryImage& solid, bool lineUp);
 
   // Between rebuilds: the outline of binaryImage, kept up to date crater by crater.
   OutlineTracer tracer_;

@@ -90,9 +90,16 @@ bool ApplyBinaryImageToTexture(Texture& tex, const BinaryImage& b, BitRect rect)
 
 bool ApplyTidying(Texture& tex, const BinaryImage& read, const BinaryImage& tidied) {
   if (!sameSize(tex, read) || !sameSize(tex, tidied) || tex.released()) return false;
+  const BitRect box = ApplyTidyingToRows(tex, read, tidied, 0, read.y - 1);
+  if (!box.Empty()) tex.MarkDirty(box.minX, box.minY, box.maxX - box.minX + 1, box.maxY - box.minY + 1);
+  return true;
+}
+
+BitRect ApplyTidyingToRows(Texture& tex, const BinaryImage& read, const BinaryImage& tidied, int first, int last) {
   BitRect box{read.x, read.y, -1, -1};
+  if (!sameSize(tex, read) || !sameSize(tex, tidied) || tex.released()) return BitRect{};
   std::uint8_t* rgba = tex.data();
-  for (int r = 0; r < read.y; ++r) {
+  for (int r = std::max(first, 0); r <= std::min(last, read.y - 1); ++r) {
     const std::uint64_t* was = read.Row(r);
     const std::uint64_t* now = tidied.Row(r);
     std::uint8_t* line = rgba + static_cast<std::size_t>(r) * static_cast<std::size_t>(read.x) * 4;
@@ -109,8 +116,7 @@ bool ApplyTidying(Texture& tex, const BinaryImage& read, const BinaryImage& tidi
       }
     }
   }
-  if (!box.Empty()) tex.MarkDirty(box.minX, box.minY, box.maxX - box.minX + 1, box.maxY - box.minY + 1);
-  return true;
+  return box.Empty() ? BitRect{} : box;
 }
 
 }  // namespace hf

@@ -33,5 +33,9 @@ bool ApplyBinaryImageToTexture(Texture& tex, const BinaryImage& b, BitRect rect)
 // pixel that is transparent already; it costs a pass over the bits, not over the pixels. Returns
 // false, changing nothing, when the sizes differ.
 bool ApplyTidying(Texture& tex, const BinaryImage& read, const BinaryImage& tidied);
+// The same over rows `first` to `last` alone, marking nothing for upload (so that runs of rows
+// can be lined up on several threads at once; the caller marks the joined boxes). Returns the box
+// of the pixels made transparent: empty when none, or when the sizes differ.
+BitRect ApplyTidyingToRows(Texture& tex, const BinaryImage& read, const BinaryImage& tidied, int first, int last);
 
 }  // namespace hf

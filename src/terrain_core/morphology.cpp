@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace hf {
 
@@ -33,19 +34,17 @@ inline Word erodedWord(const BinaryImage& b, int r, int w) {
   return e;
 }
 
-inline Word dilatedWord(const BinaryImage& b, int r, int w) {
-  const int n = b.WordsPerRow();
-  const Word* cur = b.Row(r);
+// Dilated word w of the row `cur`, between the rows `down` and `up` (null past the image's edge).
+inline Word dilatedWord(const Word* down, const Word* cur, const Word* up, int w, int n) {
   Word d = leftOf(cur, w) | rightOf(cur, w, n);
-  if (r + 1 < b.y) {
-    const Word* up = b.Row(r + 1);
-    d |= up[w] | leftOf(up, w) | rightOf(up, w, n);
-  }
-  if (r > 0) {
-    const Word* down = b.Row(r - 1);
-    d |= down[w] | leftOf(down, w) | rightOf(down, w, n);
-  }
+  if (up) d |= up[w] | leftOf(up, w) | rightOf(up, w, n);
+  if (down) d |= down[w] | leftOf(down, w) | rightOf(down, w, n);
   return d;
+}
+
+inline Word dilatedWord(const BinaryImage& b, int r, int w) {
+  return dilatedWord(r > 0 ? b.Row(r - 1) : nullptr, b.Row(r), r + 1 < b.y ? b.Row(r + 1) : nullptr, w,
+                     b.WordsPerRow());
 }
 
 // Mask of the bits of word w that fall in columns lo..hi.
@@ -102,7 +101,39 @@ BinaryImage dilation(const BinaryImage& b) {
   return wordwise(b, [&](int r, int w) { return dilatedWord(b, r, w); });
 }
 
-BinaryImage tidyBinaryImage(const BinaryImage& b) { return dilation(erosion(b)); }
+BinaryImage tidyBinaryImage(const BinaryImage& b) {
+  BinaryImage out(b.x, b.y);
+  tidyRows(b, out, 0, b.y - 1);
+  return out;
+}
+
+void tidyRows(const BinaryImage& b, BinaryImage& out, int first, int last) {
+  requireSameSize(b, out, "tidyRows");
+  first = std::max(first, 0);
+  last = std::min(last, b.y - 1);
+  const int n = b.WordsPerRow();
+  if (first > last || n == 0) return;
+  // The eroded rows around the current one, three at a time (row r in slot (r + 1) % 3), made
+  // as they come: a row of the result needs the eroded rows beside it, and nothing else.
+  std::vector<Word> ring(static_cast<std::size_t>(3 * n));
+  auto slot = [&](int r) { return ring.data() + static_cast<std::size_t>((r + 1) % 3) * n; };
+  auto erode = [&](int r) {
+    Word* e = slot(r);
+    for (int w = 0; w < n; ++w) e[w] = erodedWord(b, r, w);
+    e[n - 1] &= b.LastWordMask();
+  };
+  if (first > 0) erode(first - 1);
+  erode(first);
+  for (int r = first; r <= last; ++r) {
+    if (r + 1 < b.y) erode(r + 1);
+    const Word* down = r > 0 ? slot(r - 1) : nullptr;
+    const Word* up = r + 1 < b.y ? slot(r + 1) : nullptr;
+    const Word* cur = slot(r);
+    Word* row = out.Row(r);
+    for (int w = 0; w < n; ++w) row[w] = dilatedWord(down, cur, up, w, n);
+    row[n - 1] &= out.LastWordMask();
+  }
+}
 
 BinaryImage subtraction(const BinaryImage& b1, const BinaryImage& b2) {
   if (b2.Length < b1.Length) {

@@ -17,6 +17,10 @@ BinaryImage erosion(const BinaryImage& b);
 BinaryImage dilation(const BinaryImage& b);
 // dilation(erosion(b)): drops everything too thin to hold a 3 x 3 block.
 BinaryImage tidyBinaryImage(const BinaryImage& b);
+// Rows `first` to `last` (clipped to the image) of tidyBinaryImage(b) written into `out`, which
+// must have b's size (std::invalid_argument otherwise); its other rows are left alone. Reads only
+// `b`, so separate runs of rows of one picture can be tidied at the same time.
+void tidyRows(const BinaryImage& b, BinaryImage& out, int first, int last);
 // Per-bit exclusive or over b1's bits. `b2` must hold at least as many bits as `b1`; otherwise
 // throws std::invalid_argument.
 BinaryImage subtraction(const BinaryImage& b1, const BinaryImage& b2);

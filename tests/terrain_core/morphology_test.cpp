@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "terrain_forms.h"
 
 namespace hf::test {
@@ -147,6 +149,33 @@ TEST(RegionMorphology, RewritesOnlyInsideTheRectangle) {
   }
   BinaryImage small(5, 5);
   EXPECT_THROW(outlineInRect(solid, small, BitRect{0, 0, 1, 1}), std::invalid_argument);
+}
+
+// Tidied in runs of rows, as a battle ground's start does on several threads, the image is the
+// whole-image tidy (and dilation of the erosion), whatever the runs; rows outside a run are left
+// as they were, and a run past the image's edge is clipped.
+TEST(RegionMorphology, TidyingInRunsOfRowsGivesTheWholeTidy) {
+  std::mt19937 rng(5);
+  for (int width : {1, 63, 70, 130}) {
+    BinaryImage b(width, 41);
+    // Blobs and single pixels, so tidying both keeps and clears.
+    for (int r = 0; r < b.y; ++r)
+      for (int c = 0; c < b.x; ++c) b.Set(c, r, ((c / 5 + r / 4) % 3 != 0) != (rng() % 9 == 0));
+    const BinaryImage want = dilation(erosion(b));
+    ASSERT_EQ(tidyBinaryImage(b), want) << width;
+    for (int run : {1, 2, 3, 7, 40, 64}) {
+      BinaryImage out(width, b.y, true);
+      for (int first = 0; first < b.y; first += run) tidyRows(b, out, first, first + run - 1);
+      EXPECT_EQ(out, want) << width << " in runs of " << run;
+    }
+    BinaryImage part(width, b.y, true);
+    tidyRows(b, part, 39, 60);  // the top two rows; the rest stays set
+    tidyRows(b, part, -5, -1);  // nothing
+    for (int r = 0; r < b.y; ++r)
+      for (int c = 0; c < width; ++c) ASSERT_EQ(part.Get(c, r), r >= 39 ? want.Get(c, r) : true) << c << "," << r;
+  }
+  BinaryImage small(5, 5);
+  EXPECT_THROW(tidyRows(BinaryImage(6, 5), small, 0, 4), std::invalid_argument);
 }
 
 }  // namespace

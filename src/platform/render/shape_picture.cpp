@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/parallel.h"
+
 namespace hf {
 
 namespace {
@@ -45,9 +47,33 @@ struct Edge {
 // units. Every pixel of a row is written: the tile inside the spans, transparent black outside.
 // The tile column of each picture column is worked out once, and the runs of columns that show
 // consecutive tile columns are copied a run at a time; only the edges that span a row are looked
-// at for it.
+// at for it. The tables are read-only once made, so several runs of rows may be painted at once,
+// each with its own Rows.
 class InsidePainter {
  public:
+  // A run of rows painted in rising order: the edges that span the current row, carried from one
+  // row to the next.
+  class Rows {
+   public:
+    Rows(const InsidePainter& painter, int first) : p_(painter) {
+      // The edges that span row `first`, as a run from the bottom row would hold them there.
+      const float y = p_.RowY(first);
+      while (next_ < p_.edges_.size() && p_.edges_[next_].lo <= y) {
+        if (p_.edges_[next_].hi > y) active_.push_back(&p_.edges_[next_]);
+        ++next_;
+      }
+    }
+    // Row j, at or above the last one painted.
+    void Paint(int j) { p_.PaintRow(j, *this); }
+
+   private:
+    friend class InsidePainter;
+    const InsidePainter& p_;
+    size_t next_ = 0;
+    std::vector<const Edge*> active_;
+    std::vector<float> xs_;
+  };
+
   InsidePainter(Texture& pic, const BakedShape& s, const SpriteShapeProfile& profile, float ppu)
       : s_(s), ppu_(ppu), W_(pic.width()), px_(pic.data()) {
     const Texture* tile = profile.fillTexture.get();
@@ -77,31 +103,37 @@ class InsidePainter {
     std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.lo < r.lo; });
   }
 
-  // Row j; rows are painted in rising order, each once.
-  void PaintRow(int j) {
+  Rows From(int first) const { return Rows(*this, first); }
+
+ private:
+  float RowY(int j) const { return s_.min.y + (static_cast<float>(j) + 0.5f) / ppu_; }
+
+  void PaintRow(int j, Rows& r) const {
     uint8_t* row = px_ + static_cast<size_t>(j) * static_cast<size_t>(W_) * 4;
     if (!tp_) {
       std::memset(row, 0, static_cast<size_t>(W_) * 4);
       return;
     }
     // Rows rise with j, so an edge joins once its bottom is reached and leaves past its top.
-    const float y = s_.min.y + (static_cast<float>(j) + 0.5f) / ppu_;
-    while (next_ < edges_.size() && edges_[next_].lo <= y) active_.push_back(&edges_[next_++]);
-    std::erase_if(active_, [y](const Edge* e) { return e->hi <= y; });
-    xs_.clear();
-    for (const Edge* e : active_) {
+    const float y = RowY(j);
+    while (r.next_ < edges_.size() && edges_[r.next_].lo <= y) r.active_.push_back(&edges_[r.next_++]);
+    std::erase_if(r.active_, [y](const Edge* e) { return e->hi <= y; });
+    // The crossings, in order: the same whatever order the edges joined in.
+    std::vector<float>& xs = r.xs_;
+    xs.clear();
+    for (const Edge* e : r.active_) {
       const Vec2 a = e->a, b = e->b;
       if ((a.y <= y) == (b.y <= y)) continue;  // half-open: a vertex on the row counts once
-      xs_.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
+      xs.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
     }
-    std::sort(xs_.begin(), xs_.end());
+    std::sort(xs.begin(), xs.end());
     const int ty = Wrap(static_cast<int>(std::floor(y * k_)), th_);
     const uint8_t* tileRow = tp_ + static_cast<size_t>(ty) * static_cast<size_t>(tw_) * 4;
     int done = 0;  // columns before this one are written
-    for (size_t p = 0; p + 1 < xs_.size(); p += 2) {
+    for (size_t p = 0; p + 1 < xs.size(); p += 2) {
       // Pixels whose centre lies inside the span.
-      const int i0 = std::max(0, static_cast<int>(std::ceil((xs_[p] - s_.min.x) * ppu_ - 0.5f)));
-      const int i1 = std::min(W_ - 1, static_cast<int>(std::floor((xs_[p + 1] - s_.min.x) * ppu_ - 0.5f)));
+      const int i0 = std::max(0, static_cast<int>(std::ceil((xs[p] - s_.min.x) * ppu_ - 0.5f)));
+      const int i1 = std::min(W_ - 1, static_cast<int>(std::floor((xs[p + 1] - s_.min.x) * ppu_ - 0.5f)));
       if (i1 < i0) continue;
       if (i0 > done) std::memset(row + static_cast<size_t>(done) * 4, 0, static_cast<size_t>(i0 - done) * 4);
       for (int i = std::max(i0, done); i <= i1;) {
@@ -115,7 +147,6 @@ class InsidePainter {
     if (done < W_) std::memset(row + static_cast<size_t>(done) * 4, 0, static_cast<size_t>(W_ - done) * 4);
   }
 
- private:
   const BakedShape& s_;
   float ppu_;
   int W_;
@@ -125,9 +156,6 @@ class InsidePainter {
   float k_ = 0;
   std::vector<int> tileColumn_, run_;
   std::vector<Edge> edges_;
-  size_t next_ = 0;
-  std::vector<const Edge*> active_;
-  std::vector<float> xs_;
 };
 
 // One triangle of an edge strip, in picture pixels, with its box clipped to the picture.
@@ -211,8 +239,10 @@ void PaintTriangleRow(const EdgeTriangle& tri, int y, uint8_t* px, int W) {
 // The picture is painted in bands of rows small enough to stay in the cache: a band's inside,
 // then the rows of every edge triangle that reach into it, in the order the triangles are laid.
 // Each pixel so sees the same writes in the same order as when the whole inside comes first and
-// the triangles after it, one whole triangle at a time.
+// the triangles after it, one whole triangle at a time. A band writes only its own rows, so runs
+// of bands are painted on several threads at once (Parallel::For), with the same pixels.
 constexpr int kBandRows = 16;
+constexpr int kBandsPerPart = 4;
 
 void Paint(Texture& pic, const BakedShape& s, const SpriteShapeProfile& profile, float ppu, bool withEdges,
            PaintedRows* rows) {
@@ -226,15 +256,20 @@ void Paint(Texture& pic, const BakedShape& s, const SpriteShapeProfile& profile,
     for (int b = tris[t].y0 / kBandRows; b <= tris[t].y1 / kBandRows; ++b)
       inBand[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(t));
   uint8_t* px = pic.data();
-  for (int b = 0; b < bands; ++b) {
-    const int r0 = b * kBandRows, r1 = std::min(H, r0 + kBandRows) - 1;
-    for (int j = r0; j <= r1; ++j) inside.PaintRow(j);
-    for (uint32_t t : inBand[static_cast<size_t>(b)]) {
-      const EdgeTriangle& tri = tris[t];
-      for (int y = std::max(r0, tri.y0); y <= std::min(r1, tri.y1); ++y) PaintTriangleRow(tri, y, px, W);
+  const int parts = (bands + kBandsPerPart - 1) / kBandsPerPart;
+  Parallel::For(parts, [&](int part) {
+    const int firstBand = part * kBandsPerPart, endBand = std::min(bands, firstBand + kBandsPerPart);
+    InsidePainter::Rows insideRows = inside.From(firstBand * kBandRows);
+    for (int b = firstBand; b < endBand; ++b) {
+      const int r0 = b * kBandRows, r1 = std::min(H, r0 + kBandRows) - 1;
+      for (int j = r0; j <= r1; ++j) insideRows.Paint(j);
+      for (uint32_t t : inBand[static_cast<size_t>(b)]) {
+        const EdgeTriangle& tri = tris[t];
+        for (int y = std::max(r0, tri.y0); y <= std::min(r1, tri.y1); ++y) PaintTriangleRow(tri, y, px, W);
+      }
+      if (rows) rows->Rows(px, r0, r1);
     }
-    if (rows) rows->Rows(px, r0, r1);
-  }
+  });
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace hf {
 // Hears of a picture's rows as they are painted: `Begin` once with the picture's size before any
 // row, then `Rows` once for each band of rows as soon as the band is finished, while its pixels
 // are still in the cache (what is read of a picture anyway, such as which pixels are opaque, then
-// costs no second pass over memory). `rgba` is the whole picture, in pixel-array order.
+// costs no second pass over memory). `rgba` is the whole picture, in pixel-array order. Bands are
+// painted on several threads at once, so `Rows` may be called from any of them, at the same time
+// for different bands: it must touch only what belongs to its rows.
 class PaintedRows {
  public:
   virtual ~PaintedRows() = default;
