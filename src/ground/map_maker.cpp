@@ -21,15 +21,38 @@ std::string Vec3Text(Vec3 v) {
 
 }  // namespace
 
-void MapMaker::OnCreate() { ssc = gameObject()->GetComponent<SpriteShapeController>(); }
+void MapMaker::OnCreate() {
+  ssc = gameObject()->GetComponent<SpriteShapeController>();
+  if (buildAtCreate) Build();
+}
 
 void MapMaker::OnStart() {
+  Build();
+  Report();
+}
+
+void MapMaker::Build() {
+  if (built_) return;
+  built_ = true;
   if (!ssc) {
-    Debug::Log("MapMaker on \"" + gameObject()->name + "\": no spline-shaped sprite; the ground stays as it is");
+    Note("MapMaker on \"" + gameObject()->name + "\": no spline-shaped sprite; the ground stays as it is");
     return;
   }
   s = &ssc->spline();
   CreateGround();
+}
+
+void MapMaker::Note(std::string line) { notes_.push_back(std::move(line)); }
+
+void MapMaker::Report() {
+  for (const std::string& line : notes_) Debug::Log(line);
+  notes_.clear();
+  if (!madeOutline_) return;
+  madeOutline_ = false;
+  // Every control point in order, so a run's ground can be checked and rebuilt from the log.
+  nlohmann::json points = nlohmann::json::array();
+  for (Vec2 p : s->CopyPositions()) points.push_back({p.x, p.y});
+  Events::Emit("ground", {{"map", map}, {"points", std::move(points)}});
 }
 
 int MapMaker::Mod(int x, int m) {
@@ -44,14 +67,14 @@ int MapMaker::PreviousIndex(int index, int pointCount) { return Mod(index - 1, p
 bool MapMaker::Insert(int index, Vec3 position) {
   std::string why;
   if (s->InsertPointAt(index, position, &why)) return true;
-  Debug::Log("MapMaker on \"" + gameObject()->name + "\": " + why + "; point left out");
+  Note("MapMaker on \"" + gameObject()->name + "\": " + why + "; point left out");
   return false;
 }
 
 void MapMaker::CreateGround() {
   if (s->GetPointCount() < 2) {
-    Debug::Log("MapMaker on \"" + gameObject()->name +
-               "\": the template needs at least two points; ground left as it is");
+    Note("MapMaker on \"" + gameObject()->name +
+         "\": the template needs at least two points; ground left as it is");
     return;
   }
   int lo = -20;
@@ -65,10 +88,7 @@ void MapMaker::CreateGround() {
     lo += 8;
   }
   for (int k : made) Smoothen(ssc, k);
-  // Every control point in order, so a run's ground can be checked and rebuilt from the log.
-  nlohmann::json points = nlohmann::json::array();
-  for (Vec2 p : s->CopyPositions()) points.push_back({p.x, p.y});
-  Events::Emit("ground", {{"map", map}, {"points", std::move(points)}});
+  madeOutline_ = true;
 }
 
 void MapMaker::Smoothen(SpriteShapeController* sc, int pointIndex) {

@@ -3,6 +3,7 @@
 // with random whole-number positions go in after the template's point 1, each smoothed so the
 // outline passes through it without a corner. The template's point 1 is the left end of the top
 // edge (x below -20) and its point 2 the right end (x above 19).
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,6 +18,12 @@ class MapMaker : public Component {
  public:
   // Which ground of the battle this is, for the event log's ground line (scene data).
   int map = -1;
+  // Scene data, set while the scene is being built: make the new outline when the component is
+  // created (once the scene is built) rather than at its first frame, so that the ground's
+  // picture can be made at the scene's load too. Nothing draws from the random source between
+  // the two, so the outline is the same; its log lines and event-log line still come at the
+  // first frame.
+  bool buildAtCreate = false;
 
   void OnCreate() override;
   void OnStart() override;
@@ -32,6 +39,10 @@ class MapMaker : public Component {
   static int PreviousIndex(int index, int pointCount);
 
  private:
+  // The new outline (once), then its report at the first frame.
+  void Build();
+  void Report();
+  void Note(std::string line);
   void CreateGround();
   void Smoothen(SpriteShapeController* sc, int pointIndex);
   void ViewA();
@@ -40,6 +51,9 @@ class MapMaker : public Component {
 
   SpriteShapeController* ssc = nullptr;
   Spline* s = nullptr;
+  bool built_ = false;
+  bool madeOutline_ = false;
+  std::vector<std::string> notes_;  // the build's log lines, written by Report
 };
 
 }  // namespace hf

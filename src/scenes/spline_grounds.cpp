@@ -46,6 +46,10 @@ void AddRidge(Runtime& rt, GameObject* ground, int look) {
 GameObject* SplineGrounds::Build(Runtime& rt, int map) {
   GameObject* o = BuildFrame(rt, map);
   Furnish(rt, o, map);
+  // Built with its scene, the ground makes its outline, picture and bits at the scene's load, so
+  // that the battle's first frame has only the collider left to do.
+  if (auto* maker = o->GetComponent<MapMaker>()) maker->buildAtCreate = true;
+  if (auto* shape = o->GetComponent<DestructibleSpriteShape>()) shape->prepareAtCreate = true;
   return o;
 }
 

@@ -17,7 +17,9 @@ struct SplineGrounds {
   static constexpr float kRidgeX = -4, kRidgeY = -5;
 
   static bool IsSplineMap(int map) { return map >= kFirstMap; }
-  // The ground object of map `map` (tag and layer "Ground"), not yet started.
+  // The ground object of map `map` (tag and layer "Ground"), not yet started. Built inside a
+  // scene's build (a Runtime::BuildScope), it makes its outline, picture and bits when the
+  // build ends, so its first frame only traces the collider.
   static GameObject* Build(Runtime& rt, int map);
   // Build in two halves, for a ground a battle may never show: the object with its template
   // outline and renderer, and later (before it starts) its look, map maker, collider, destructible

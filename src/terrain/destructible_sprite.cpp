@@ -75,13 +75,7 @@ void DestructibleSprite::OnStart() {
     setCollider(start->paths);
     return;
   }
-  const BinaryImage read = firstBits();
-  BinaryImage solid(read.x, read.y);
-  const bool inLine = tidyAtStart(read, solid, linesUpPictureAtStart());
-  resetBinaryImage(std::move(solid));
-  // Lined up, the picture needs nothing more from the first rebuild (which still traces and
-  // looks for islands over the whole image).
-  if (inLine) changed_ = BitRect{};
+  makeFirstBits();
   // The first collider is traced from the bit image like every later one, so what stands on the
   // ground meets the same outline before the first crater as after it (and a fresh piece lands
   // instead of falling through until its first crater).
@@ -99,6 +93,16 @@ void DestructibleSprite::StartFrom(TexturePtr working, std::shared_ptr<const Des
 }
 
 BinaryImage DestructibleSprite::firstBits() { return BinaryImageFromTex(*tex); }
+
+void DestructibleSprite::makeFirstBits() {
+  const BinaryImage read = firstBits();
+  BinaryImage solid(read.x, read.y);
+  const bool inLine = tidyAtStart(read, solid, linesUpPictureAtStart());
+  resetBinaryImage(std::move(solid));
+  // Lined up, the picture needs nothing more from the first rebuild (which still traces and
+  // looks for islands over the whole image).
+  if (inLine) changed_ = BitRect{};
+}
 
 bool DestructibleSprite::tidyAtStart(const BinaryImage& read, BinaryImage& solid, bool lineUp) {
   lineUp = lineUp && !tex->released() && tex->width() == read.x && tex->height() == read.y;

@@ -93,6 +93,9 @@ class DestructibleSprite : public Component {
   // picture, at their first rebuild).
   virtual bool linesUpPictureAtStart() const { return false; }
 
+  // The bit image of the first picture (`tex`): its bits read, tidied, and with
+  // linesUpPictureAtStart the picture lined up with them.
+  void makeFirstBits();
   void updateCollider();
   void setCollider(Paths paths);
 

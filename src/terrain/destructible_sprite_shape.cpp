@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/polygon_collider2d.h"
 #include "platform/render/shape_picture.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape_controller.h"
@@ -46,14 +47,38 @@ void DestructibleSpriteShape::OnCreate() {
       sprite = r.sprites.front();
       break;
     }
+  if (prepareAtCreate) prepare();
+}
+
+void DestructibleSpriteShape::note(std::string line) {
+  if (holdNotes_) {
+    notes_.push_back(std::move(line));
+  } else {
+    Debug::Log(line);
+  }
+}
+
+void DestructibleSpriteShape::prepare() {
+  holdNotes_ = true;
+  if (takeFirstPicture() && doInit) makeFirstBits();
+  holdNotes_ = false;
+  prepared_ = true;
+}
+
+void DestructibleSpriteShape::placeBits(SpriteShapeRenderer& r) {
+  const Bounds box = r.bounds();
+  xBounds = box.extents.x;
+  yBounds = box.extents.y;
+  // The box need not be centred on the object: the bits are placed around its centre.
+  boxCentre = (box.center - transform()->position()).xy();
 }
 
 bool DestructibleSpriteShape::takeFirstPicture() {
   SpriteShapeController* c = controller();
   SpriteShapeRenderer* r = shapeRenderer();
   if (!c || !r) {
-    Debug::Log("DestructibleSpriteShape on \"" + gameObject()->name +
-               "\": no spline-shaped sprite to work on; the object stays as it is");
+    note("DestructibleSpriteShape on \"" + gameObject()->name +
+         "\": no spline-shaped sprite to work on; the object stays as it is");
     return false;
   }
   paintedBits_.reset();
@@ -62,7 +87,7 @@ bool DestructibleSpriteShape::takeFirstPicture() {
   // After the bake the controller's profile is the one the shape is drawn with.
   spriteShape = &c->spriteShape();
   if (!spriteShape->fillTexture) {
-    Debug::Log("DestructibleSpriteShape on \"" + gameObject()->name + "\": the profile has no fill texture");
+    note("DestructibleSpriteShape on \"" + gameObject()->name + "\": the profile has no fill texture");
     return false;
   }
   // The picture baked for this shape alone is ours to cut (no copy of a battle-size picture in
@@ -74,18 +99,23 @@ bool DestructibleSpriteShape::takeFirstPicture() {
     paintedBits_.reset();  // not the picture the bits were read from
   }
   for (const SpritePtr& s : c->spriteArray())
-    if (s && s->texture()) Debug::Log(std::to_string(s->texture()->width()));
-  const Bounds box = r->bounds();
-  xBounds = box.extents.x;
-  yBounds = box.extents.y;
-  // The box need not be centred on the object: the bits are placed around its centre.
-  boxCentre = (box.center - transform()->position()).xy();
+    if (s && s->texture()) note(std::to_string(s->texture()->width()));
+  placeBits(*r);
   if (!sprite) sprite = Sprite::Create(tex);
   return true;
 }
 
 void DestructibleSpriteShape::OnStart() {
-  DestructibleSprite::OnStart();
+  if (prepared_) {
+    // Picture and bits were made at the scene's load: what is left is this frame's part.
+    poly = gameObject()->GetComponent<PolygonCollider2D>();
+    for (const std::string& line : notes_) Debug::Log(line);
+    notes_.clear();
+    // Placed again in case the object was moved since.
+    if (SpriteShapeRenderer* r = shapeRenderer(); r && hasBinaryImage()) placeBits(*r);
+  } else {
+    DestructibleSprite::OnStart();
+  }
   // Unlike a sprite, the shape's collider is the traced fill from the first frame on: the tidied
   // bits applied to the picture, lumps split off, and the outline traced (once: see tracesAtStart).
   if (hasBinaryImage()) updateCollider();

@@ -10,6 +10,8 @@
 // the others split off as plain destructible sprites: they carry their own picture, no spline.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_shape_profile.h"
@@ -22,6 +24,12 @@ class SpriteShapeRenderer;
 
 class DestructibleSpriteShape : public DestructibleSprite {
  public:
+  // Scene data, set while the scene is being built: bake and paint the picture and make its bits
+  // when the component is created (once the scene is built, after a map maker that builds its
+  // outline then) rather than at the first frame, which then only traces the collider and shows
+  // the picture. Log lines of the bake still come at the first frame.
+  bool prepareAtCreate = false;
+
   void OnCreate() override;
   void OnStart() override;
 
@@ -45,11 +53,19 @@ class DestructibleSpriteShape : public DestructibleSprite {
  private:
   SpriteShapeController* controller() const;
   SpriteShapeRenderer* shapeRenderer() const;
+  // The whole-picture part of the start: picture and bits (prepareAtCreate).
+  void prepare();
+  // Where the bits stand in the object's frame, from the shape renderer's box.
+  void placeBits(SpriteShapeRenderer& r);
+  void note(std::string line);
 
   const SpriteShapeProfile* spriteShape = nullptr;  // the controller's profile
   SpritePtr sprite;  // first edge sprite at creation, then the latest picture (never drawn itself)
   // The bits of the baked picture, read as it was painted; taken by the first frame.
   std::optional<BinaryImage> paintedBits_;
+  bool prepared_ = false;
+  bool holdNotes_ = false;
+  std::vector<std::string> notes_;  // log lines held while preparing, written at the first frame
 };
 
 }  // namespace hf
