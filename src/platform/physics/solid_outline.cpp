@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/core/parallel.h"
 #include "platform/physics/path_geometry.h"
 
 namespace hf {
@@ -161,24 +162,51 @@ void SolidOutline::Make(const std::function<b2Body*(float x)>& bodyAt, b2Fixture
     made(b.fixture);
     ++stats_.chainsMade;
   }
-  std::vector<fill::Edge> edges;
-  for (const TileKey& key : dirty_) {
+  // Each tile's pieces are worked out from the chains alone, so a whole ground's tiles (its first
+  // build) are worked out on several threads at once; the fixtures are then made in tile order,
+  // as one by one.
+  struct Planned {
+    bool any = false;  // some chain reaches the tile
+    std::vector<fill::Quad> quads;
+    std::vector<b2PolygonShape> shapes;
+  };
+  std::vector<Planned> planned(dirty_.size());
+  auto plan = [&](int k) {
+    const TileKey& key = dirty_[static_cast<std::size_t>(k)];
+    Planned& out = planned[static_cast<std::size_t>(k)];
     const float x0 = fill::TileLeft(key.first, key.second), x1 = x0 + fill::kTileWidth;
-    edges.clear();
+    std::vector<fill::Edge> edges;
     for (const Built& b : built_)
       if (b.piece.bounds && b.piece.box.hi.x >= x0 - fill::kInset && b.piece.box.lo.x <= x1 + fill::kInset)
         EdgesOf(b.piece, edges);
-    if (edges.empty()) continue;
-    Tile tile;
-    fill::FillSpan(edges, x0, x1, tile.quads);
-    b2Body* body = bodyAt(0.5f * (x0 + x1));
-    for (const fill::Quad& q : tile.quads) {
+    if (edges.empty()) return;
+    out.any = true;
+    fill::FillSpan(edges, x0, x1, out.quads);
+    std::vector<b2Vec2> corners;
+    for (const fill::Quad& q : out.quads) {
       const std::vector<Vec2> hull = paths::PolygonHull(q, kWeld, 1e-6f);
       if (hull.empty()) continue;
-      v.clear();
-      for (Vec2 p : hull) v.emplace_back(p.x, p.y);
-      b2PolygonShape poly;
-      poly.Set(v.data(), static_cast<int32>(v.size()));
+      corners.clear();
+      for (Vec2 p : hull) corners.emplace_back(p.x, p.y);
+      out.shapes.emplace_back().Set(corners.data(), static_cast<int32>(corners.size()));
+    }
+  };
+  // A crater's few tiles are not worth waking the other threads for.
+  constexpr std::size_t kTilesWorthThreads = 16;
+  if (dirty_.size() >= kTilesWorthThreads) {
+    Parallel::For(static_cast<int>(dirty_.size()), plan);
+  } else {
+    for (std::size_t k = 0; k < dirty_.size(); ++k) plan(static_cast<int>(k));
+  }
+  for (std::size_t k = 0; k < dirty_.size(); ++k) {
+    const TileKey& key = dirty_[k];
+    Planned& p = planned[k];
+    if (!p.any) continue;
+    const float x0 = fill::TileLeft(key.first, key.second), x1 = x0 + fill::kTileWidth;
+    Tile tile;
+    tile.quads = std::move(p.quads);
+    b2Body* body = bodyAt(0.5f * (x0 + x1));
+    for (const b2PolygonShape& poly : p.shapes) {
       def.shape = &poly;
       b2Fixture* f = body->CreateFixture(&def);
       made(f);
