@@ -16,8 +16,10 @@
 #include "platform/input/input_injector.h"
 #include "platform/input/input_system.h"
 #include "platform/render/display.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/settings_store.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget.h"
@@ -165,6 +167,28 @@ TEST_P(Screens, MenuPanelsAndResultsAreDrawnWhole) {
   Save("results-lose");
   EXPECT_GT(CountIn("Title", [](Color32 c) { return c.r > 230 && c.g < 40 && c.b < 40; }), 400) << "red LOSE";
   EXPECT_EQ(CountIn("Title", [](Color32 c) { return c.g > 230 && c.r < 40 && c.b < 40; }), 0);
+}
+
+// The menu's landscape, its panel cards and map previews are painted when first drawn and let go
+// with the menu: a battle holds none of them (megabytes each).
+TEST_P(Screens, BattleHoldsNoneOfTheMenusLargePictures) {
+  rt->LoadSceneNow(kMenuScene);
+  Frames(3);
+  auto* ground = rt->Find("Ground")->GetComponent<SpriteRenderer>();
+  EXPECT_EQ(ground->sprite, nullptr) << "not painted before it is drawn";
+  display->DrawFrame(*rt);
+  Tap(control::kStartButton);
+  display->DrawFrame(*rt);
+  std::vector<std::weak_ptr<Sprite>> shown{ground->sprite};
+  for (const std::string& name : {std::string(control::kMapPanel) + "Card", control::MapButton(0)}) {
+    GameObject* o = rt->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    shown.push_back(o->GetComponent<Image>()->sprite);
+  }
+  for (const auto& s : shown) EXPECT_FALSE(s.expired());
+  rt->LoadSceneNow(kBattleScene);
+  Frames(2);
+  for (const auto& s : shown) EXPECT_TRUE(s.expired());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
