@@ -261,7 +261,7 @@ SpritePtr MenuArt::IconPlay() {
 constexpr float kPreviewScale = 0.25f;
 
 SpritePtr MenuArt::MapPreview(int look) {
-  return CachedArtWhileShown("preview" + std::to_string(look), [look] {
+  return CachedArt("preview" + std::to_string(look), [look] {
     const int W = kPreviewWidth, H = kPreviewHeight;
     Painter p(W, H);
     // Sky: the look's own gradient, sampled from its sky picture.

@@ -35,7 +35,7 @@ class MenuArt {
   static SpritePtr IconPlay();
 
   // A small picture of a battle ground: its sky, far hills and the ground's own top line and
-  // colours, taken from the ground picture itself (320 x 150). Held only while shown.
+  // colours, taken from the ground picture itself (320 x 150).
   static SpritePtr MapPreview(int look);
   static constexpr int kPreviewWidth = 320, kPreviewHeight = 150;
 };

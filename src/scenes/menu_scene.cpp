@@ -179,9 +179,8 @@ void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   const float bh = bw * MenuArt::kPreviewHeight / MenuArt::kPreviewWidth;
   for (int m = 0; m < n; ++m) {
     const float x = -rowWidth * 0.5f + bw * 0.5f + static_cast<float>(m) * (bw + gap);
-    Image* preview = W::AddImage(rt, control::MapButton(m), p.card, {0.5f, 0.5f}, {x, 0}, {bw, bh}, nullptr);
-    // Painted with the panel's card, when the panel is first shown.
-    preview->paintSprite = [m] { return MenuArt::MapPreview(m); };
+    Image* preview =
+        W::AddImage(rt, control::MapButton(m), p.card, {0.5f, 0.5f}, {x, 0}, {bw, bh}, MenuArt::MapPreview(m));
     preview->anchoredPosition = {x, 4};
     W::MakeButton(preview, [begin, m] { begin->StartGame(m); });
     W::AddText(rt, "MapLabel" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, 4 - bh * 0.5f - 34}, {bw, 48},

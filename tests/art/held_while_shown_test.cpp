@@ -1,5 +1,5 @@
-// The large pictures of the menu and results screens (the landscape, the panel cards and the map
-// previews) are held only while something shows them.
+// The large pictures of the menu and results screens (the landscape, the panel cards) are held
+// only while something shows them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,7 +22,6 @@ TEST(ScreenPictures, SharedWhileHeldThenLetGoAndPaintedAlike) {
       {"ground", GroundArt::MenuGround},
       {"far hills", GroundArt::MenuFarHills},
       {"near hills", GroundArt::MenuNearHills},
-      {"map preview", MenuArt::MapPreview},
       {"card",
        [](int i) {
          return MenuArt::Card(Color{0.2f * static_cast<float>(i), 0.5f, 0.8f, 1}, 200, 120, 40);

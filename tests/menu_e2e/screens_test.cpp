@@ -169,8 +169,8 @@ TEST_P(Screens, MenuPanelsAndResultsAreDrawnWhole) {
   EXPECT_EQ(CountIn("Title", [](Color32 c) { return c.g > 230 && c.r < 40 && c.b < 40; }), 0);
 }
 
-// The menu's landscape, its panel cards and map previews are painted when first drawn and let go
-// with the menu: a battle holds none of them (megabytes each).
+// The menu's landscape and its panel cards are painted when first drawn and let go with the menu:
+// a battle holds none of them (megabytes each).
 TEST_P(Screens, BattleHoldsNoneOfTheMenusLargePictures) {
   rt->LoadSceneNow(kMenuScene);
   Frames(3);
@@ -180,11 +180,9 @@ TEST_P(Screens, BattleHoldsNoneOfTheMenusLargePictures) {
   Tap(control::kStartButton);
   display->DrawFrame(*rt);
   std::vector<std::weak_ptr<Sprite>> shown{ground->sprite};
-  for (const std::string& name : {std::string(control::kMapPanel) + "Card", control::MapButton(0)}) {
-    GameObject* o = rt->Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    shown.push_back(o->GetComponent<Image>()->sprite);
-  }
+  GameObject* card = rt->Find(std::string(control::kMapPanel) + "Card");
+  ASSERT_NE(card, nullptr);
+  shown.push_back(card->GetComponent<Image>()->sprite);
   for (const auto& s : shown) EXPECT_FALSE(s.expired());
   rt->LoadSceneNow(kBattleScene);
   Frames(2);
