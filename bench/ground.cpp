@@ -8,7 +8,9 @@
 // is timed apart (half of it is quoted). The spline ground splits off lumps, as in a battle, and
 // checks for them at every crater; the bitmap ground does not, as the battle's bitmap grounds do
 // not. A crater that does break off a lump is timed apart, and both grounds then start afresh. After the table: medians and the
-// median of the crater-by-crater ratio. The picture is painted and its bits tidied on several
+// median of the crater-by-crater ratio. A new ground is also quoted in the parts a battle does in
+// separate frames: at the scene's load (outline, picture, bits), its first frame (trace), and the
+// collider's first build with the step that follows. The picture is painted and its bits tidied on several
 // threads (the "lanes" counter): a new ground is quoted both in wall time and in the CPU time of
 // every thread of the process, and the fast painting's ratio to the reference is per wall time.
 
@@ -63,19 +65,36 @@ double processCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+// The parts of a new ground's start, in the frames a battle does them in, when asked for.
+struct StartParts {
+  double load = 0, firstFrame = 0, step = 0;
+};
+
 // The battle's map-3 ground, as the scene builds it, started.
-DestructibleSpriteShape* newSplineGround(Runtime& rt, uint64_t seed) {
+DestructibleSpriteShape* newSplineGround(Runtime& rt, uint64_t seed, StartParts* parts = nullptr) {
   rt.random().Seed(seed);
   GameObject* o = nullptr;
+  const auto t0 = Clock::now();
   {
     Runtime::BuildScope scope(rt);
     o = SplineGrounds::Build(rt, kMap);
-  }
-  rt.Frame(1.0f / 60);  // map maker, bake, picture, bits, first trace
-  // The collider's chains, built at the next physics step. A step, not a bare rebuild: Box2D
-  // keeps every new shape in a list of moved ones until a step takes them, and taking shapes
-  // out of that list costs its length, so rebuilds without steps grow slower and slower.
+  }  // at the scene's load: map maker, bake, picture, bits
+  const auto t1 = Clock::now();
+  // The first frame: the first trace, the picture shown. Of no length, so that no physics step
+  // falls due in it and the collider is built (and timed) at the step below every time.
+  rt.Frame(0);
+  const auto t2 = Clock::now();
+  // The collider's chains, built at the next physics step (in a battle, at the first ray cast
+  // or step of its first frame). A step, not a bare rebuild: Box2D keeps every new shape in a
+  // list of moved ones until a step takes them, and taking shapes out of that list costs its
+  // length, so rebuilds without steps grow slower and slower.
   rt.Service<PhysicsWorld>().FixedStep(0.02f);
+  if (parts) {
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    *parts = StartParts{ms(t0, t1), ms(t1, t2), ms(t2, Clock::now())};
+  }
   return o->GetComponent<DestructibleSpriteShape>();
 }
 
@@ -85,6 +104,9 @@ void BM_NewSplineGround(benchmark::State& state) {
   uint64_t seed = 1;
   std::vector<double>& ms = gMs["new ground"];
   std::vector<double>& cpu = gMs["new ground, CPU of all threads"];
+  std::vector<double>& atLoad = gMs["new ground: at the scene's load"];
+  std::vector<double>& atFirst = gMs["new ground: first frame"];
+  std::vector<double>& atStep = gMs["new ground: collider and step"];
   GameObject* last = nullptr;
   for (auto _ : state) {
     // The last battle's ground is gone before the next one starts, as in a run of battles.
@@ -96,9 +118,13 @@ void BM_NewSplineGround(benchmark::State& state) {
     state.ResumeTiming();
     const auto t0 = Clock::now();
     const double c0 = processCpuMs();
-    DestructibleSpriteShape* g = newSplineGround(rt, seed++);
+    StartParts parts;
+    DestructibleSpriteShape* g = newSplineGround(rt, seed++, &parts);
     ms.push_back(since(t0));
     cpu.push_back(processCpuMs() - c0);
+    atLoad.push_back(parts.load);
+    atFirst.push_back(parts.firstFrame);
+    atStep.push_back(parts.step);
     state.PauseTiming();
     last = g->gameObject();
     state.counters["picture_px"] = double(g->tex->width()) * g->tex->height();

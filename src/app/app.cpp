@@ -20,6 +20,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/host_page.h"
 #include "platform/core/main_loop.h"
+#include "platform/core/parallel.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/input/input_injector.h"
@@ -174,6 +175,9 @@ int RunApp(int argc, char** argv) {
   }
 
   RegisterScenes(rt);
+  // The threads that whole-picture work inside a frame is spread over (a ground's picture, bits
+  // and first collider), made before the first frame rather than in it.
+  Parallel::Start();
   PaintSceneArt(opt.map);
   int first = ResolveScene(rt, opt.scene);
   if (first < 0 && opt.scene == "0" && rt.HasScene(kBattleScene))
