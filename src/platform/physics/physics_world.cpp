@@ -666,10 +666,11 @@ class CircleOverlap : public b2QueryCallback {
   CircleOverlap(const b2CircleShape& circle, const b2Transform& xf, const b2AABB& box, uint32_t mask)
       : circle_(circle), xf_(xf), box_(box), mask_(mask) {}
   bool ReportFixture(b2Fixture* f) override {
-    // A chain is reported once per edge near the box; test each fixture once.
-    if (!tested_.insert(f).second) return true;
+    // The layer first: a wide circle over the ground is told of every ground edge in its box.
     Collider* c = ColliderOf(f);
-    if (!c || !InMask(c, mask_) || seen_.count(c)) return true;
+    if (!c || !InMask(c, mask_)) return true;
+    // A chain is reported once per edge near the box; test each fixture once.
+    if (!tested_.insert(f).second || seen_.count(c)) return true;
     const b2Shape* shape = f->GetShape();
     const b2Transform& bxf = f->GetBody()->GetTransform();
     for (int i = 0; i < shape->GetChildCount(); ++i) {
