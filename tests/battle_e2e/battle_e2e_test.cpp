@@ -240,31 +240,37 @@ TEST(AutoplayBattle, RunsToAnEndTheSameWayTwiceAndKeepsTheRules) {
   ExpectRulesHold(dir / "a.jsonl", 1);
 }
 
-// On this seed's autumn ground the map maker raises a crest beside a sheer four-unit drop right
-// under the human's start: the tank lands on the crest, topples over it and is still falling
-// down the wall at the first standing report. It lands on the hollow's floor, the late report
-// says so, and every rule holds.
-TEST(AutoplayBattle, ATankTopplingOffACrestAtTheStartIsReportedOnceItIsDown) {
-  const test::TempDir tmp("hf-battle-crest");
+// On this seed's autumn ground with seven tanks the map maker makes the valley's east wall steep
+// (from (11, -2) up to (13, 2)) and drops an enemy tank onto it: at the first standing report it
+// is still sliding down the wall, too far from the surface below its centre to count as on the
+// ground. It comes to rest lower on the wall, the late report says so, and every rule holds.
+TEST(AutoplayBattle, ATankSlidingDownAWallAtTheStartIsReportedOnceItIsDown) {
+  const test::TempDir tmp("hf-battle-wall");
   const std::filesystem::path& dir = tmp.path();
-  RunAutoplay(dir, "crest.jsonl", AutoplayRun{829, 3, 3, 1});
-  std::ifstream in(dir / "crest.jsonl");
+  RunAutoplay(dir, "wall.jsonl", AutoplayRun{208, 7, 3, 1});
+  std::ifstream in(dir / "wall.jsonl");
   std::vector<json> standing;
   for (std::string line; std::getline(in, line);) {
     const json e = json::parse(line, nullptr, false);
     if (e.is_object() && e.value("type", "") == "standing") standing.push_back(e);
   }
   ASSERT_EQ(standing.size(), 2u) << "the report at 2 s and the late one";
-  const json& first = standing[0]["tanks"][0];
-  EXPECT_EQ(first.value("tank", -1), 0);
-  EXPECT_FALSE(first.value("grounded", true)) << first.dump();
-  EXPECT_TRUE(first.value("moving", false)) << first.dump();
+  ASSERT_EQ(standing[0]["tanks"].size(), 7u);
+  for (const json& t : standing[0]["tanks"]) {
+    const bool sliding = t.value("tank", -1) == 3;
+    EXPECT_EQ(t.value("grounded", sliding), !sliding) << t.dump();
+    if (sliding) {
+      EXPECT_TRUE(t.value("moving", false)) << t.dump();
+    }
+  }
   EXPECT_TRUE(standing[1].value("late", false));
   ASSERT_EQ(standing[1]["tanks"].size(), 1u);
   const json& late = standing[1]["tanks"][0];
+  EXPECT_EQ(late.value("tank", -1), 3);
   EXPECT_TRUE(late.value("grounded", false)) << late.dump();
-  EXPECT_LT(late.value("y", 0.0), -1.0) << "on the hollow's floor under the crest";
-  ExpectRulesHold(dir / "crest.jsonl", 1);
+  EXPECT_LT(late.value("y", 1.0), standing[0]["tanks"][3].value("y", 0.0)) << "lower down the wall";
+  EXPECT_GT(late.value("x", 0.0), 11.0) << "still on the wall";
+  ExpectRulesHold(dir / "wall.jsonl", 1);
 }
 
 // Many seeded runs of two battles each, the second started from the results screen, over every

@@ -106,6 +106,62 @@ bool RestingOnSomething(const b2Body* b) {
   return false;
 }
 
+// How far into a surface a body may get within one step and still be caught by the ordinary
+// contact solver, as a share of its thinnest solid shape's half-thickness: the contact then still
+// sees the body's middle on the outer side of a one-sided ground edge, and pushes it back out.
+constexpr float kSafeReach = 0.5f;
+
+// The half-thickness of a solid shape: the radius of a circle, the distance from the middle of a
+// polygon to its nearest side (its skin included). 0 for the shapes a moving body does not get.
+float HalfThickness(const b2Shape* shape) {
+  switch (shape->GetType()) {
+    case b2Shape::e_circle:
+      return shape->m_radius;
+    case b2Shape::e_polygon: {
+      const auto* poly = static_cast<const b2PolygonShape*>(shape);
+      float inner = b2_maxFloat;
+      for (int i = 0; i < poly->m_count; ++i)
+        inner = std::min(inner, b2Dot(poly->m_normals[i], poly->m_vertices[i] - poly->m_centroid));
+      return std::max(0.0f, inner) + poly->m_radius;
+    }
+    default:
+      return 0;
+  }
+}
+
+// How far any point of the shape lies from `centre` (body units), its skin included.
+float Extent(const b2Shape* shape, b2Vec2 centre) {
+  if (shape->GetType() == b2Shape::e_circle)
+    return (static_cast<const b2CircleShape*>(shape)->m_p - centre).Length() + shape->m_radius;
+  if (shape->GetType() != b2Shape::e_polygon) return 0;
+  const auto* poly = static_cast<const b2PolygonShape*>(shape);
+  float far = 0;
+  for (int i = 0; i < poly->m_count; ++i) far = std::max(far, (poly->m_vertices[i] - centre).Length());
+  return far + poly->m_radius;
+}
+
+// True when an awake body could travel, within the coming step of `dt` seconds, further into a
+// surface than the solver catches (kSafeReach of its thinnest solid shape): what Box2D's
+// continuous collision is for.
+bool CouldPassThrough(const b2Body* b, b2Vec2 gravity, float dt) {
+  if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) return false;
+  const b2Vec2 v = b->GetLinearVelocity();
+  const float w = std::fabs(b->GetAngularVelocity());
+  // A moving kinematic body is not slowed by anything: any motion counts.
+  if (b->GetType() == b2_kinematicBody) return v.LengthSquared() > 0 || w > 0;
+  float thinnest = b2_maxFloat, extent = 0;
+  const b2Vec2 centre = b->GetLocalCenter();
+  for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    thinnest = std::min(thinnest, HalfThickness(f->GetShape()));
+    extent = std::max(extent, Extent(f->GetShape(), centre));
+  }
+  if (thinnest == b2_maxFloat) return false;  // sensors only: nothing to stop
+  // The speed it may have by the end of the step: gravity adds to it.
+  const float speed = v.Length() + std::fabs(b->GetGravityScale()) * gravity.Length() * dt;
+  return (speed + w * extent) * dt > kSafeReach * thinnest;
+}
+
 }  // namespace
 
 // One per object that takes part in the physics: its body, its rigid body component if any, and
@@ -551,6 +607,14 @@ void PhysicsWorld::FixedStep(float dt) {
     Changed(e->layer);
     if (e->body->GetType() != b2_staticBody) e->body->SetAwake(true);
   }
+  // Continuous collision sweeps every contact of every awake body, and in most steps nothing is
+  // fast: a tank resting or driving slowly reaches a small part of its own size in a step, which
+  // the contact solver catches. It runs in the steps where something could pass through.
+  bool sweep = forceAdded_;
+  for (const b2Body* b = world_.GetBodyList(); b && !sweep; b = b->GetNext())
+    sweep = CouldPassThrough(b, world_.GetGravity(), dt);
+  world_.SetContinuousPhysics(sweep);
+  forceAdded_ = false;
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   suspended_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) PullTransform(entries_[i].get());

@@ -57,6 +57,9 @@ class PhysicsWorld : public RuntimeService {
   b2Body* RegionBody(Collider* c, b2Body* body, float x);
   void BodyTypeChanged(Rigidbody2D* rb);
   void MassChanged(Rigidbody2D* rb);
+  // A force for the coming step was put on a body: what it will do to the speed is not read
+  // back from Box2D, so that step sweeps its contacts whatever the speeds are.
+  void ForceAdded() { forceAdded_ = true; }
 
  private:
   struct Entry;
@@ -100,6 +103,7 @@ class PhysicsWorld : public RuntimeService {
   std::set<Pair> suspended_;  // pairs whose contacts went with a rebuild; not new if they return
   const Collider* rebuilding_ = nullptr;
   std::vector<PendingEvent> pending_;
+  bool forceAdded_ = false;
 
   // What a query can see changes only when something on one of its layers changes: shapes made or
   // removed, a body moved, shown or hidden, an object moved to another layer. Each layer counts

@@ -21,7 +21,10 @@ void Rigidbody2D::ApplyTo(b2Body* b) {
   b->SetLinearDamping(linearDamping_);
   b->SetAngularDamping(angularDamping_);
   b->SetFixedRotation(freezeRotation_);
-  if (!(pendingForce_ == Vec2{})) b->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
+  if (!(pendingForce_ == Vec2{})) {
+    b->ApplyForceToCenter(b2Vec2(pendingForce_.x, pendingForce_.y), true);
+    if (world_) world_->ForceAdded();
+  }
   if (!(pendingImpulse_ == Vec2{}))
     b->ApplyLinearImpulseToCenter(b2Vec2(pendingImpulse_.x, pendingImpulse_.y), true);
   pendingForce_ = {};
@@ -89,10 +92,12 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
     (mode == ForceMode::Force ? pendingForce_ : pendingImpulse_) += force;
     return;
   }
-  if (mode == ForceMode::Force)
+  if (mode == ForceMode::Force) {
     body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
-  else
+    if (world_) world_->ForceAdded();
+  } else {
     body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+  }
 }
 
 void Rigidbody2D::MoveRotation(Quat q) { pendingRotation_ = q.EulerZSigned(); }
