@@ -124,11 +124,20 @@ bool DestructibleSprite::tidyAtStart(const BinaryImage& read, BinaryImage& solid
 
 void DestructibleSprite::resetBinaryImage(BinaryImage b) {
   binaryImage = std::move(b);
+  tracedAhead_.reset();
   onePiece_ = false;
   // Tidying (or reading the texture again) may have cleared bits whose pixels are still opaque,
   // so the next rebuild applies the bits over the whole picture and traces from scratch.
   changed_ = wholeOf(*binaryImage);
   wholeImageChanged_ = true;
+}
+
+void DestructibleSprite::traceAhead() {
+  if (!binaryImage) return;
+  tracer_.Reset(*binaryImage);
+  tracedAhead_ = tracer_.Trace();
+  // Traced: the next rebuild starts from this trace, walking again only what changes before it.
+  wholeImageChanged_ = false;
 }
 
 void DestructibleSprite::traceWholeOutline() {
@@ -181,12 +190,17 @@ void DestructibleSprite::updateCollider() {
   tex->Apply();
   if (doSplit) split(bi);
   // The outline changes only around the changed bits; the trace walks the outline alone.
+  Paths paths;
   if (wholeImageChanged_) {
     tracer_.Reset(bi);
+    paths = tracer_.Trace();
+  } else if (changed_.Empty() && tracedAhead_) {
+    paths = std::move(*tracedAhead_);  // nothing changed since it was traced
   } else {
     tracer_.Update(bi, changed_);
+    paths = tracer_.Trace();
   }
-  Paths paths = tracer_.Trace();
+  tracedAhead_.reset();
   changed_ = BitRect{};
   wholeImageChanged_ = false;
   show(tex);

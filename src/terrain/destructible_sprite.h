@@ -96,6 +96,9 @@ class DestructibleSprite : public Component {
   // The bit image of the first picture (`tex`): its bits read, tidied, and with
   // linesUpPictureAtStart the picture lined up with them.
   void makeFirstBits();
+  // Traces the whole outline of the bit image now, for the next rebuild to use if nothing changes
+  // before it (and to update locally if something does).
+  void traceAhead();
   void updateCollider();
   void setCollider(Paths paths);
 
@@ -124,6 +127,8 @@ class DestructibleSprite : public Component {
   BitRect changed_;
   // The outline is traced from scratch at the next rebuild, and islands looked for everywhere.
   bool wholeImageChanged_ = true;
+  // The paths of tracer_'s last trace, made ahead (traceAhead) and not yet set on the collider.
+  std::optional<Paths> tracedAhead_;
   // The solid was found in one piece (or none) at the last split check.
   bool onePiece_ = false;
   // The pieces round the latest crater, read before it was cut (splitting on, solid in one piece)

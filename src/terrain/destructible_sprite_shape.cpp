@@ -60,7 +60,10 @@ void DestructibleSpriteShape::note(std::string line) {
 
 void DestructibleSpriteShape::prepare() {
   holdNotes_ = true;
-  if (takeFirstPicture() && doInit) makeFirstBits();
+  if (takeFirstPicture() && doInit) {
+    makeFirstBits();
+    traceAhead();
+  }
   holdNotes_ = false;
   prepared_ = true;
 }

@@ -76,5 +76,53 @@ TEST(SplineGrounds, BuiltWithItsSceneTheGroundStartsAsOneThatDoesItAllInItsFirst
   }
 }
 
+// A crater cut before the first frame, into the bits and trace made at the scene's load, leaves
+// the same bits and collider as one cut after a first frame that did all of it.
+TEST(SplineGrounds, ACraterBeforeTheFirstFrameMeetsTheTraceMadeAtTheLoad) {
+  auto crateredPaths = [](bool withScene, std::vector<uint64_t>& bits) {
+    Runtime rt;
+    rt.random().Seed(4);
+    GameObject* o = nullptr;
+    if (withScene) {
+      Runtime::BuildScope scope(rt);
+      o = SplineGrounds::Build(rt, 3);
+    } else {
+      o = SplineGrounds::Build(rt, 3);
+    }
+    auto* d = o->GetComponent<DestructibleSpriteShape>();
+    const Vec2 at{1.5f, 0.5f};  // over the middle of the field, into its top
+    if (withScene) d->ApplyDamage(at, 45);
+    rt.Frame(1.0f / 60);
+    if (!withScene) d->ApplyDamage(at, 45);
+    const auto words = d->binaryImageView().Words();
+    bits.assign(words.begin(), words.end());
+    std::vector<std::vector<Vec2>> paths;
+    for (int p = 0; p < d->collider()->pathCount(); ++p) paths.push_back(d->collider()->GetPath(p));
+    return paths;
+  };
+  std::vector<uint64_t> earlyBits, lateBits, untouched;
+  const auto early = crateredPaths(true, earlyBits);
+  const auto late = crateredPaths(false, lateBits);
+  EXPECT_EQ(earlyBits, lateBits);
+  ASSERT_FALSE(early.empty());
+  EXPECT_EQ(early, late);
+  // And the crater did cut: the ground without it has more solid.
+  {
+    Runtime rt;
+    rt.random().Seed(4);
+    {
+      Runtime::BuildScope scope(rt);
+      SplineGrounds::Build(rt, 3);
+    }
+    rt.Frame(1.0f / 60);
+    for (const auto& o : rt.objects())
+      if (auto* d = o->GetComponent<DestructibleSpriteShape>()) {
+        const auto words = d->binaryImageView().Words();
+        untouched.assign(words.begin(), words.end());
+      }
+  }
+  EXPECT_NE(untouched, earlyBits);
+}
+
 }  // namespace
 }  // namespace hf
