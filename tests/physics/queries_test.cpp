@@ -64,6 +64,7 @@ struct RayChange {
 
 class RepeatedRayTest : public PhysicsTest, public ::testing::WithParamInterface<RayChange> {
  public:
+  using PhysicsTest::rt;
   using PhysicsTest::Steps;
 };
 
@@ -83,36 +84,49 @@ TEST_P(RepeatedRayTest, SeesEveryChangeOnItsLayers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, RepeatedRayTest,
-    ::testing::Values(RayChange{"BlockMovedByGameCode", 0, 2.5f, 4.5f,
-                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) {
-                                  b.transform().SetPosition({0, 4, 0});
-                                }},
-                      RayChange{"BlockHidden", 0, 2.5f, 0,
-                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) { b.SetActive(false); }},
-                      RayChange{"BlockMovedToAnotherLayer", 0, 2.5f, 0,
-                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) { b.layer = 8; }},
-                      RayChange{"BlockMadeATrigger", 0, 2.5f, 0,
-                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) {
-                                  b.GetComponent<Collider>()->SetTrigger(true);
-                                }},
-                      RayChange{"BlockRemoved", 0, 2.5f, 0,
-                                [](PhysicsTest& t, PolygonCollider2D&, GameObject& b) {
-                                  Destroy(&b);
-                                  static_cast<RepeatedRayTest&>(t).Steps(1);
-                                }},
-                      RayChange{"BlockResized", 0, 2.5f, 3.5f,
-                                [](PhysicsTest&, PolygonCollider2D&, GameObject& b) {
-                                  b.GetComponent<BoxCollider2D>()->SetSize({1, 3});
-                                }},
-                      RayChange{"BlockFallsOntoTheGround", 0, 2.5f, 1.0f,
-                                [](PhysicsTest& t, PolygonCollider2D&, GameObject& b) {
-                                  b.GetComponent<Rigidbody2D>()->SetBodyType(BodyType::Dynamic);
-                                  static_cast<RepeatedRayTest&>(t).Steps(100);
-                                }},
-                      RayChange{"GroundReshaped", 5, 0, 1.0f,
-                                [](PhysicsTest&, PolygonCollider2D& g, GameObject&) {
-                                  g.SetPath(0, Rect(-10, -2, 10, 1));
-                                }}),
+    ::testing::Values(
+        RayChange{"BlockMovedByGameCode", 0, 2.5f, 4.5f,
+                  [](PhysicsTest&, PolygonCollider2D&, GameObject& b) {
+                    b.transform().SetPosition({0, 4, 0});
+                  }},
+        RayChange{"BlockHidden", 0, 2.5f, 0,
+                  [](PhysicsTest&, PolygonCollider2D&, GameObject& b) { b.SetActive(false); }},
+        RayChange{"BlockPutUnderAMovedParent", 0, 2.5f, 4.5f,
+                  [](PhysicsTest& t, PolygonCollider2D&, GameObject& b) {
+                    GameObject* parent = static_cast<RepeatedRayTest&>(t).rt.CreateObject("Parent");
+                    parent->transform().SetPosition({0, 2, 0});
+                    Physics2D::Raycast({0, 10}, {0, -1}, 50, 1u << 10);    // the parent's move seen alone
+                    b.transform().SetParent(&parent->transform(), false);  // its place now counts from (0, 2)
+                  }},
+        RayChange{"BlocksParentHidden", 0, 2.5f, 0,
+                  [](PhysicsTest& t, PolygonCollider2D&, GameObject& b) {
+                    GameObject* parent = static_cast<RepeatedRayTest&>(t).rt.CreateObject("Parent");
+                    b.transform().SetParent(&parent->transform());
+                    Physics2D::Raycast({0, 10}, {0, -1}, 50, 1u << 10);  // seen once more under its parent
+                    parent->SetActive(false);
+                  }},
+        RayChange{"BlockMovedToAnotherLayer", 0, 2.5f, 0,
+                  [](PhysicsTest&, PolygonCollider2D&, GameObject& b) { b.layer = 8; }},
+        RayChange{"BlockMadeATrigger", 0, 2.5f, 0,
+                  [](PhysicsTest&, PolygonCollider2D&, GameObject& b) {
+                    b.GetComponent<Collider>()->SetTrigger(true);
+                  }},
+        RayChange{"BlockRemoved", 0, 2.5f, 0,
+                  [](PhysicsTest& t, PolygonCollider2D&, GameObject& b) {
+                    Destroy(&b);
+                    static_cast<RepeatedRayTest&>(t).Steps(1);
+                  }},
+        RayChange{"BlockResized", 0, 2.5f, 3.5f,
+                  [](PhysicsTest&, PolygonCollider2D&, GameObject& b) {
+                    b.GetComponent<BoxCollider2D>()->SetSize({1, 3});
+                  }},
+        RayChange{"BlockFallsOntoTheGround", 0, 2.5f, 1.0f,
+                  [](PhysicsTest& t, PolygonCollider2D&, GameObject& b) {
+                    b.GetComponent<Rigidbody2D>()->SetBodyType(BodyType::Dynamic);
+                    static_cast<RepeatedRayTest&>(t).Steps(100);
+                  }},
+        RayChange{"GroundReshaped", 5, 0, 1.0f,
+                  [](PhysicsTest&, PolygonCollider2D& g, GameObject&) { g.SetPath(0, Rect(-10, -2, 10, 1)); }}),
     [](const ::testing::TestParamInfo<RayChange>& info) { return std::string(info.param.change); });
 
 TEST_F(QueriesTest, CircleOverlapReturnsEachMaskedColliderOnceTriggersIncluded) {

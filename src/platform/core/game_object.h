@@ -31,7 +31,11 @@ class GameObject {
 
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
-  void SetActive(bool on) { active_ = on; }
+  void SetActive(bool on) {
+    if (on == active_) return;
+    active_ = on;
+    Transform::NoteChange();
+  }
   bool CompareTag(std::string_view t) const { return tag == t; }
 
   // Removal requested (it happens at the end of the frame); the object still works until then.

@@ -32,10 +32,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  ++changes_;
 }
 
 void Transform::SetRotation(Quat world) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world.Normalized();
+  ++changes_;
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -56,6 +58,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = newParent;
+  ++changes_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(wp);

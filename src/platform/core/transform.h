@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent, and the ordered children.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,18 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++changes_;
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    ++changes_;
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++changes_;
+  }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
 
@@ -64,6 +74,12 @@ class Transform {
   bool IsChildOf(const Transform* other) const;
   Transform* root();
 
+  // Counts every change, anywhere in the program, to a transform's local values or parent and to
+  // an object's active flag: whoever reads world poses or activity for many objects and sees the
+  // same count as at its last reading knows that none of them changed.
+  static std::uint64_t changeCount() { return changes_; }
+  static void NoteChange() { ++changes_; }
+
  private:
   friend class Runtime;
   GameObject* owner_;
@@ -72,6 +88,7 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  static inline std::uint64_t changes_ = 0;
 };
 
 }  // namespace hf

@@ -575,7 +575,16 @@ void PhysicsWorld::PullTransform(Entry* e) {
 }
 
 void PhysicsWorld::Sync() {
-  for (size_t i = 0; i < entries_.size(); ++i) PushTransform(entries_[i].get());
+  // Each step and each query syncs first, and between two queries of one frame (the tanks' rays)
+  // mostly nothing has moved: then only an object's layer, a plain field, can have changed.
+  const uint64_t changes = Transform::changeCount();
+  if (changes == syncedChanges_) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i]->object->layer != entries_[i]->layer) PushTransform(entries_[i].get());
+  } else {
+    for (size_t i = 0; i < entries_.size(); ++i) PushTransform(entries_[i].get());
+    syncedChanges_ = changes;
+  }
   while (!dirty_.empty()) {
     std::vector<Collider*> batch;
     batch.swap(dirty_);

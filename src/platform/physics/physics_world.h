@@ -104,6 +104,7 @@ class PhysicsWorld : public RuntimeService {
   const Collider* rebuilding_ = nullptr;
   std::vector<PendingEvent> pending_;
   bool forceAdded_ = false;
+  uint64_t syncedChanges_ = ~uint64_t{0};  // Transform::changeCount() at the last full push
 
   // What a query can see changes only when something on one of its layers changes: shapes made or
   // removed, a body moved, shown or hidden, an object moved to another layer. Each layer counts
