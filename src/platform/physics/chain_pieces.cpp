@@ -33,19 +33,15 @@ void Finish(Piece& p) {
 
 }  // namespace
 
-void Split(std::span<const Vec2> pts, bool closed, std::vector<Piece>& out) {
+void Cuts(std::span<const Vec2> pts, bool closed, std::vector<Cut>& out) {
   const int n = static_cast<int>(pts.size());
   if (n < 2) return;
-  auto at = [&](int i) { return pts[static_cast<std::size_t>(((i % n) + n) % n)]; };
+  auto wrap = [n](int i) { return ((i % n) + n) % n; };
+  auto at = [&](int i) { return pts[static_cast<std::size_t>(wrap(i))]; };
   // Edges to cover: n for a closed path (the last joins the first), n - 1 for an open one.
   const int edges = closed ? n : n - 1;
   if (closed && edges <= kMaxEdges) {
-    Piece p;
-    p.v.assign(pts.begin(), pts.end());
-    p.loop = true;
-    p.bounds = true;
-    Finish(p);
-    out.push_back(std::move(p));
+    out.push_back({0, n, {}, {}, true, true});
     return;
   }
   // A closed path starts at its first natural cut, so that where the tracer began it does not matter.
@@ -69,22 +65,57 @@ void Split(std::span<const Vec2> pts, bool closed, std::vector<Piece>& out) {
           break;
         }
     }
-    Piece p;
-    p.v.reserve(static_cast<std::size_t>(k) + 1);
-    for (int j = 0; j <= k; ++j) p.v.push_back(at(start + done + j));
-    p.bounds = closed;
+    Cut c;
+    c.first = wrap(start + done);
+    c.count = k + 1;
+    c.bounds = closed;
     if (closed) {
-      p.ghost0 = at(start + done - 1);
-      p.ghost1 = at(start + done + k + 1);
+      c.ghost0 = at(start + done - 1);
+      c.ghost1 = at(start + done + k + 1);
     } else {
       // The open ends run straight on, so the end edges behave as plain edges.
-      p.ghost0 = done == 0 ? p.v[0] * 2.0f - p.v[1] : at(done - 1);
-      p.ghost1 = done + k == edges ? p.v[p.v.size() - 1] * 2.0f - p.v[p.v.size() - 2] : at(done + k + 1);
+      c.ghost0 = done == 0 ? at(0) * 2.0f - at(1) : at(done - 1);
+      c.ghost1 = done + k == edges ? at(done + k) * 2.0f - at(done + k - 1) : at(done + k + 1);
     }
-    Finish(p);
-    out.push_back(std::move(p));
+    out.push_back(c);
     done += k;
   }
+}
+
+bool Holds(const Piece& p, std::span<const Vec2> pts, const Cut& c) {
+  if (p.loop != c.loop || p.bounds != c.bounds || static_cast<int>(p.v.size()) != c.count ||
+      Bits(p.ghost0) != Bits(c.ghost0) || Bits(p.ghost1) != Bits(c.ghost1))
+    return false;
+  const std::size_t n = pts.size();
+  std::size_t i = static_cast<std::size_t>(c.first);
+  for (Vec2 q : p.v) {
+    if (Bits(q) != Bits(pts[i])) return false;
+    if (++i == n) i = 0;
+  }
+  return true;
+}
+
+Piece Make(std::span<const Vec2> pts, const Cut& c) {
+  Piece p;
+  p.v.reserve(static_cast<std::size_t>(c.count));
+  const std::size_t n = pts.size();
+  std::size_t i = static_cast<std::size_t>(c.first);
+  for (int j = 0; j < c.count; ++j) {
+    p.v.push_back(pts[i]);
+    if (++i == n) i = 0;
+  }
+  p.ghost0 = c.ghost0;
+  p.ghost1 = c.ghost1;
+  p.loop = c.loop;
+  p.bounds = c.bounds;
+  Finish(p);
+  return p;
+}
+
+void Split(std::span<const Vec2> pts, bool closed, std::vector<Piece>& out) {
+  std::vector<Cut> cuts;
+  Cuts(pts, closed, cuts);
+  for (const Cut& c : cuts) out.push_back(Make(pts, c));
 }
 
 }  // namespace hf::chains

@@ -33,9 +33,23 @@ struct Piece {
   }
 };
 
-// Appends the pieces of one path (welded, at least two points; a closed path at least three) in
-// order. Together they hold every edge of the path exactly once, the closing edge of a closed path
-// included.
+// Where a piece lies along its path: its vertex j is pts[(first + j) % n], for j below count.
+struct Cut {
+  int first = 0, count = 0;
+  Vec2 ghost0, ghost1;
+  bool loop = false, bounds = false;
+};
+
+// Appends where the pieces of one path (welded, at least two points; a closed path at least three)
+// lie, in order. Together they hold every edge of the path exactly once, the closing edge of a
+// closed path included. Finding the cuts reads each vertex about once and allocates nothing, so a
+// rebuild can take the pieces it already holds and make only the others.
+void Cuts(std::span<const Vec2> pts, bool closed, std::vector<Cut>& out);
+// True when `p` is, to the bit, the piece that `c` of `pts` describes.
+bool Holds(const Piece& p, std::span<const Vec2> pts, const Cut& c);
+// The piece that `c` of `pts` describes.
+Piece Make(std::span<const Vec2> pts, const Cut& c);
+// The pieces of one path, in order: Cuts, each made.
 void Split(std::span<const Vec2> pts, bool closed, std::vector<Piece>& out);
 
 }  // namespace hf::chains

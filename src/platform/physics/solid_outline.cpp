@@ -35,10 +35,16 @@ struct EdgeKey {
   float bx() const { return std::bit_cast<float>(bits[2]); }
 };
 
+std::uint64_t FirstKey(Vec2 p) {
+  return (std::uint64_t{std::bit_cast<std::uint32_t>(p.x)} << 32) | std::bit_cast<std::uint32_t>(p.y);
+}
+
 }  // namespace
 
 void SolidOutline::Clear() {
   built_.clear();
+  byFirst_.clear();
+  spare_.clear();
   tiles_.clear();
   haveBuild_ = false;
   reusing_ = false;
@@ -65,32 +71,32 @@ void SolidOutline::Plan(std::span<const Path> paths, const b2FixtureDef& def, bo
   settings_ = settings;
   haveBuild_ = true;
 
-  std::vector<Built> next;
-  {
-    std::vector<chains::Piece> pieces;
-    for (const Path& p : paths) chains::Split(p.pts, p.closed, pieces);
-    next.reserve(pieces.size());
-    for (chains::Piece& p : pieces) next.push_back({std::move(p), nullptr});
-  }
-
-  // Old chains by content; a new chain equal to an old one takes over its fixture.
+  // The pieces are found by where they lie along the paths; a piece the last build holds to the bit
+  // is taken over whole (its vertices, hash and fixture), so an unchanged stretch of outline costs
+  // a walk and a comparison, and only the pieces a crater changed are made.
+  std::vector<Built>& next = spare_;
+  next.clear();
   std::vector<bool> taken(built_.size(), false);
-  if (reuse) {
-    std::vector<std::pair<std::uint64_t, std::size_t>> byHash;
-    byHash.reserve(built_.size());
-    for (std::size_t k = 0; k < built_.size(); ++k)
-      if (built_[k].fixture) byHash.emplace_back(built_[k].piece.hash, k);
-    std::sort(byHash.begin(), byHash.end());
-    for (Built& b : next) {
-      auto it = std::lower_bound(byHash.begin(), byHash.end(), std::pair{b.piece.hash, std::size_t{0}});
-      for (; it != byHash.end() && it->first == b.piece.hash; ++it) {
-        const std::size_t k = it->second;
-        if (taken[k] || !(built_[k].piece == b.piece)) continue;
-        taken[k] = true;
-        b.fixture = built_[k].fixture;
-        ++stats_.chainsKept;
-        break;
+  for (const Path& path : paths) {
+    cuts_.clear();
+    chains::Cuts(path.pts, path.closed, cuts_);
+    for (const chains::Cut& c : cuts_) {
+      Built b;
+      if (reuse) {
+        const std::uint64_t key = FirstKey(path.pts[static_cast<std::size_t>(c.first)]);
+        auto it = std::lower_bound(byFirst_.begin(), byFirst_.end(), std::pair{key, std::size_t{0}});
+        for (; it != byFirst_.end() && it->first == key; ++it) {
+          const std::size_t k = it->second;
+          if (taken[k] || !built_[k].fixture || !chains::Holds(built_[k].piece, path.pts, c)) continue;
+          taken[k] = true;
+          b.piece = std::move(built_[k].piece);
+          b.fixture = built_[k].fixture;
+          ++stats_.chainsKept;
+          break;
+        }
       }
+      if (!b.fixture) b.piece = chains::Make(path.pts, c);
+      next.push_back(std::move(b));
     }
   }
   for (std::size_t k = 0; k < built_.size(); ++k)
@@ -139,7 +145,11 @@ void SolidOutline::Plan(std::span<const Path> paths, const b2FixtureDef& def, bo
     dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
   }
   std::sort(drop_.begin(), drop_.end());
-  built_ = std::move(next);
+  built_.swap(next);
+  // Where each piece starts, for the next rebuild to find the ones it can take over.
+  byFirst_.clear();
+  for (std::size_t k = 0; k < built_.size(); ++k) byFirst_.emplace_back(FirstKey(built_[k].piece.v.front()), k);
+  std::sort(byFirst_.begin(), byFirst_.end());
 }
 
 void SolidOutline::Make(const std::function<b2Body*(float x)>& bodyAt, b2FixtureDef& def,

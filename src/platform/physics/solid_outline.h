@@ -75,6 +75,11 @@ class SolidOutline {
   void MarkTiles(const paths::Box& box);
 
   std::vector<Built> built_;
+  // The last build's pieces by the bits of their first vertex: (key, index in built_), sorted.
+  std::vector<std::pair<std::uint64_t, std::size_t>> byFirst_;
+  // Kept for their memory between rebuilds: the list being built, the cuts of one path.
+  std::vector<Built> spare_;
+  std::vector<chains::Cut> cuts_;
   std::map<TileKey, Tile> tiles_;
   Settings settings_;
   bool haveBuild_ = false;
