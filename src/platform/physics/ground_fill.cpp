@@ -25,6 +25,31 @@ struct Interval {
   float lo, hi;
 };
 
+// The working lists of one thread's fills, kept between tiles: a crater fills a few tiles, a whole
+// ground hundreds, and each tile would otherwise make and free dozens of small lists. A halving
+// reuses its parent's lists, which the parent no longer reads by then.
+struct Scratch {
+  std::vector<Edge> near, edges, subNear;
+  std::vector<Sub> subs;
+  std::vector<Trap> traps;
+  std::vector<float> xs;
+  std::vector<std::size_t> first, fill;
+  std::vector<std::pair<float, float>> cross;
+  struct Kept {
+    float xa, xb;
+    std::size_t from, to;
+  };
+  std::vector<Kept> kept;
+  std::vector<Interval> solid, next;
+  std::vector<Quad> made;
+  std::vector<Vec2> tops, bottoms;
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch s;
+  return s;
+}
+
 float YAt(const Edge& e, float x) {
   const float t = (x - e.a.x) / (e.b.x - e.a.x);
   return e.a.y + (e.b.y - e.a.y) * std::clamp(t, 0.0f, 1.0f);
@@ -34,8 +59,11 @@ float YAt(const Edge& e, float x) {
 // that each halving falls on a cut), their trapezoids in `traps`. False when the crossings do
 // not pair up (edges of a path that is not closed): no fill there. The crossings of all
 // sub-spans share one array (counted first, then laid out): a tile has dozens of sub-spans.
-bool MakeSubs(std::span<const Edge> edges, float x0, float x1, std::vector<Sub>& subs, std::vector<Trap>& traps) {
-  std::vector<float> xs{x0, x1};
+bool MakeSubs(std::span<const Edge> edges, float x0, float x1, Scratch& sc) {
+  std::vector<Sub>& subs = sc.subs;
+  std::vector<Trap>& traps = sc.traps;
+  std::vector<float>& xs = sc.xs;
+  xs.assign({x0, x1});
   for (float x = x0 + kMinWidth; x < x1 - 1e-6f; x += kMinWidth) xs.push_back(x);
   for (const Edge& e : edges)
     for (float x : {e.a.x, e.b.x})
@@ -52,17 +80,18 @@ bool MakeSubs(std::span<const Edge> edges, float x0, float x1, std::vector<Sub>&
         if (xs[i] >= lo) fn(e, i);
     }
   };
-  std::vector<std::size_t> first(xs.size(), 0);  // sub-span i's crossings: [first[i], first[i + 1])
+  std::vector<std::size_t>& first = sc.first;  // sub-span i's crossings: [first[i], first[i + 1])
+  first.assign(xs.size(), 0);
   eachCrossing([&](const Edge&, std::size_t i) { ++first[i + 1]; });
   for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
-  std::vector<std::pair<float, float>> cross(first.back());  // heights at xa and xb
-  std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+  std::vector<std::pair<float, float>>& cross = sc.cross;  // heights at xa and xb
+  cross.resize(first.back());
+  std::vector<std::size_t>& fill = sc.fill;
+  fill.assign(first.begin(), first.end() - 1);
   eachCrossing([&](const Edge& e, std::size_t i) { cross[fill[i]++] = {YAt(e, xs[i]), YAt(e, xs[i + 1])}; });
-  struct Kept {
-    float xa, xb;
-    std::size_t from, to;
-  };
-  std::vector<Kept> kept;
+  using Kept = Scratch::Kept;
+  std::vector<Kept>& kept = sc.kept;
+  kept.clear();
   for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
     if (!(xs[i + 1] - xs[i] > 1e-6f)) continue;
     const auto c = std::span(cross).subspan(first[i], first[i + 1] - first[i]);
@@ -83,8 +112,8 @@ bool MakeSubs(std::span<const Edge> edges, float x0, float x1, std::vector<Sub>&
 }
 
 // The heights solid over the whole span: in every sub-span inside one trapezoid's inner rectangle.
-std::vector<Interval> SolidThroughout(std::span<const Sub> subs) {
-  std::vector<Interval> cur, next;
+void SolidThroughout(std::span<const Sub> subs, std::vector<Interval>& cur, std::vector<Interval>& next) {
+  cur.clear();
   for (std::size_t s = 0; s < subs.size(); ++s) {
     next.clear();
     for (const Trap& t : subs[s].traps) {
@@ -101,7 +130,6 @@ std::vector<Interval> SolidThroughout(std::span<const Sub> subs) {
     cur.swap(next);
     if (cur.empty()) break;
   }
-  return cur;
 }
 
 const Trap* Holding(const Sub& s, float y) {
@@ -162,20 +190,24 @@ void TilesOver(int lattice, float x0, float x1, int& first, int& last) {
 namespace {
 
 // The pieces of [x0, x1], whose sub-spans are `subs`; `near` holds every edge within kInset.
-void FillSubs(std::span<const Sub> subs, std::span<const Edge> around, float x0, float x1,
+void FillSubs(std::span<const Sub> subs, std::span<const Edge> around, float x0, float x1, Scratch& sc,
               std::vector<Quad>& out) {
   if (subs.empty()) return;
-  std::vector<Edge> near;
+  std::vector<Edge>& near = sc.subNear;
+  near.clear();
   for (const Edge& e : around) {
     const float lo = std::min(e.a.x, e.b.x), hi = std::max(e.a.x, e.b.x);
     const bool crosses = lo < x1 - 1e-5f && hi > x0 + 1e-5f;  // over a sub-span MakeSubs keeps
     if (!crosses && hi >= x0 - kInset && lo <= x1 + kInset) near.push_back(e);
   }
-  const std::vector<Interval> solid = SolidThroughout(subs);
+  SolidThroughout(subs, sc.solid, sc.next);
+  const std::vector<Interval>& solid = sc.solid;
   const bool canHalve = x1 - x0 >= 2 * kMinWidth - 1e-6f;
   bool halve = false;
-  std::vector<Quad> made;
-  std::vector<Vec2> tops, bottoms;
+  std::vector<Quad>& made = sc.made;
+  made.clear();
+  std::vector<Vec2>& tops = sc.tops;
+  std::vector<Vec2>& bottoms = sc.bottoms;
   tops.reserve(2 * subs.size());
   bottoms.reserve(2 * subs.size());
   for (const Interval& in : solid) {
@@ -236,8 +268,8 @@ void FillSubs(std::span<const Sub> subs, std::span<const Edge> around, float x0,
     const float xm = 0.5f * (x0 + x1);
     std::size_t k = 0;
     while (k < subs.size() && subs[k].xa < xm) ++k;
-    FillSubs(subs.subspan(0, k), around, x0, xm, out);
-    FillSubs(subs.subspan(k), around, xm, x1, out);
+    FillSubs(subs.subspan(0, k), around, x0, xm, sc, out);
+    FillSubs(subs.subspan(k), around, xm, x1, sc, out);
     return;
   }
   out.insert(out.end(), made.begin(), made.end());
@@ -250,16 +282,20 @@ void FillSpan(std::span<const Edge> all, float x0, float x1, std::vector<Quad>& 
   // along each edge's slope, and any other edge lies beyond one of those). Edges that cross no
   // part of it (vertical ones, and those that end at or just beyond its sides, like a wall) are
   // not among the crossings, yet a corner may come near them: each piece is checked against them.
-  std::vector<Edge> near, edges;
+  Scratch& sc = ThreadScratch();
+  std::vector<Edge>& near = sc.near;
+  std::vector<Edge>& edges = sc.edges;
+  near.clear();
+  edges.clear();
   for (const Edge& e : all) {
     const float lo = std::min(e.a.x, e.b.x), hi = std::max(e.a.x, e.b.x);
     if (hi >= x0 && lo <= x1) edges.push_back(e);
     if (hi >= x0 - kInset && lo <= x1 + kInset) near.push_back(e);
   }
-  std::vector<Sub> subs;
-  std::vector<Trap> traps;
-  if (!MakeSubs(edges, x0, x1, subs, traps)) return;
-  FillSubs(subs, near, x0, x1, out);
+  sc.subs.clear();
+  sc.traps.clear();
+  if (!MakeSubs(edges, x0, x1, sc)) return;
+  FillSubs(sc.subs, near, x0, x1, sc, out);
 }
 
 }  // namespace hf::fill
