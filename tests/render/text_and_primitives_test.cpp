@@ -46,6 +46,27 @@ TEST_F(RenderTest, TextureIntoRectangleWithSubRectangleAndTint) {
   EXPECT_TRUE(Near(At(px, 310, 35), {255, 255, 255, 255}));
 }
 
+// A picture wider than the screen is cut to its visible texels before it is drawn; mirrored, the
+// cut keeps the texels that show after mirroring (each texel four pixels wide here).
+TEST_F(RenderTest, PictureWiderThanTheScreenShowsTheRightTexelsPlainAndMirrored) {
+  auto t = Texture::Create(250, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 250; ++x)
+      t->SetPixel32(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(255 - x), 0, 255});
+  t->Apply();
+  display->AddOverlay([t](DrawContext& ctx) {
+    ctx.DrawTexture(*t, {-200, 10, 1000, 20});
+    ctx.DrawTexture(*t, {800, 50, -1000, 20});  // a negative width mirrors
+  });
+  const auto px = Draw();
+  for (int x = 0; x < kW; ++x) {
+    SCOPED_TRACE(x);
+    const int plain = (x + 200) / 4, mirrored = 249 - (x + 200) / 4;
+    EXPECT_EQ(At(px, x, 20).r, plain);
+    EXPECT_EQ(At(px, x, 60).r, mirrored);
+  }
+}
+
 TEST_F(RenderTest, TrianglesWithVertexColoursAndBadIndicesLeftOut) {
   const DrawContext::Vertex v[3] = {{{10, 10}, {}, {1, 0, 0, 1}},
                                     {{110, 10}, {}, {1, 0, 0, 1}},

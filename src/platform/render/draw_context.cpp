@@ -42,17 +42,22 @@ void DrawContext::DrawTexture(const Texture& tex, Rect dst, Color tint) {
   DrawTexture(tex, Rect{0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())}, dst, tint);
 }
 
-bool DrawContext::CropToScreen(Rect& src, Rect& dst) const {
+bool DrawContext::CropToScreen(Rect& src, Rect& dst, bool mirrorX, bool mirrorY) const {
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   const float x0 = std::max(dst.x, 0.0f), x1 = std::min(dst.x + dst.width, w);
   const float y0 = std::max(dst.y, 0.0f), y1 = std::min(dst.y + dst.height, h);
   if (x1 <= x0 || y1 <= y0) return false;
-  // The texels under the visible part, whole ones (the renderer takes whole texels).
+  // The texels under the visible part, whole ones (the renderer takes whole texels). A mirrored
+  // axis reads the texture from its far end: the screen's first pixel shows the last texel.
   const float kx = src.width / dst.width, ky = src.height / dst.height;
-  const float sx0 = std::max(src.x, std::floor(src.x + (x0 - dst.x) * kx));
-  const float sx1 = std::min(src.x + src.width, std::ceil(src.x + (x1 - dst.x) * kx));
-  const float sy0 = std::max(src.y, std::floor(src.y + (y0 - dst.y) * ky));
-  const float sy1 = std::min(src.y + src.height, std::ceil(src.y + (y1 - dst.y) * ky));
+  const float ax = mirrorX ? dst.x + dst.width - x1 : x0 - dst.x,
+              bx = mirrorX ? dst.x + dst.width - x0 : x1 - dst.x;
+  const float ay = mirrorY ? dst.y + dst.height - y1 : y0 - dst.y,
+              by = mirrorY ? dst.y + dst.height - y0 : y1 - dst.y;
+  const float sx0 = std::max(src.x, std::floor(src.x + ax * kx));
+  const float sx1 = std::min(src.x + src.width, std::ceil(src.x + bx * kx));
+  const float sy0 = std::max(src.y, std::floor(src.y + ay * ky));
+  const float sy1 = std::min(src.y + src.height, std::ceil(src.y + by * ky));
   if (sx1 <= sx0 || sy1 <= sy0) return false;
   src = Rect{sx0, sy0, sx1 - sx0, sy1 - sy0};
   dst = Rect{x0, y0, x1 - x0, y1 - y0};
@@ -74,8 +79,11 @@ void DrawContext::DrawTexture(const Texture& tex, Rect src, Rect dst, Color tint
     dst.height = -dst.height;
     flip |= SDL_FLIP_VERTICAL;
   }
-  const bool background = flip == SDL_FLIP_NONE && (dst.width > width_ || dst.height > height_);
-  if (background && !CropToScreen(src, dst)) return;
+  // Mirrored pictures larger than the screen (the left edge wall) are cut down too: the renderer's
+  // mirrored copy also scales into a scratch surface of the whole drawn size, every frame.
+  const bool large = dst.width > width_ || dst.height > height_;
+  if (large && !CropToScreen(src, dst, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0)) return;
+  const bool background = large && flip == SDL_FLIP_NONE;
   // Texture rows run bottom-up here and top-down in SDL.
   SDL_Rect s{static_cast<int>(std::lround(src.x)),
              static_cast<int>(std::lround(tex.height() - (src.y + src.height))),

@@ -61,8 +61,9 @@ class DrawContext {
   // A picture larger than the screen is cut down to its part on the screen: given all of it, the
   // software renderer first scales the whole picture into a scratch surface of its full drawn size
   // (tens of megabytes for the ground and hills). The cut falls on whole texels, so the visible
-  // part is stretched by less than a texel across the screen. False when nothing shows.
-  bool CropToScreen(Rect& src, Rect& dst) const;
+  // part is stretched by less than a texel across the screen. A mirrored axis keeps the texels
+  // that show after mirroring. False when nothing shows.
+  bool CropToScreen(Rect& src, Rect& dst, bool mirrorX, bool mirrorY) const;
 
   SDL_Renderer* renderer_;
   int width_, height_;
