@@ -343,6 +343,9 @@ struct Cache {
   GroundArt::Look looks[kLooks];
   std::once_flag skyOnce[kLooks];
   SpritePtr sky[kLooks];
+  // The battle painting's top line per column (17.6 KB a look), for putting its alpha back.
+  std::once_flag surfaceOnce[kLooks];
+  std::vector<float> surface[kLooks];
   // The battle's hills of one look at a time: a battle shows one look, and each pair is 6 MB.
   std::mutex hillsLock;
   int hillsLook = -1;
@@ -363,6 +366,15 @@ struct NamedCache : Cache {
 Cache& TheCache() {
   static NamedCache c;
   return c;
+}
+
+// The top line of the battle painting of look i, worked out once and kept: a battle's picture is
+// brought back from it, at the load of the next battle on the same look.
+const std::vector<float>& BattleSurface(int i) {
+  Cache& c = TheCache();
+  std::call_once(c.surfaceOnce[i],
+                 [&] { c.surface[i] = Surface(Recipes()[static_cast<size_t>(i)], GroundArt::kWidth, 1.0f); });
+  return c.surface[i];
 }
 
 TexturePtr PaintedAt(int look, float pixelsPerUnit) {
@@ -390,11 +402,15 @@ float GroundArt::SurfaceY(int look, float localX) {
   return Height(Recipes()[static_cast<size_t>(Clamped(look))], localX);
 }
 
-TexturePtr GroundArt::PaintGround(int look) { return PaintedAt(look, kPixelsPerUnit); }
+TexturePtr GroundArt::PaintGround(int look) {
+  BattleSurface(Clamped(look));  // made with the painting, not at the next battle's load
+  return PaintedAt(look, kPixelsPerUnit);
+}
 
 bool GroundArt::PaintGroundInto(int look, Texture& into) {
   if (into.width() != kWidth || into.height() != kHeight || into.released()) return false;
   const int i = Clamped(look);
+  BattleSurface(i);
   hf::PaintGround(Recipes()[static_cast<size_t>(i)], GroundSeed(i), into, 1.0f);
   return true;
 }
@@ -404,11 +420,26 @@ void GroundArt::RepaintAlpha(int look, Texture& picture, PixelRect rect) {
   const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
   const int x1 = std::min(rect.x + rect.width, kWidth), y1 = std::min(rect.y + rect.height, kHeight);
   if (x1 <= x0 || y1 <= y0) return;
-  const Recipe& r = Recipes()[static_cast<size_t>(Clamped(look))];
+  const std::vector<float>& surface = BattleSurface(Clamped(look));
   uint8_t* data = picture.data();
-  for (int x = x0; x < x1; ++x) {
-    const float s = SurfaceAt(r, x, 1.0f);
-    for (int y = y0; y < y1; ++y) data[(static_cast<size_t>(y) * kWidth + x) * 4 + 3] = ToByte(Cover(s, y));
+  // Each column is covered below the row its top line crosses and clear above it (Cover is 1
+  // and 0 there), so only that row needs the sum; rows run along memory, a block of columns at
+  // a time.
+  constexpr int kBlock = 64;
+  int edge[kBlock];
+  uint8_t edgeAlpha[kBlock];
+  for (int bx = x0; bx < x1; bx += kBlock) {
+    const int n = std::min(kBlock, x1 - bx);
+    for (int k = 0; k < n; ++k) {
+      const float sf = surface[static_cast<size_t>(bx + k)];
+      edge[k] = static_cast<int>(std::clamp(std::floor(sf), -1.0f, static_cast<float>(kHeight)));
+      edgeAlpha[k] = ToByte(Cover(sf, edge[k]));
+    }
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* a = data + (static_cast<size_t>(y) * kWidth + bx) * 4 + 3;
+      for (int k = 0; k < n; ++k)
+        a[static_cast<size_t>(k) * 4] = y < edge[k] ? 255 : y == edge[k] ? edgeAlpha[k] : 0;
+    }
   }
   picture.MarkDirty(x0, y0, x1 - x0, y1 - y0);
 }
