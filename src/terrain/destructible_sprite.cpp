@@ -16,6 +16,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "terrain/destructible_textures.h"
+#include "terrain/spare_bits.h"
 #include "terrain_core/islands.h"
 #include "terrain_core/morphology.h"
 
@@ -95,9 +96,10 @@ void DestructibleSprite::StartFrom(TexturePtr working, std::shared_ptr<const Des
 BinaryImage DestructibleSprite::firstBits() { return BinaryImageFromTex(*tex); }
 
 void DestructibleSprite::makeFirstBits() {
-  const BinaryImage read = firstBits();
-  BinaryImage solid(read.x, read.y);
+  BinaryImage read = firstBits();
+  BinaryImage solid = SpareBits::TakeImage(read.x, read.y);
   const bool inLine = tidyAtStart(read, solid, linesUpPictureAtStart());
+  SpareBits::Give(std::move(read));
   resetBinaryImage(std::move(solid));
   // Lined up, the picture needs nothing more from the first rebuild (which still traces and
   // looks for islands over the whole image).
@@ -123,6 +125,7 @@ bool DestructibleSprite::tidyAtStart(const BinaryImage& read, BinaryImage& solid
 }
 
 void DestructibleSprite::resetBinaryImage(BinaryImage b) {
+  if (binaryImage) SpareBits::Give(std::move(*binaryImage));
   binaryImage = std::move(b);
   tracedAhead_.reset();
   onePiece_ = false;
@@ -132,16 +135,27 @@ void DestructibleSprite::resetBinaryImage(BinaryImage b) {
   wholeImageChanged_ = true;
 }
 
+void DestructibleSprite::resetTracer(const BinaryImage& solid) {
+  SpareBits::Give(tracer_.TakeStorage());
+  tracer_.Reset(solid, SpareBits::Take(solid.x, solid.y));
+}
+
+void DestructibleSprite::giveBitsToNextGround() {
+  if (binaryImage) SpareBits::Give(std::move(*binaryImage));
+  binaryImage.reset();
+  SpareBits::Give(tracer_.TakeStorage());
+}
+
 void DestructibleSprite::traceAhead() {
   if (!binaryImage) return;
-  tracer_.Reset(*binaryImage);
+  resetTracer(*binaryImage);
   tracedAhead_ = tracer_.Trace();
   // Traced: the next rebuild starts from this trace, walking again only what changes before it.
   wholeImageChanged_ = false;
 }
 
 void DestructibleSprite::traceWholeOutline() {
-  tracer_.Reset(*binaryImage);
+  resetTracer(*binaryImage);
   setCollider(tracer_.Trace());
 }
 
@@ -192,7 +206,7 @@ void DestructibleSprite::updateCollider() {
   // The outline changes only around the changed bits; the trace walks the outline alone.
   Paths paths;
   if (wholeImageChanged_) {
-    tracer_.Reset(bi);
+    resetTracer(bi);
     paths = tracer_.Trace();
   } else if (changed_.Empty() && tracedAhead_) {
     paths = std::move(*tracedAhead_);  // nothing changed since it was traced

@@ -99,6 +99,11 @@ class DestructibleSprite : public Component {
   // Traces the whole outline of the bit image now, for the next rebuild to use if nothing changes
   // before it (and to update locally if something does).
   void traceAhead();
+  // Traces `solid` from scratch, the outline image in kept memory.
+  void resetTracer(const BinaryImage& solid);
+  // Hands the memory of the bit image and its outline to the next ground (spare_bits.h); for a
+  // kind whose bits are made afresh each time (a painted ground copies its start instead).
+  void giveBitsToNextGround();
   void updateCollider();
   void setCollider(Paths paths);
 

@@ -9,6 +9,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape_controller.h"
 #include "platform/render/sprite_shape_renderer.h"
+#include "terrain/spare_bits.h"
 
 namespace hf {
 
@@ -18,7 +19,7 @@ namespace {
 class SolidRows : public PaintedRows {
  public:
   explicit SolidRows(std::optional<BinaryImage>& bits) : bits_(bits) {}
-  void Begin(int width, int height) override { bits_.emplace(width, height); }
+  void Begin(int width, int height) override { bits_.emplace(SpareBits::TakeImage(width, height)); }
   void Rows(const uint8_t* rgba, int firstRow, int lastRow) override {
     BinaryImageRowsFromRGBA(*bits_, rgba, firstRow, lastRow);
   }
@@ -128,6 +129,7 @@ BinaryImage DestructibleSpriteShape::firstBits() {
   std::optional<BinaryImage> bits = std::move(paintedBits_);
   paintedBits_.reset();
   if (bits && bits->x == tex->width() && bits->y == tex->height()) return std::move(*bits);
+  if (bits) SpareBits::Give(std::move(*bits));
   return DestructibleSprite::firstBits();
 }
 

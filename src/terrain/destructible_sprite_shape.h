@@ -32,6 +32,8 @@ class DestructibleSpriteShape : public DestructibleSprite {
 
   void OnCreate() override;
   void OnStart() override;
+  // Its bit images differ in size from battle to battle: their memory goes on to the next one.
+  void OnDestroyed() override { giveBitsToNextGround(); }
 
   const SpriteShapeProfile* profileView() const { return spriteShape; }
   const SpritePtr& spriteView() const { return sprite; }

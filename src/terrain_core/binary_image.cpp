@@ -8,10 +8,13 @@
 #include <bit>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace hf {
 
-BinaryImage::BinaryImage(int width, int height) {
+BinaryImage::BinaryImage(int width, int height) : BinaryImage(width, height, std::vector<std::uint64_t>{}) {}
+
+BinaryImage::BinaryImage(int width, int height, std::vector<std::uint64_t>&& storage) {
   if (width < 0 || height < 0) {
     throw std::invalid_argument("BinaryImage: size must not be negative, got " + std::to_string(width) + " x " +
                                 std::to_string(height));
@@ -25,7 +28,16 @@ BinaryImage::BinaryImage(int width, int height) {
   Length = width * height;
   wordsPerRow_ = (width + 63) / 64;
   lastWordMask_ = (width % 64 == 0) ? ~std::uint64_t{0} : (std::uint64_t{1} << (width % 64)) - 1;
-  words_.assign(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(height), 0);
+  words_ = std::move(storage);
+  words_.assign(WordsFor(width, height), 0);
+}
+
+std::vector<std::uint64_t> BinaryImage::TakeStorage() {
+  std::vector<std::uint64_t> words = std::move(words_);
+  words_.clear();
+  x = y = Length = wordsPerRow_ = 0;
+  lastWordMask_ = 0;
+  return words;
 }
 
 BinaryImage::BinaryImage(int width, int height, bool value) : BinaryImage(width, height) {

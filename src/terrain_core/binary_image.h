@@ -29,6 +29,15 @@ class BinaryImage {
   BinaryImage(int width, int height);
   // All bits equal to `value`.
   BinaryImage(int width, int height, bool value);
+  // All bits clear, the words kept in `storage`: its memory is reused when it is large enough, so
+  // one buffer can hold image after image of slightly different sizes without new memory.
+  BinaryImage(int width, int height, std::vector<std::uint64_t>&& storage);
+  // Hands over the memory of the words; the image is left 0 x 0.
+  std::vector<std::uint64_t> TakeStorage();
+  // The number of words an image of this size keeps.
+  static std::size_t WordsFor(int width, int height) {
+    return static_cast<std::size_t>((width + 63) / 64) * static_cast<std::size_t>(height);
+  }
 
   bool Get(int i) const {
     const int r = i / x;

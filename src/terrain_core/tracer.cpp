@@ -363,14 +363,27 @@ PixelsRGBA8 PathsToPixels(const BinaryImage& b, const Paths& paths) {
 
 OutlineTracer::OutlineTracer(const BinaryImage& solid) { Reset(solid); }
 
-void OutlineTracer::Reset(const BinaryImage& solid) {
-  outline_ = outline(solid);
+void OutlineTracer::Reset(const BinaryImage& solid) { Reset(solid, outline_.TakeStorage()); }
+
+void OutlineTracer::Reset(const BinaryImage& solid, std::vector<std::uint64_t>&& storage) {
+  outline_ = BinaryImage(solid.x, solid.y, std::move(storage));
+  outlineInRect(solid, outline_, BitRect{0, 0, solid.x - 1, solid.y - 1});
   columnCounts_.assign(static_cast<std::size_t>(solid.x), 0);
   countColumns(outline_, BitRect{0, 0, solid.x - 1, solid.y - 1}, +1, columnCounts_);
   walks_.clear();
   paths_.clear();
   traced_ = false;
   pending_ = BitRect{};
+}
+
+std::vector<std::uint64_t> OutlineTracer::TakeStorage() {
+  std::vector<std::uint64_t> words = outline_.TakeStorage();
+  columnCounts_.clear();
+  walks_.clear();
+  paths_.clear();
+  traced_ = false;
+  pending_ = BitRect{};
+  return words;
 }
 
 namespace {

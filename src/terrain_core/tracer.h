@@ -74,6 +74,11 @@ class OutlineTracer {
   // Builds the outline of `solid` from scratch.
   explicit OutlineTracer(const BinaryImage& solid);
   void Reset(const BinaryImage& solid);
+  // The same, the outline kept in `storage` (see BinaryImage). Reset reuses the tracer's own; so
+  // `solid` is never this tracer's Outline().
+  void Reset(const BinaryImage& solid, std::vector<std::uint64_t>&& storage);
+  // Hands over the memory of the outline image; the tracer is left empty until the next Reset.
+  std::vector<std::uint64_t> TakeStorage();
   // `solid` changed only inside `changed`: recompute the outline inside it grown by one pixel.
   // Throws std::invalid_argument when `solid` is not the size this tracer was built for.
   void Update(const BinaryImage& solid, BitRect changed);
