@@ -14,7 +14,7 @@
 #include "platform/render/sprite_shape_controller.h"
 #include "platform/render/sprite_shape_renderer.h"
 #include "reference/shape_picture_reference.h"
-#include "scenes/spline_grounds.h"
+#include "support/spline_ground.h"
 #include "terrain/destructible_sprite_shape.h"
 #include "terrain/destructible_textures.h"
 #include "terrain_core/morphology.h"
@@ -74,13 +74,7 @@ TEST(SplineGroundPicture, BattleGroundsPaintBitsAndColliderAsTheReferenceFreshAn
   for (int map : {3, 4})
     for (uint64_t seed : {1u, 2u, 7u, 19u, 40u}) {
       const std::string what = "map " + std::to_string(map) + " seed " + std::to_string(seed);
-      rt.random().Seed(seed);
-      GameObject* o = nullptr;
-      {
-        Runtime::BuildScope scope(rt);
-        o = SplineGrounds::Build(rt, map);
-      }
-      rt.Frame(1.0f / 60);  // map maker, bake, picture, bits, first collider
+      GameObject* o = test::BuildSplineGroundAsABattleDoes(rt, map, seed);
       auto* c = o->GetComponent<SpriteShapeController>();
       auto* d = o->GetComponent<DestructibleSpriteShape>();
       ASSERT_TRUE(c && d && d->tex && d->hasBinaryImage()) << what;

@@ -16,6 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/sprite_shape_renderer.h"
 #include "scenes/spline_grounds.h"
+#include "support/spline_ground.h"
 #include "support/terrain_fixture.h"
 
 namespace hf::test {
@@ -152,13 +153,7 @@ TEST_F(ColliderUpdateTest, LocalUpdatesMatchAFullRebuildOverManyCraterSequences)
 TEST_F(ColliderUpdateTest, LocalUpdatesMatchAFullRebuildOnTheSplineGrounds) {
   for (int map : {SplineGrounds::kFirstMap, SplineGrounds::kRidgeMap}) {
     SCOPED_TRACE("map " + std::to_string(map));
-    rt.random().Seed(uint64_t(map));
-    GameObject* o = nullptr;
-    {
-      Runtime::BuildScope scope(rt);
-      o = SplineGrounds::Build(rt, map);
-    }
-    rt.Frame(kDt);  // new hills, the picture, the bits and the first trace
+    GameObject* o = BuildSplineGroundAsABattleDoes(rt, map, uint64_t(map));
     auto* ground = o->GetComponent<DestructibleSprite>();
     ASSERT_NE(ground, nullptr);
     ASSERT_GT(ground->collider()->pathCount(), 0);

@@ -16,9 +16,9 @@ namespace hf::test {
 namespace {
 
 struct ShapeWorld : TerrainWorld {
-  // A spline box from `lo` to `hi` (local units) with a fill texture; drawn as one picture or not.
-  DestructibleSpriteShape* shape(Vec2 lo, Vec2 hi, TexturePtr fill, bool picture,
-                                 std::vector<SpritePtr> edges = {}) {
+  // A spline shape through `outline` (local units) with a fill texture; drawn as one picture or not.
+  DestructibleSpriteShape* shapeThrough(std::initializer_list<Vec2> outline, TexturePtr fill, bool picture,
+                                        std::vector<SpritePtr> edges = {}) {
     GameObject* o = rt.CreateObject("Ground");
     o->layer = Layers::NameToLayer("Ground");
     auto* c = o->AddComponent<SpriteShapeController>();
@@ -27,10 +27,14 @@ struct ShapeWorld : TerrainWorld {
     c->profile->fillTexture = std::move(fill);
     // Edge sprites for a direction no side of the box faces: listed, but the box stays the box.
     if (!edges.empty()) c->profile->angleRanges.push_back({10, 20, edges});
-    for (Vec2 p : {lo, Vec2{lo.x, hi.y}, hi, Vec2{hi.x, lo.y}})
-      c->spline().InsertPointAt(c->spline().GetPointCount(), Vec3{p, 0});
+    for (Vec2 p : outline) c->spline().InsertPointAt(c->spline().GetPointCount(), Vec3{p, 0});
     o->AddComponent<SpriteShapeRenderer>();
     return o->AddComponent<DestructibleSpriteShape>();
+  }
+  // A spline box from `lo` to `hi`.
+  DestructibleSpriteShape* shape(Vec2 lo, Vec2 hi, TexturePtr fill, bool picture,
+                                 std::vector<SpritePtr> edges = {}) {
+    return shapeThrough({lo, Vec2{lo.x, hi.y}, hi, Vec2{hi.x, lo.y}}, std::move(fill), picture, std::move(edges));
   }
   static Vec2 lowest(const std::vector<Vec2>& p) {
     Vec2 m = p.front();
@@ -112,17 +116,9 @@ TEST_F(ShapeWorld, ACraterChangesTheColliderAndThePictureButNotTheProfilesFill) 
 TEST_F(ShapeWorld, ASplitKeepsTheLargestIslandAndDropsTheOthersWithOnlyTheirOwnPixels) {
   // A thin bar (x -1..1, y 0..0.2) on a tall block: a crater through the bar near its right end
   // cuts off a lump; the block with the rest of the bar stays, the lump falls as a sprite piece.
-  GameObject* o = rt.CreateObject("Ground");
-  o->layer = Layers::NameToLayer("Ground");
-  auto* c = o->AddComponent<SpriteShapeController>();
-  c->paintPicture = true;
-  c->profile = std::make_shared<SpriteShapeProfile>();
-  c->profile->fillTexture = solidTexture(8, 8);
-  for (Vec2 p : {Vec2{-1, -2}, Vec2{-1, 0.2f}, Vec2{1, 0.2f}, Vec2{1, 0}, Vec2{-0.5f, 0}, Vec2{-0.5f, -2}})
-    c->spline().InsertPointAt(c->spline().GetPointCount(), Vec3{p, 0});
-  auto* r = o->AddComponent<SpriteShapeRenderer>();
-  r->sortingOrder = 3;
-  auto* d = o->AddComponent<DestructibleSpriteShape>();
+  auto* d =
+      shapeThrough({{-1, -2}, {-1, 0.2f}, {1, 0.2f}, {1, 0}, {-0.5f, 0}, {-0.5f, -2}}, solidTexture(8, 8), true);
+  d->gameObject()->GetComponent<SpriteShapeRenderer>()->sortingOrder = 3;
   d->doSplit = true;
   rt.Frame(kDt);
   const int before = d->islandCount;
@@ -152,18 +148,19 @@ TEST_F(ShapeWorld, ALumpTakesNoneOfTheGroundInsideItsBox) {
   // A hook: a bar (x -1..0, y 1.5..1.8) with a leg hanging down its left end to y 0.6, over a
   // floor (x -0.7..0, y 0..1.2) that reaches into the hook's box. A crater where the bar joins
   // the block cuts the hook loose; its piece carries the hook and none of the floor.
-  GameObject* o = rt.CreateObject("Ground");
-  o->layer = Layers::NameToLayer("Ground");
-  auto* c = o->AddComponent<SpriteShapeController>();
-  c->paintPicture = true;
-  c->profile = std::make_shared<SpriteShapeProfile>();
-  c->profile->fillTexture = solidTexture(8, 8);
-  for (Vec2 p :
-       {Vec2{-0.7f, 0}, Vec2{-0.7f, 1.2f}, Vec2{0, 1.2f}, Vec2{0, 1.5f}, Vec2{-0.8f, 1.5f}, Vec2{-0.8f, 0.6f},
-        Vec2{-1, 0.6f}, Vec2{-1, 1.8f}, Vec2{0, 1.8f}, Vec2{0, 2}, Vec2{1, 2}, Vec2{1, 0}})
-    c->spline().InsertPointAt(c->spline().GetPointCount(), Vec3{p, 0});
-  o->AddComponent<SpriteShapeRenderer>();
-  auto* d = o->AddComponent<DestructibleSpriteShape>();
+  auto* d = shapeThrough({{-0.7f, 0},
+                          {-0.7f, 1.2f},
+                          {0, 1.2f},
+                          {0, 1.5f},
+                          {-0.8f, 1.5f},
+                          {-0.8f, 0.6f},
+                          {-1, 0.6f},
+                          {-1, 1.8f},
+                          {0, 1.8f},
+                          {0, 2},
+                          {1, 2},
+                          {1, 0}},
+                         solidTexture(8, 8), true);
   d->doSplit = true;
   rt.Frame(kDt);
   d->ApplyDamage({-0.1f, 1.65f}, 25);

@@ -9,6 +9,7 @@
 
 #include "art/ground_art.h"
 #include "scenes/spline_grounds.h"
+#include "support/spline_ground.h"
 #include "support/terrain_fixture.h"
 #include "terrain/destructible_textures.h"
 #include "terrain_core/morphology.h"
@@ -61,13 +62,7 @@ TEST_F(LocalTraceTest, PaintedGroundsTraceLocallyAsAWholeTraceWould) {
 TEST_F(LocalTraceTest, SplineGroundsTraceLocallyAsAWholeTraceWould) {
   for (int map : {SplineGrounds::kFirstMap, SplineGrounds::kRidgeMap}) {
     SCOPED_TRACE("map " + std::to_string(map));
-    rt.random().Seed(uint64_t(map));
-    GameObject* o = nullptr;
-    {
-      Runtime::BuildScope scope(rt);
-      o = SplineGrounds::Build(rt, map);
-    }
-    rt.Frame(kDt);  // the picture and its bits
+    GameObject* o = BuildSplineGroundAsABattleDoes(rt, map, uint64_t(map));
     auto* ground = o->GetComponent<DestructibleSprite>();
     ASSERT_NE(ground, nullptr);
     ASSERT_TRUE(ground->hasBinaryImage());
