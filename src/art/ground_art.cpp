@@ -7,11 +7,11 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <thread>
 
 #include "art/art_cache.h"
 #include "art/painter.h"
 #include "art/value_noise.h"
+#include "platform/core/parallel.h"
 
 namespace hf {
 
@@ -180,14 +180,11 @@ std::vector<float> Surface(const Recipe& r, int width, float scale) {
   return surface;
 }
 
-// Runs body(x0, x1) over [0, width) in a few column ranges at once: the columns of a painting do
-// not depend on each other.
+// Runs body(x0, x1) over [0, width) in a few column ranges at once, on the kept threads: the
+// columns of a painting do not depend on each other.
 void ForColumns(int width, const std::function<void(int, int)>& body) {
-  const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-  std::vector<std::thread> workers;
-  for (int i = 1; i < n; ++i) workers.emplace_back(body, width * i / n, width * (i + 1) / n);
-  body(0, width / n);
-  for (std::thread& w : workers) w.join();
+  const int n = Parallel::Lanes();
+  Parallel::For(n, [&](int i) { body(width * i / n, width * (i + 1) / n); });
 }
 
 // The strip, painted column by column: the top line, the band under it, then the soil with its

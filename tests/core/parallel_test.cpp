@@ -1,9 +1,15 @@
 // Work spread over the kept threads: every part runs once, the call returns only when all have,
 // and callers on several threads at once (the battle tests run battles side by side) each get
-// all of their own parts done.
+// all of their own parts done; a process made by fork() while the pool is busy gets a pool of
+// its own instead of one with no threads behind it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -43,6 +49,61 @@ TEST(Parallel, CallersOnSeveralThreadsEachGetAllTheirParts) {
     });
   for (std::thread& t : callers) t.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+// The pool's threads are busy on another caller's parts (so its lock and condition variable are
+// in use) when this thread forks. The child has only the forking thread; its For must still run
+// every part and return, not wait for the parent's threads. The child runs only that, and a
+// deadline turns a hang into a failure.
+TEST(Parallel, AForkedChildMakesAPoolOfItsOwn) {
+  Parallel::Start();
+  std::atomic<bool> stop{false};
+  std::atomic<int> calls{0};
+  std::thread busy([&] {
+    while (!stop.load()) {
+      Parallel::For(64, [](int) {
+        volatile int spin = 0;
+        for (int i = 0; i < 20000; ++i) spin = spin + i;
+      });
+      calls.fetch_add(1);
+    }
+  });
+  while (calls.load() < 3) std::this_thread::yield();
+
+  // A few forks at different moments of the busy caller's work, each child checked in turn.
+  std::vector<pid_t> children;
+  for (int fork = 0; fork < 20; ++fork) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int sum = 0;
+      for (int round = 0; round < 20; ++round) {
+        std::vector<int> runs(33, 0);
+        Parallel::For(33, [&](int k) { ++runs[static_cast<size_t>(k)]; });
+        for (int n : runs) sum += n;
+      }
+      ::_exit(sum == 20 * 33 && Parallel::Lanes() >= 1 ? 0 : 1);
+    }
+    children.push_back(pid);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  stop = true;
+  busy.join();
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (pid_t pid : children) {
+    int status = 0;
+    pid_t done = 0;
+    while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "a forked child hung in Parallel::For";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
 }
 
 }  // namespace

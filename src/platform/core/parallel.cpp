@@ -1,5 +1,7 @@
 #include "platform/core/parallel.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -96,9 +98,37 @@ class Pool {
   bool stop_ = false;
 };
 
+// The pool of this process. A process made by fork() has only the thread that called it: the
+// pool it inherits has no threads behind it, and its lock and condition variable are as some
+// other thread left them. The child therefore forgets that pool (it cannot be taken down: its
+// threads are not there to join) and makes a new one the first time it needs one.
+std::mutex madeLock;        // held while the pool is made, and across a fork
+Pool* pool = nullptr;       // made on first use
+Pool* forgotten = nullptr;  // a pool inherited by fork(), kept only so it is still reachable
+
+void BeforeFork() { madeLock.lock(); }
+void AfterForkInParent() { madeLock.unlock(); }
+void AfterForkInChild() {
+  forgotten = pool;
+  pool = nullptr;
+  madeLock.unlock();  // the calling thread held it across the fork, and is the child's one thread
+}
+
+// Takes the pool down at the end of the run (its threads joined), in the process that made it.
+struct PoolOwner {
+  PoolOwner() { ::pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild); }
+  ~PoolOwner() {
+    std::lock_guard<std::mutex> hold(madeLock);
+    delete pool;
+    pool = nullptr;
+  }
+};
+
 Pool& ThePool() {
-  static Pool pool;
-  return pool;
+  static PoolOwner owner;
+  std::lock_guard<std::mutex> hold(madeLock);
+  if (!pool) pool = new Pool;
+  return *pool;
 }
 
 }  // namespace
