@@ -1,10 +1,8 @@
 // End to end: the battle scene as the program builds it, played through injected input only.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +34,7 @@
 #include "scenes/scenes.h"
 #include "shells/physics_util.h"
 #include "support/headless_game.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "terrain/destructible_sprite.h"
 #include "terrain_core/morphology.h"
@@ -274,8 +273,9 @@ TEST(AutoplayBattle, ATankSlidingDownAWallAtTheStartIsReportedOnceItIsDown) {
 }
 
 // Many seeded runs of two battles each, the second started from the results screen, over every
-// tank count and ground; each log keeps every rule, and the pilot counts two battles. The runs
-// are shared among child processes (each a whole program run in its own address space).
+// tank count and ground; each log keeps every rule, and the pilot counts two battles. Each run is
+// the built program in a process of its own, started new (never a copy of this threaded process),
+// a few at a time.
 TEST(AutoplayBattle, ManySeededRunsOfTwoBattlesKeepTheRules) {
   constexpr int kRuns = 40;
   const test::TempDir tmp("hf-battle-many");
@@ -286,50 +286,28 @@ TEST(AutoplayBattle, ManySeededRunsOfTwoBattlesKeepTheRules) {
   // Six tank counts and five grounds: every pairing comes up within the first thirty runs.
   for (int i = 0; i < kRuns; ++i) runs.push_back({100 + i, 2 + i % 6, i % kGrounds, 2});
   auto events = [&](int i) { return dir / ("run" + std::to_string(i) + ".jsonl"); };
-  auto summary = [&](int i) { return dir / ("run" + std::to_string(i) + ".out"); };
 
-  // A run keeps the painting of one ground at a time and paints again for another ground (the
-  // costly part of a run's start), so each worker plays a block of runs on the same ground.
-  std::vector<int> order(kRuns);
-  for (int i = 0; i < kRuns; ++i) order[static_cast<size_t>(i)] = i;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return runs[static_cast<size_t>(a)].map < runs[static_cast<size_t>(b)].map;
-  });
-
-  // The rest of the art is painted once per process, at the first run; painted here first (with
-  // the first ground's picture), every worker starts with it.
-  testing::internal::CaptureStdout();
-  RunAppWith(
-      {"hillfire", "--headless", "--scene", "1", "--max-frames", "1", "--data-dir", (dir / "warm").string()});
-  testing::internal::GetCapturedStdout();
-  std::cout.flush();
-  std::fflush(nullptr);
-  std::vector<pid_t> children;
-  for (int w = 0; w < workers; ++w) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int failed = 0;
-      for (int k = w * kRuns / workers; k < (w + 1) * kRuns / workers; ++k) {
-        const int i = order[static_cast<size_t>(k)];
-        if (!std::freopen(summary(i).c_str(), "w", stdout)) ::_exit(3);
-        failed |=
-            RunAppWith(AutoplayArgs(runs[static_cast<size_t>(i)], events(i), dir / ("data" + std::to_string(i))));
-        std::fflush(stdout);
+  std::vector<test::ProgramRun> results(kRuns);
+  std::atomic<int> next{0};
+  std::vector<std::thread> pool;
+  for (int w = 0; w < workers; ++w)
+    pool.emplace_back([&] {
+      for (int i = next.fetch_add(1); i < kRuns; i = next.fetch_add(1)) {
+        std::vector<std::string> args =
+            AutoplayArgs(runs[static_cast<size_t>(i)], events(i), dir / ("data" + std::to_string(i)));
+        args.erase(args.begin());  // the program's own name
+        results[static_cast<size_t>(i)] = test::RunProgram(HF_BINARY_DIR "/hillfire", args, 240);
       }
-      ::_exit(failed ? 1 : 0);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "worker status " << status;
-  }
+    });
+  for (std::thread& t : pool) t.join();
+
   for (int i = 0; i < kRuns; ++i) {
     SCOPED_TRACE("seed " + std::to_string(runs[static_cast<size_t>(i)].seed));
-    const json line = SummaryOf(ReadAll(summary(i)));
-    ASSERT_TRUE(line.is_object()) << ReadAll(summary(i));
+    const test::ProgramRun& r = results[static_cast<size_t>(i)];
+    ASSERT_FALSE(r.timedOut) << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json line = SummaryOf(r.out);
+    ASSERT_TRUE(line.is_object()) << r.out;
     EXPECT_EQ(line["autoplay"].value("battles", 0), 2) << "the pilot counts each battle once";
     ExpectRulesHold(events(i), 2);
   }

@@ -3,8 +3,6 @@
 // the next run over the same data folder, works the menu by injected taps and finds the best score
 // in the user panel.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +29,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget.h"
 #include "scenes/scenes.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace hf {
@@ -48,18 +47,12 @@ std::vector<json> ReadLines(const fs::path& p) {
   return out;
 }
 
-// Runs the built program; returns its exit code and its standard output.
-int RunProgram(const std::vector<std::string>& args, std::string& out) {
-  std::string cmd = std::string(HF_BINARY_DIR) + "/hillfire";
-  for (const std::string& a : args) cmd += " '" + a + "'";
-  cmd += " 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the built program in a process of its own, under a deadline; returns its exit code and
+// its standard output.
+int RunGame(const std::vector<std::string>& args, std::string& out) {
+  const test::ProgramRun r = test::RunProgram(HF_BINARY_DIR "/hillfire", args, 300);
+  out = r.out;
+  return r.timedOut ? -1 : r.exitCode;
 }
 
 // The summary is the program's last line.
@@ -115,9 +108,9 @@ class NextRun {
 TEST_F(MenuEndToEnd, TwoAutoplayBattlesFromTheMenuStoreTheBestScoreTheNextRunShows) {
   std::string out;
   const fs::path events = dir / "run.jsonl";
-  ASSERT_EQ(RunProgram({"--headless", "--autoplay", "--seed", "5", "--data-dir", data.string(), "--events",
-                        events.string()},
-                       out),
+  ASSERT_EQ(RunGame({"--headless", "--autoplay", "--seed", "5", "--data-dir", data.string(), "--events",
+                     events.string()},
+                    out),
             0)
       << out;
   const json summary = SummaryOf(out);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+extern char** environ;
 
 namespace hf::test {
 
@@ -45,19 +48,22 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   for (std::string& a : argvText) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_TRUNC);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_TRUNC);
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || in < 0) ::_exit(127);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+  // A new process, never a copy of this one: the test process may have threads (the worker pool,
+  // gtest's own), and a forked copy would hold their locks with none of the threads to free them.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) {
+    r.err = "could not start " + program;
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return r;
   }
-  if (pid < 0) return r;
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadlineSeconds);
   int status = 0;
