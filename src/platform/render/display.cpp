@@ -154,7 +154,6 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& o) {
     return nullptr;
   }
   d->ownsVideo_ = true;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   d->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!d->window_) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/font_source.h"
+#include "platform/render/texture_sampling.h"
 
 namespace hf {
 
@@ -122,6 +123,7 @@ Font::Rendered Font::Render(std::string_view text, int pixelSize, Color32 color)
     r.height = s->h;
     SDL_FreeSurface(s);
     if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    SampleForRenderer(renderer_, r.texture);
   }
   // Failures are cached too (as empty), so a bad string costs one attempt, not one per frame.
   cache_.emplace(std::move(key), Entry{r, frame_});

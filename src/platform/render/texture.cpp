@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/core/log.h"
+#include "platform/render/texture_sampling.h"
 
 namespace hf {
 
@@ -268,6 +269,7 @@ SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) const {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SampleForRenderer(renderer, t);
   gpu_.push_back({renderer, t, std::nullopt});
   WithGpuCopies().insert(this);
   Upload(gpu_.back(), {0, 0, width_, height_});
