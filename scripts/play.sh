@@ -5,16 +5,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DHF_TESTS=OFF -DHF_BENCH=OFF >/dev/null
-cmake --build build-release -j"$jobs" --target hillfire hillfire-terrain
+# The "release" preset's tree (build-rel), the one the README's builds and the tests also use:
+# only the game and the terrain tool are built here, the tests when asked for.
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$jobs" --target hillfire hillfire-terrain
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "$#" -eq 0 ]; then
-  exec ./build-release/hillfire
+  exec ./build-rel/hillfire
 fi
 if [ "$#" -gt 0 ]; then
-  exec ./build-release/hillfire "$@"
+  exec ./build-rel/hillfire "$@"
 fi
 mkdir -p out
 shot="$PWD/out/last-frame.png"
-./build-release/hillfire --headless --autoplay --battles 1 --screenshot "$shot" --screenshot-at last \
+./build-rel/hillfire --headless --autoplay --battles 1 --screenshot "$shot" --screenshot-at last \
   --events "$PWD/out/events.jsonl"
 echo "No display found: played one headless battle from the menu. Last frame: $shot  Event log: $PWD/out/events.jsonl"
