@@ -59,9 +59,6 @@ TEST(SoftwareBlit, MatchesTheRenderersScaledBlendedTintedCopy) {
     ASSERT_NE(r, nullptr);
     SDL_Texture* t = tex->GpuTexture(r);
     ASSERT_NE(t, nullptr);
-    // The offscreen frame samples nearest texels; a window opened earlier in the process leaves
-    // SDL's global scale-quality hint at "linear", which new textures would otherwise pick up.
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(t, c.tint.a);
     SDL_RenderCopy(r, t, &c.src, &c.dst);
