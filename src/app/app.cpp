@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,11 +52,12 @@ bool HaveDisplayServer() {
   return (x && *x) || (w && *w);
 }
 
-// "battle" -> 1, "7" -> 7, unknown -> -1.
+// "battle" -> 1, "7" -> 7, unknown -> -1 (a number too large for an int among them).
 int ResolveScene(const Runtime& rt, const std::string& s) {
   if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {
-    int n = std::stoi(s);
-    return rt.HasScene(n) ? n : -1;
+    int n = -1;
+    const auto [next, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    return ec == std::errc() && next == s.data() + s.size() && rt.HasScene(n) ? n : -1;
   }
   return rt.SceneIndexByName(s);
 }
@@ -175,10 +177,7 @@ int RunApp(int argc, char** argv) {
   }
 
   RegisterScenes(rt);
-  // The threads that whole-picture work inside a frame is spread over (a ground's picture, bits
-  // and first collider), made before the first frame rather than in it.
-  Parallel::Start();
-  PaintSceneArt(opt.map);
+  // Before the art is painted: a scene that does not exist is refused at once.
   int first = ResolveScene(rt, opt.scene);
   if (first < 0 && opt.scene == "0" && rt.HasScene(kBattleScene))
     first = kBattleScene;  // no menu built in: straight to battle
@@ -186,6 +185,10 @@ int RunApp(int argc, char** argv) {
     std::fprintf(stderr, "hillfire: --scene \"%s\": no such scene; see --help\n", opt.scene.c_str());
     return kExitUsage;
   }
+  // The threads that whole-picture work inside a frame is spread over (a ground's picture, bits
+  // and first collider), made before the first frame rather than in it.
+  Parallel::Start();
+  PaintSceneArt(opt.map);
   LaunchSettings::Apply(rt, opt.map, opt.tanks, opt.hotseat);
   std::unique_ptr<AutoplayPilot> pilot;
   if (opt.autoplay) pilot = std::make_unique<AutoplayPilot>(rt, opt.battles, opt.seed);

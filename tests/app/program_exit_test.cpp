@@ -45,6 +45,25 @@ TEST_F(ProgramExit, OutputThatCannotBeWrittenFailsTheRunWithAClearLine) {
   EXPECT_NE(r.out.find("\"frames\":60"), std::string::npos) << "the summary line is still printed: " << r.out;
 }
 
+// Refused before the game's art is painted, so each case ends at once: one line naming the fault.
+TEST_F(ProgramExit, AnUnknownSceneEndsTheRunAtOnce) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string line;
+  } cases[] = {
+      {{"--scene", "99999999999"}, 2, "hillfire: --scene \"99999999999\": no such scene; see --help\n"},
+      {{"--scene", "7"}, 2, "hillfire: --scene \"7\": no such scene; see --help\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const ProgramRun r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.err, c.line);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 struct DamagedFile {
   const char* name;
   std::string text;
