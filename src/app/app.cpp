@@ -105,13 +105,13 @@ int RunApp(int argc, char** argv) {
   if (!rt.logs().OpenDebugFile(opt.logPath)) {
     std::fprintf(stderr, "hillfire: cannot write the log file '%s': %s\n", opt.logPath.c_str(),
                  std::strerror(errno));
-    return kExitUsage;
+    return kExitOutputLost;
   }
   rt.logs().SetDebugToStderr(opt.verbose);
   if (!rt.logs().OpenEventFile(opt.eventsPath)) {
     std::fprintf(stderr, "hillfire: cannot write the event log '%s': %s\n", opt.eventsPath.c_str(),
                  std::strerror(errno));
-    return kExitUsage;
+    return kExitOutputLost;
   }
   summary.Attach(rt.logs());
   // The page follows the game through its event lines (its test waits for a battle's first turn).

@@ -67,12 +67,13 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       ->type_name("N");
   app.add_option("--scene", o.scene, "Scene to start: 0 menu, 1 battle, 2 results, or gallery, sandbox");
   app.add_option("--max-frames", maxFrames, "Stop after this many frames")->type_name("N");
-  app.add_option("--events", o.eventsPath, "Write the event log (one JSON object per line) to FILE");
-  app.add_option("--log", o.logPath, "Write the debug log to FILE");
+  auto* events =
+      app.add_option("--events", o.eventsPath, "Write the event log (one JSON object per line) to FILE");
+  auto* log = app.add_option("--log", o.logPath, "Write the debug log to FILE");
   app.add_flag("--verbose", o.verbose, "Also write the debug log to stderr");
   auto* dataDir = app.add_option("--data-dir", o.dataDir, "Folder of the stored settings (best score)");
-  app.add_option("--screenshot", o.screenshotPath,
-                 "Save frames as PNG to FILE (frame numbers are added when several)");
+  auto* screenshot = app.add_option("--screenshot", o.screenshotPath,
+                                    "Save frames as PNG to FILE (frame numbers are added when several)");
   app.add_option("--screenshot-at", shotsAt, "Frames to save: numbers or 'last' (repeatable, or a comma list)")
       ->delimiter(',');
   app.add_option("--size", size, "Size of offscreen frames, WxH");
@@ -104,7 +105,11 @@ ParseOutcome ParseOptions(int argc, char** argv) {
     if (app.count("--tanks")) o.tanks = WholeNumber<int>("--tanks", tanks, 1, 7);
     if (app.count("--hotseat")) o.hotseat = WholeNumber<int>("--hotseat", hotseat, 2, 4);
     if (app.count("--battles")) o.battles = WholeNumber<int>("--battles", battles, 1, 1000);
+    // An empty name would quietly mean "none": the output asked for would never be written.
     if (dataDir->count() && o.dataDir.empty()) Refuse("--data-dir", "", "a folder");
+    if (events->count() && o.eventsPath.empty()) Refuse("--events", "", "a file name");
+    if (log->count() && o.logPath.empty()) Refuse("--log", "", "a file name");
+    if (screenshot->count() && o.screenshotPath.empty()) Refuse("--screenshot", "", "a file name");
     if (!ParseSize(size, o.width, o.height)) Refuse("--size", size, "WxH between 16x16 and 8192x8192");
     for (const std::string& s : shotsAt) {
       if (s == "last") {

@@ -46,7 +46,8 @@ TEST_F(ProgramExit, OutputThatCannotBeWrittenFailsTheRunWithAClearLine) {
 }
 
 // Refused before the game's art is painted, so each case ends at once: one line naming the fault.
-TEST_F(ProgramExit, AnUnknownSceneEndsTheRunAtOnce) {
+TEST_F(ProgramExit, AnUnknownSceneOrAnOutputThatCannotBeOpenedEndsTheRunAtOnce) {
+  const std::string missing = (dir / "no-such-folder").string();
   const struct {
     std::vector<std::string> args;
     int exitCode;
@@ -54,6 +55,12 @@ TEST_F(ProgramExit, AnUnknownSceneEndsTheRunAtOnce) {
   } cases[] = {
       {{"--scene", "99999999999"}, 2, "hillfire: --scene \"99999999999\": no such scene; see --help\n"},
       {{"--scene", "7"}, 2, "hillfire: --scene \"7\": no such scene; see --help\n"},
+      {{"--events", missing + "/e.jsonl"},
+       1,
+       "hillfire: cannot write the event log '" + missing + "/e.jsonl': No such file or directory\n"},
+      {{"--log", missing + "/l.txt"},
+       1,
+       "hillfire: cannot write the log file '" + missing + "/l.txt': No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
