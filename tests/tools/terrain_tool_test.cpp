@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,22 +290,43 @@ TEST_F(TerrainTool, CutAndEndlessInputsEndAtOnceInLittleMemory) {
   EXPECT_EQ(j["width"], 4);
   EXPECT_EQ(j["islands"].size(), 2u);  // the keyed column splits the picture in two
 
-  std::vector<std::pair<std::string, std::string>> inputs;
+  struct Input {
+    std::string what, path;
+    std::string said = {};  // part of the line, when it matters which
+  };
+  std::vector<Input> inputs;
   for (std::size_t cut = cutFrom; cut < cutTo; ++cut) {
     inputs.push_back({"cut at " + std::to_string(cut),
                       writeBytes("cut" + std::to_string(cut) + ".png", png.bytes.substr(0, cut))});
   }
-  inputs.push_back({"/dev/zero", "/dev/zero"});
+  // Cut after the picture's data is complete: in the data chunk's checksum or the end chunk.
+  for (std::size_t cut = png.bytes.size() - 16; cut < png.bytes.size(); ++cut)
+    inputs.push_back({"end cut at " + std::to_string(cut),
+                      writeBytes("end" + std::to_string(cut) + ".png", png.bytes.substr(0, cut)),
+                      "is cut off: the file ends before its end chunk"});
+  // A wrong checksum on the data chunk (its last byte), then on the end chunk.
+  for (std::size_t fromEnd : {13, 1}) {
+    std::string damaged = png.bytes;
+    damaged[damaged.size() - fromEnd] ^= 0x5a;
+    inputs.push_back({"checksum " + std::to_string(fromEnd) + " from the end",
+                      writeBytes("crc" + std::to_string(fromEnd) + ".png", damaged), "invalid chunk checksum"});
+  }
+  // A named pipe nobody writes to: opening it for reading would wait for a writer for ever.
+  const std::string fifo = (dir / "pipe.png").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  inputs.push_back({"a pipe with no writer", fifo, "is not a regular file"});
+  inputs.push_back({"/dev/zero", "/dev/zero", "is not a regular file"});
   inputs.push_back({"16384 x 16384", writeBytes("huge.png", pngHeader(16384, 16384))});
   inputs.push_back({"a picture as large as it claims",
                     writeBytes("claims.png", pngHeader(16384, 16384) + std::string(4096, 'x'))});
   long rss = 0;
-  for (const auto& [what, path] : inputs) {
-    SCOPED_TRACE(what);
-    const hf::test::ProgramRun r = hf::test::RunProgram(tool, {"trace", path}, 20);
+  for (const Input& in : inputs) {
+    SCOPED_TRACE(in.what);
+    const hf::test::ProgramRun r = hf::test::RunProgram(tool, {"trace", in.path}, 20);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(in.said), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
     rss = std::max(rss, r.maxRssKb);
   }

@@ -1,8 +1,9 @@
 #pragma once
 // Reads PNG pictures that come from outside the program, which may be cut off, damaged or made to
-// exhaust memory. The file's signature and size are checked before it is read whole, the decoder
-// (libspng) stops cleanly at a cut or a bad chunk, and a picture beyond the pixel budget is refused
-// from its header, before any pixel is decoded.
+// exhaust memory. Only a regular file is read (never a pipe or a device, which may not end or may
+// never open); its signature and size are checked before it is read whole, the decoder (libspng)
+// stops cleanly at a cut or a bad chunk, every chunk's checksum is checked up to a whole end chunk,
+// and a picture beyond the pixel budget is refused from its header, before any pixel is decoded.
 //
 // Standard library and libspng only, so small tools can use it without the rest of the runtime.
 #include <cstddef>
