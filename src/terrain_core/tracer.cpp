@@ -145,6 +145,14 @@ class Walker {
   // The raw paths, or with `simplified` each path simplified straight from the walk.
   Paths run(bool simplified = false) {
     Paths paths;
+    run(simplified, [&](Path&& p) { paths.push_back(std::move(p)); });
+    return paths;
+  }
+
+  // The same paths handed to `each` one at a time, as they are found.
+  template <typename Each>
+  void run(bool simplified, Each&& each) {
+    int found = 0;
     int c = 0;
     int r = 0;
     std::vector<Corner> corners;
@@ -158,19 +166,20 @@ class Walker {
       if (simplified) {
         std::vector<Corner>& list = record_ ? record_->corners : corners;
         cornersOf(std::span<const Cell>(cells_), list);
-        paths.push_back(pathOf(list));
+        each(pathOf(list));
       } else {
-        Path& p = paths.emplace_back();
+        Path p;
         p.reserve(cells_.size());
         for (const Cell& cell : cells_) p.push_back(pointOf(cell));
+        each(std::move(p));
       }
       if (record_) {
-        record_->path = static_cast<int>(paths.size()) - 1;
+        record_->path = found;
         record_->open = open_;
         record_->cells = std::move(cells_);
       }
+      ++found;
     }
-    return paths;
   }
 
  private:
@@ -284,6 +293,12 @@ Paths walkWholeImage(BinaryImage& b, bool simplified) {
 Paths getRawPaths(BinaryImage& b) { return walkWholeImage(b, false); }
 
 Paths getPaths(BinaryImage& b) { return walkWholeImage(b, true); }
+
+void forEachPath(BinaryImage& b, const std::function<void(const Path&)>& each) {
+  std::vector<int> counts(static_cast<std::size_t>(b.x), 0);
+  countColumns(b, BitRect{0, 0, b.x - 1, b.y - 1}, +1, counts);
+  Walker(b, counts, nullptr).run(true, [&](Path&& p) { each(p); });
+}
 
 bool findStartPos(const BinaryImage& b, int& startPos) {
   for (int c = 0; c < b.x; ++c) {

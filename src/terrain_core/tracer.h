@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,9 @@ using Paths = std::vector<Path>;
 Paths getPaths(BinaryImage& b);
 // The same paths before simplification (what the tracer walked, after backing up).
 Paths getRawPaths(BinaryImage& b);
+// getPaths' paths handed to `each` one at a time, in the same order, so a caller that writes them
+// out never holds them all (a picture can have millions). Clears all of b.
+void forEachPath(BinaryImage& b, const std::function<void(const Path&)>& each);
 
 // The building blocks, one call each. getPaths does not call these: it runs the same steps with a
 // start cursor that never moves backwards and per-column counts, which gives the same paths.

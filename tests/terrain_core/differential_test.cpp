@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "terrain_core/island_sweep.h"
 #include "terrain_forms.h"
 
 namespace hf::test {
@@ -136,6 +137,20 @@ void compareForms(const BinaryImage& b, Rng& rng) {
   ASSERT_EQ(PathsToPixels(b, rawRef).rgba, ref::PathsToPixels(b, rawRef).rgba);
 
   ASSERT_EQ(findIslands(b), ref::islands(b)) << testing::PrintToString(drawn(b));
+  // One at a time, as the terrain tool writes them: the same paths and islands in the same order,
+  // and with a limit the first ones of them, the rest only counted.
+  BinaryImage forEach = line;
+  Paths oneByOne;
+  forEachPath(forEach, [&](const Path& p) { oneByOne.push_back(p); });
+  ASSERT_EQ(oneByOne, simplified);
+  const std::vector<Island> islands = findIslands(b);
+  const auto all = static_cast<long long>(islands.size());
+  for (const long long limit : {all, all / 3, 1LL}) {
+    std::vector<Island> swept;
+    ASSERT_EQ(forEachIsland(b, limit, [&](const Island& i) { swept.push_back(i); }), all);
+    ASSERT_EQ(swept, std::vector<Island>(islands.begin(), islands.begin() + std::min(limit, all)))
+        << "limit " << limit << testing::PrintToString(drawn(b));
+  }
   // Pieces within a rectangle: those of the image cut down to it, the rest never looked at.
   ASSERT_EQ(countIslandsIn(b, BitRect{0, 0, b.x - 1, b.y - 1}), static_cast<int>(ref::islands(b).size()));
   if (b.Length > 0) {
