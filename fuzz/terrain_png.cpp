@@ -1,7 +1,10 @@
 #include <cstring>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/png/png_reader.h"
 #include "platform/png/png_writer.h"
@@ -66,8 +69,14 @@ void CheckPicture(const PngImage& image, const std::uint8_t* data, std::size_t s
     options.craters.push_back({float(c[0]) / 255.0f * float(px.width + 20) - 10.0f,
                                float(c[1]) / 255.0f * float(px.height + 20) - 10.0f, float(c[2] % 64)});
   }
-  PixelsRGBA8 carved;
-  terrain_tool::Check(px, options, &carved);
+  const BinaryImage bits = terrain_tool::SolidBits(px, options);
+  PixelsRGBA8 carved = px;
+  ApplyBinaryImageToPixels(carved, bits);
+  // A small limit, so that pictures with more islands than it take the counting road too.
+  std::ostringstream report;
+  const terrain_tool::ReportCounts counts = terrain_tool::WriteReport(report, bits, options, 8);
+  if (!nlohmann::json::accept(report.str()) || counts.listedIslands > 8 || counts.listedIslands > counts.islands)
+    __builtin_trap();
 }
 
 // A file as it comes: the reader must refuse it cleanly or give a picture the tool can work on.

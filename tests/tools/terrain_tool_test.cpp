@@ -116,6 +116,8 @@ TEST_F(TerrainTool, TracePrintsTheOutlinePathsWithRowZeroAtTheBottom) {
   EXPECT_EQ(j["height"], 10);
   EXPECT_EQ(j["paths"], nlohmann::json::parse("[[[0,0],[0,9],[3,9],[3,3],[11,3],[11,0]]]"));
   EXPECT_FALSE(j.contains("islands"));
+  // The report is written as it is made; byte for byte it is what a JSON library prints.
+  EXPECT_EQ(r.out, j.dump() + "\n");
 }
 
 TEST_F(TerrainTool, TraceAgreesWithTheLibraryWithAndWithoutTidying) {
@@ -223,6 +225,38 @@ TEST_F(TerrainTool, BadInputGetsOneLineOnStderrAndExitTwo) {
   const ToolRun ok = run("trace " + edge + " --no-tidy --islands");
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(nlohmann::json::parse(ok.out)["islands"].size(), 8192u);
+}
+
+// A checkerboard of single pixels has an island in every other pixel, more than a report lists:
+// the first ones are listed in order, the whole count is given (in the report and on stderr), and
+// the tool holds a few bytes a pixel of the picture, whatever the number of islands.
+TEST_F(TerrainTool, MillionsOfIslandsAreCountedAndTheFirstListedInLittleMemory) {
+  const Solid checker = [](int c, int r) { return (c + r) % 2 == 0; };
+  constexpr int kWide = 4096, kHigh = 2048;
+  const std::string small = writePng("small.png", 64, 64, checker);
+  const std::string big = writePng("checker.png", kWide, kHigh, checker);
+  const std::string tool = HF_BINARY_DIR "/hillfire-terrain";
+  const hf::test::ProgramRun few = hf::test::RunProgram(tool, {"trace", small, "--no-tidy", "--islands"}, 60);
+  const hf::test::ProgramRun many = hf::test::RunProgram(tool, {"trace", big, "--no-tidy", "--islands"}, 60);
+  ASSERT_EQ(few.exitCode, 0) << few.err;
+  EXPECT_EQ(few.err, "");
+  const auto all = nlohmann::json::parse(few.out);
+  EXPECT_EQ(all["islands"].size(), 64u * 64u / 2u);
+  EXPECT_FALSE(all.contains("islands_total"));
+
+  ASSERT_EQ(many.exitCode, 0) << many.err;
+  EXPECT_EQ(many.err, "hillfire-terrain: \"" + big + "\" has 4194304 islands; the first 100000 are listed\n");
+  const auto j = nlohmann::json::parse(many.out);
+  EXPECT_EQ(j["islands_total"], kWide * kHigh / 2);
+  ASSERT_EQ(j["islands"].size(), 100000u);
+  EXPECT_EQ(j["paths"], nlohmann::json::array()) << "a lone pixel has no outline path";
+  // Column by column from the left, upwards in each: 1024 islands a column; the last listed is
+  // number 671 of column 97, whose islands lie in the odd rows.
+  EXPECT_EQ(j["islands"][0], nlohmann::json::parse(R"({"box":[0,0,0,0],"pixels":1})"));
+  EXPECT_EQ(j["islands"][1024], nlohmann::json::parse(R"({"box":[1,1,1,1],"pixels":1})"));
+  EXPECT_EQ(j["islands"][99999], nlohmann::json::parse(R"({"box":[97,1343,97,1343],"pixels":1})"));
+  const long bytesPerPixel = (many.maxRssKb - few.maxRssKb) * 1024 / (kWide * kHigh);
+  EXPECT_LE(bytesPerPixel, 6) << many.maxRssKb << " KB at most for " << kWide * kHigh << " pixels";
 }
 
 // A PNG made by hand, chunk by chunk, so a test knows where each chunk starts and ends. The image

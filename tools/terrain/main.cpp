@@ -5,8 +5,9 @@
 // unless --no-tidy; craters clear every bit within R of (CX, CY) in pixels, rim included, with no
 // tidying after them. One JSON object goes to stdout: width, height and the traced outline paths
 // in pixel units with row 0 the picture's bottom row (the PNG's last row), and with --islands the
-// four-connected islands in the order a split finds them. Pictures may be up to 16384 pixels on a
-// side and 32 megapixels in all. Any bad input: one line on stderr, exit 2.
+// four-connected islands in the order a split finds them: the first 100000, with "islands_total"
+// and a line on stderr when there are more. Pictures may be up to 16384 pixels on a side and 32
+// megapixels in all. Any bad input: one line on stderr, exit 2.
 
 #include <CLI/CLI.hpp>
 
@@ -41,7 +42,9 @@ int Run(int argc, char** argv) {
   for (CLI::App* sub : {trace, carveCmd}) {
     sub->add_option("image", image, "a PNG picture; alpha above zero is solid")->required();
     sub->add_flag("--no-tidy", noTidy, "keep the bits as read, without the start-up tidying");
-    sub->add_flag("--islands", islands, "also list the four-connected islands");
+    sub->add_flag("--islands", islands,
+                  "also list the four-connected islands (the first " + std::to_string(tool::kMaxListedIslands) +
+                      ", and how many there are when more)");
   }
   carveCmd->add_option("--crater", craterTexts, "CX,CY,R in pixels (row 0 at the bottom); repeatable")
       ->required()
@@ -70,19 +73,27 @@ int Run(int argc, char** argv) {
     // The reader checks the signature, the file's size and the pixel budget before it decodes.
     hf::PngRead read = hf::ReadPngFile(image);
     if (!read.image) return BadInput(read.error);
-    hf::PixelsRGBA8 carved;
-    const nlohmann::json report =
-        tool::Check(tool::BottomUp(*read.image), options, outPath.empty() ? nullptr : &carved);
+    // One copy of the pixels at a time: the picture is turned over in place, and let go once its
+    // bits are read (and the carved picture written).
+    hf::PixelsRGBA8 px = tool::BottomUp(std::move(*read.image));
+    read.image.reset();
+    const hf::BinaryImage bits = tool::SolidBits(px, options);
     if (!outPath.empty()) {
+      hf::ApplyBinaryImageToPixels(px, bits);
+      const int width = px.width, height = px.height;
       std::string error;
-      if (!hf::SavePngFile(outPath, carved.width, carved.height, tool::TopDown(carved), error))
-        return BadInput(error);
+      if (!hf::SavePngFile(outPath, width, height, tool::TopDown(std::move(px)), error)) return BadInput(error);
     }
-    std::cout << report.dump() << "\n" << std::flush;
+    px = {};
+    const tool::ReportCounts counts = tool::WriteReport(std::cout, bits, options);
+    std::cout << std::flush;
     if (!std::cout) {
       std::cerr << "hillfire-terrain: cannot write the report to standard output\n";
       return 1;
     }
+    if (counts.islands > counts.listedIslands)
+      std::cerr << "hillfire-terrain: \"" << image << "\" has " << counts.islands << " islands; the first "
+                << counts.listedIslands << " are listed\n";
     return 0;
   } catch (const std::bad_alloc&) {
     return BadInput("not enough memory for \"" + image + "\"");

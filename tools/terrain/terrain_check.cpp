@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
+#include "terrain_core/island_sweep.h"
 #include "terrain_core/islands.h"
 #include "terrain_core/morphology.h"
 #include "terrain_core/tracer.h"
@@ -43,25 +45,50 @@ bool ParseCrater(const std::string& text, Crater& k, std::string& error) {
 
 namespace {
 
-// Rows reversed: top-down files and bottom-up textures differ only in their row order.
-void FlipRows(const std::uint8_t* from, std::uint8_t* to, int width, int height) {
+// Rows reversed in place: top-down files and bottom-up textures differ only in their row order.
+void FlipRows(std::vector<std::uint8_t>& rgba, int width, int height) {
   const std::size_t line = std::size_t(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(to + std::size_t(height - 1 - y) * line, from + std::size_t(y) * line, line);
+  for (int y = 0; y < height / 2; ++y) {
+    const auto top = rgba.begin() + static_cast<std::ptrdiff_t>(std::size_t(y) * line);
+    const auto bottom = rgba.begin() + static_cast<std::ptrdiff_t>(std::size_t(height - 1 - y) * line);
+    std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(line), bottom);
+  }
 }
+
+// The report's text, handed to the stream in large pieces as it is made.
+class ReportText {
+ public:
+  explicit ReportText(std::ostream& out) : out_(out) { text_.reserve(kPiece + 256); }
+  void Put(std::string_view s) {
+    text_ += s;
+    if (text_.size() >= kPiece) Flush();
+  }
+  void Number(long long v) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
+  void Flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t(1) << 16;
+  std::ostream& out_;
+  std::string text_;
+};
 
 }  // namespace
 
-PixelsRGBA8 BottomUp(const PngImage& image) {
-  PixelsRGBA8 px{image.width, image.height, std::vector<std::uint8_t>(image.rgba.size())};
-  FlipRows(image.rgba.data(), px.rgba.data(), px.width, px.height);
-  return px;
+PixelsRGBA8 BottomUp(PngImage image) {
+  FlipRows(image.rgba, image.width, image.height);
+  return PixelsRGBA8{image.width, image.height, std::move(image.rgba)};
 }
 
-std::vector<std::uint8_t> TopDown(const PixelsRGBA8& px) {
-  std::vector<std::uint8_t> rows(px.rgba.size());
-  FlipRows(px.rgba.data(), rows.data(), px.width, px.height);
-  return rows;
+std::vector<std::uint8_t> TopDown(PixelsRGBA8 px) {
+  FlipRows(px.rgba, px.width, px.height);
+  return std::move(px.rgba);
 }
 
 void Carve(BinaryImage& b, const Crater& k) {
@@ -80,33 +107,58 @@ void Carve(BinaryImage& b, const Crater& k) {
   }
 }
 
-nlohmann::json Check(const PixelsRGBA8& px, const CheckOptions& options, PixelsRGBA8* carved) {
+BinaryImage SolidBits(const PixelsRGBA8& px, const CheckOptions& options) {
   BinaryImage b = BinaryImageFromPixels(px);
   if (options.tidy) b = tidyBinaryImage(b);
   for (const Crater& k : options.craters) Carve(b, k);
-  if (carved) {
-    *carved = px;
-    ApplyBinaryImageToPixels(*carved, b);
-  }
-  BinaryImage lines = outline(b);
-  const Paths paths = getPaths(lines);
-  nlohmann::json out;
-  out["width"] = b.x;
-  out["height"] = b.y;
-  nlohmann::json jp = nlohmann::json::array();
-  for (const Path& p : paths) {
-    nlohmann::json pts = nlohmann::json::array();
-    for (const Point& q : p) pts.push_back({static_cast<int>(q.x), static_cast<int>(q.y)});
-    jp.push_back(std::move(pts));
-  }
-  out["paths"] = std::move(jp);
+  return b;
+}
+
+ReportCounts WriteReport(std::ostream& out, const BinaryImage& bits, const CheckOptions& options,
+                         long long maxIslands) {
+  ReportCounts counts;
+  ReportText text(out);
+  text.Put("{\"height\":");
+  text.Number(bits.y);
   if (options.islands) {
-    nlohmann::json ji = nlohmann::json::array();
-    for (const Island& is : findIslands(b))
-      ji.push_back({{"box", {is.minX, is.minY, is.maxX, is.maxY}}, {"pixels", is.count}});
-    out["islands"] = std::move(ji);
+    text.Put(",\"islands\":[");
+    counts.islands = forEachIsland(bits, maxIslands, [&](const Island& is) {
+      text.Put(counts.listedIslands++ > 0 ? ",{\"box\":[" : "{\"box\":[");
+      for (const int v : {is.minX, is.minY, is.maxX}) {
+        text.Number(v);
+        text.Put(",");
+      }
+      text.Number(is.maxY);
+      text.Put("],\"pixels\":");
+      text.Number(is.count);
+      text.Put("}");
+    });
+    text.Put("]");
+    if (counts.islands > counts.listedIslands) {
+      text.Put(",\"islands_total\":");
+      text.Number(counts.islands);
+    }
   }
-  return out;
+  text.Put(",\"paths\":[");
+  BinaryImage lines = outline(bits);
+  bool firstPath = true;
+  forEachPath(lines, [&](const Path& p) {
+    text.Put(firstPath ? "[" : ",[");
+    firstPath = false;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      text.Put(i > 0 ? ",[" : "[");
+      text.Number(static_cast<int>(p[i].x));
+      text.Put(",");
+      text.Number(static_cast<int>(p[i].y));
+      text.Put("]");
+    }
+    text.Put("]");
+  });
+  text.Put("],\"width\":");
+  text.Number(bits.x);
+  text.Put("}\n");
+  text.Flush();
+  return counts;
 }
 
 }  // namespace hf::terrain_tool
