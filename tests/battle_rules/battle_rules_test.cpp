@@ -56,61 +56,72 @@ TEST(BattleRules, CleanBattleKeepsEveryRule) {
   for (const auto& b : r.breaches) ADD_FAILURE() << b.line << ": " << b.rule << ": " << b.detail;
 }
 
+// The clean log altered one way at a time: each alteration is reported under the rule it breaks,
+// at the line where it shows, and nothing else is.
 TEST(BattleRules, EachFaultIsReportedUnderItsRuleAtItsLine) {
   struct Case {
     const char* what;
     std::vector<std::string> log;
-    std::string rule;
-    long line;  // 1-based
+    std::vector<std::pair<std::string, long>> breaches;  // rule and 1-based line, in report order
   };
   const std::vector<Case> cases = {
-      {"no result", std::vector<std::string>(kClean.begin(), kClean.begin() + 16), "battle-ends", 16},
+      {"no result", std::vector<std::string>(kClean.begin(), kClean.begin() + 16), {{"battle-ends", 16}}},
       {"a second result",
-       Edited(17, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, false), "one-result",
-       18},
+       Edited(17, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, false),
+       {{"one-result", 18}}},
       {"lost with the human alive",
-       Edited(16, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, true), "result", 17},
+       Edited(16, {R"({"type":"gameover","won":false,"score":120,"frame":1500,"t":25})"}, true),
+       {{"result", 17}}},
       {"the enemy fires in the human's turn",
-       Edited(4, {R"({"type":"shot","tank":1,"frame":210,"t":3.5,"count":1,"y":0})"}, false), "fire-in-turn", 5},
+       Edited(4, {R"({"type":"shot","tank":1,"frame":210,"t":3.5,"count":1,"y":0})"}, false),
+       {{"fire-in-turn", 5}}},
       {"two shots in one turn",
-       Edited(4, {R"({"type":"shot","tank":0,"frame":210,"t":3.5,"count":1,"y":0})"}, false), "fire-in-turn", 5},
-      {"a wreck fires", Edited(15, {R"({"type":"shot","tank":1,"frame":1400,"t":23,"count":1,"y":-15.6})"}, false),
-       "wreck-fires", 16},
-      {"a round while the turn is open", Edited(8, {}, true), "turn-overlap", 9},
-      {"points for a hit on a wreck",
+       Edited(4, {R"({"type":"shot","tank":0,"frame":210,"t":3.5,"count":1,"y":0})"}, false),
+       {{"fire-in-turn", 5}}},
+      {"a wreck fires",
+       Edited(15, {R"({"type":"shot","tank":1,"frame":1400,"t":23,"count":1,"y":-15.6})"}, false),
+       {{"wreck-fires", 16}}},
+      {"a round for a wreck",
+       Edited(15, {R"({"type":"round","round":3,"tank":1,"layer":"Enemy","frame":1500,"t":25})"}, true),
+       {{"wreck-turn", 16}}},
+      {"a round while the turn is open", Edited(8, {}, true), {{"turn-overlap", 9}}},
+      {"a wreck hurt, and points for it",
        Edited(15,
               {R"({"type":"hurt","tank":1,"damage":30,"health":0,"frame":1400,"t":23})",
                R"({"type":"score","add":10,"score":130,"frame":1400,"t":23})"},
               false),
-       "score", 17},
-      {"a kill paid twice", Edited(15, {R"({"type":"destroyed","tank":1,"frame":1400,"t":23})"}, false),
-       "repeated-kill", 16},
+       {{"wreck-hurt", 16}, {"score", 17}}},
+      {"a kill paid twice",
+       Edited(15, {R"({"type":"destroyed","tank":1,"frame":1400,"t":23})"}, false),
+       {{"repeated-kill", 16}}},
       {"a tank in the air at 2 s",
        Edited(
            2,
            {R"({"type":"standing","frame":120,"t":2.0,"tanks":[{"tank":0,"layer":"Player","grounded":true},{"tank":1,"layer":"Enemy","grounded":false}]})"},
            true),
-       "standing", 3},
+       {{"standing", 3}}},
+      {"a tank left out of the report at 2 s",
+       Edited(2,
+              {R"({"type":"standing","frame":120,"t":2.0,"tanks":[{"tank":0,"layer":"Player","grounded":true}]})"},
+              true),
+       {{"roll-call", 3}}},
       {"a fall through the ground",
-       Edited(15,
-              {R"({"type":"fell","tank":0,"health":100,"overGround":true,"frame":1450,"t":24,"x":-12,"y":-9})",
-               R"({"type":"hurt","tank":0,"damage":100,"health":0,"frame":1450,"t":24})",
-               R"({"type":"destroyed","tank":0,"frame":1450,"t":24})"},
+       Edited(18,
+              {R"({"type":"fell","tank":0,"health":100,"overGround":true,"frame":1510,"t":25.2,"x":-12,"y":-9})",
+               R"({"type":"hurt","tank":0,"damage":100,"health":0,"frame":1510,"t":25.2})",
+               R"({"type":"destroyed","tank":0,"frame":1510,"t":25.2})"},
               false),
-       "fall-through", 16},
+       {{"fall-through", 19}}},
       {"a rocket under the ground",
        Edited(4,
               {R"({"type":"impact","shell":"Rocket","ground":true,"ny":-1,"frame":300,"t":5,"x":-5,"y":-7.98})"},
               true),
-       "underside-impact", 5},
+       {{"underside-impact", 5}}},
   };
   for (const Case& c : cases) {
-    const Report r = CheckLines(c.log);
-    bool found = false;
-    for (const auto& b : r.breaches) found |= b.rule == c.rule && b.line == c.line;
-    EXPECT_TRUE(found) << c.what << ": expected " << c.rule << " at line " << c.line;
-    for (const auto& b : r.breaches)
-      if (b.rule != c.rule) ADD_FAILURE() << c.what << ": also " << b.line << ": " << b.rule << ": " << b.detail;
+    std::vector<std::pair<std::string, long>> seen;
+    for (const auto& b : CheckLines(c.log).breaches) seen.emplace_back(b.rule, b.line);
+    EXPECT_EQ(seen, c.breaches) << c.what;
   }
 }
 

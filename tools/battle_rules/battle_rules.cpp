@@ -56,6 +56,14 @@ class Battle {
     line_ = lastLine;
     if (results_ == 0) Break("battle-ends", "no result after " + std::to_string(lastT_) + " s of battle");
     if (!sawStanding_ && lastT_ > kStandingTime + 0.1) Break("standing", "no report of where the tanks stand");
+    // Every tank the log shows anywhere was in the battle from its start: unless it had been
+    // destroyed by then, the standing report must have it.
+    if (sawStanding_)
+      for (int tank : tanks_)
+        if (tank >= 0 && !reported_.count(tank) && !wrecksAtReport_.count(tank))
+          out_.push_back(
+              {reportLine_, "roll-call",
+               Str("tank ", tank) + " is in the battle and not destroyed, but not in the standing report"});
     if (lastT_ > kLateStandingTime + 0.1)
       for (const auto& [tank, at] : settling_)
         if (!wrecks_.count(tank))
@@ -80,6 +88,7 @@ class Battle {
       personOf_[tank] = person;
       personEnemy_[person] = p.value("layer", "") == "Enemy";
       layer_[tank] = p.value("layer", "");
+      tanks_.insert(tank);
       expectedOf_[person] = 0;
     }
   }
@@ -107,6 +116,8 @@ class Battle {
     CheckPerson(e, tank);
     if (const auto l = e.find("layer"); l != e.end() && l->is_string()) layer_[tank] = *l;
     tanks_.insert(tank);
+    if (wrecks_.count(tank))
+      Break("wreck-turn", Str("round ", e.value("round", -1)) + Str(" given to destroyed tank ", tank));
     // The tank picked in the call that ends the battle still gets its turn.
     const bool closing = results_ > 0 && frame == resultFrame_;
     if (turnOpen_ && !closing)
@@ -132,6 +143,8 @@ class Battle {
   void Hurt(const json& e, long frame) {
     const int tank = e.value("tank", -1);
     tanks_.insert(tank);
+    if (wrecks_.count(tank))
+      Break("wreck-hurt", Str("destroyed tank ", tank) + Str(" hurt by ", e.value("damage", 0)));
     // A hurt on a live enemy by an explosion earns 10; the dead line's takes no points.
     const bool fall = fellFrame_.count(tank) && fellFrame_[tank] == frame;
     if (hotseat()) {
@@ -208,11 +221,16 @@ class Battle {
   // A tank still falling at the first report (toppled off a crest at its start) is owed a late
   // report that has it down; one at rest off the ground, or still falling in the late report, breaks.
   void Standing(const json& e) {
-    sawStanding_ = true;
     const bool late = e.value("late", false);
+    if (!late && !sawStanding_) {
+      reportLine_ = line_;
+      wrecksAtReport_ = wrecks_;
+    }
+    sawStanding_ = true;
     for (const json& t : e.value("tanks", json::array())) {
       const int tank = t.value("tank", -1);
       tanks_.insert(tank);
+      if (!late) reported_.insert(tank);
       if (t.contains("layer")) layer_[tank] = t.value("layer", "");
       if (late) settling_.erase(tank);
       if (t.value("grounded", false) || wrecks_.count(tank)) continue;
@@ -261,14 +279,17 @@ class Battle {
   int results_ = 0;
   long resultFrame_ = -1;
   bool sawStanding_ = false;
+  // The first standing report: its line, the tanks it has, and those destroyed before it.
+  long reportLine_ = 0;
+  std::set<int> reported_, wrecksAtReport_;
 };
 
 }  // namespace
 
 const std::vector<std::string>& RuleNames() {
-  static const std::vector<std::string> names{"battle-ends",  "one-result",       "result",
-                                              "fire-in-turn", "wreck-fires",      "turn-overlap",
-                                              "score",        "repeated-kill",    "standing",
+  static const std::vector<std::string> names{"battle-ends",  "one-result",       "result",     "fire-in-turn",
+                                              "wreck-fires",  "wreck-turn",       "wreck-hurt", "turn-overlap",
+                                              "score",        "repeated-kill",    "standing",   "roll-call",
                                               "fall-through", "underside-impact", "person"};
   return names;
 }

@@ -9,6 +9,8 @@
 //   result           won only when no enemy is left, lost only when the human's side is gone
 //   fire-in-turn     only the tank in turn fires, and once per turn
 //   wreck-fires      a destroyed tank never fires
+//   wreck-turn       a destroyed tank is never given a round
+//   wreck-hurt       a destroyed tank is never hurt (a blast on its parts changes nothing)
 //   turn-overlap     a round begins only once the tank in turn has fired or been destroyed (the
 //                    round handed out as the battle ends excepted)
 //   score            10 for each explosion on a live enemy, 100 for each enemy destroyed; in a
@@ -17,6 +19,8 @@
 //   repeated-kill    a tank is destroyed once
 //   standing         every tank stands on the ground 2 s after the start; one still falling then
 //                    (a late report follows for it) stands on the ground by 5 s
+//   roll-call        the report at 2 s has every tank of the battle not destroyed by then (every
+//                    tank the log names anywhere)
 //   fall-through     no tank reaches the dead line with health left where there is ground above
 //   underside-impact no shell strikes the ground from underneath, from beneath the whole ground (a
 //                    crater's overhang, struck from the air pocket under it, is fair)
