@@ -194,8 +194,7 @@ int RunApp(int argc, char** argv) {
   if (opt.autoplay) pilot = std::make_unique<AutoplayPilot>(rt, opt.battles, opt.seed);
   rt.LoadSceneNow(first);
 
-  long maxFrames = opt.maxFrames;
-  if (maxFrames < 0 && headless) maxFrames = opt.autoplay ? 600000 : 36000;
+  const long maxFrames = FrameCap(opt, headless);
 
   const float fixedDt = 1.0f / 60.0f;
   auto wallStart = WallClock::now();

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -66,7 +67,10 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   app.add_option("--seed", seed, "Seed of the random numbers, 0 to 2^64-1 (same seed, same battle)")
       ->type_name("N");
   app.add_option("--scene", o.scene, "Scene to start: 0 menu, 1 battle, 2 results, or gallery, sandbox");
-  app.add_option("--max-frames", maxFrames, "Stop after this many frames")->type_name("N");
+  app.add_option("--max-frames", maxFrames,
+                 "Stop after this many frames (headless: 36000 by default; with --autoplay, " +
+                     std::to_string(kFramesPerAutoplayBattle) + " for each battle)")
+      ->type_name("N");
   auto* events =
       app.add_option("--events", o.eventsPath, "Write the event log (one JSON object per line) to FILE");
   auto* log = app.add_option("--log", o.logPath, "Write the debug log to FILE");
@@ -146,6 +150,12 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   if (!language.empty()) o.language = language;
   if (!o.screenshotPath.empty() && o.screenshotFrames.empty()) o.screenshotFrames.push_back(-1);
   return {o, 0};
+}
+
+long FrameCap(const AppOptions& o, bool headless) {
+  if (o.maxFrames >= 0 || !headless) return o.maxFrames;
+  if (!o.autoplay) return 36000;
+  return kFramesPerAutoplayBattle * std::max(2L, static_cast<long>(o.battles));
 }
 
 }  // namespace hf

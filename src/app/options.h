@@ -11,7 +11,7 @@ struct AppOptions {
   bool headless = false;
   uint64_t seed = 1;
   std::string scene = "0";  // a number, or the name of a scene ("menu", "battle", "gallery", ...)
-  long maxFrames = -1;      // -1: no limit (headless without autoplay: 36000)
+  long maxFrames = -1;      // -1: not given (see FrameCap)
   std::string eventsPath;
   std::string logPath;
   bool verbose = false;
@@ -42,5 +42,14 @@ struct ParseOutcome {
 // Parses argv. A wrong flag or value prints one line on stderr (the flag, the value, what it takes,
 // "see --help") and gives exit code 2; --help prints the usage and gives 0.
 ParseOutcome ParseOptions(int argc, char** argv);
+
+// Frames a headless autoplay run may take for each battle asked for: far more than the longest
+// battle (a few thousand frames), so only a battle that never ends meets the cap.
+constexpr long kFramesPerAutoplayBattle = 300000;
+
+// The frames a run may take, -1 for no limit: --max-frames when given; headless, 36000, or with
+// the pilot kFramesPerAutoplayBattle for each battle asked for (two at least); a window runs
+// until it is closed.
+long FrameCap(const AppOptions& options, bool headless);
 
 }  // namespace hf

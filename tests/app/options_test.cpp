@@ -136,6 +136,24 @@ TEST(Options, TapsReadAsPointAndFrame) {
   }
 }
 
+// A headless run has an end even when a battle never does; with the pilot the end leaves room for
+// every battle asked for, up to the most --battles takes (before, 1000 battles stopped after 118).
+TEST(Options, HeadlessRunsStopAtACapThatGrowsWithTheBattlesAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    bool headless;
+    long cap;
+  };
+  for (const Case& c : {Case{{}, true, 36000}, Case{{}, false, -1}, Case{{"--max-frames", "50"}, true, 50},
+                        Case{{"--max-frames", "50", "--autoplay"}, false, 50}, Case{{"--autoplay"}, true, 600000},
+                        Case{{"--autoplay", "--battles", "1"}, true, 600000},
+                        Case{{"--autoplay", "--battles", "1000"}, true, 1000 * kFramesPerAutoplayBattle}}) {
+    ParseOutcome p = Parse(c.args);
+    ASSERT_TRUE(p.options);
+    EXPECT_EQ(FrameCap(*p.options, c.headless), c.cap) << testing::PrintToString(c.args) << c.headless;
+  }
+}
+
 TEST(Options, HelpExitsZero) {
   ParseOutcome p = Parse({"--help"});
   EXPECT_FALSE(p.options);
