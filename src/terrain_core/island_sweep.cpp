@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <iterator>
-#include <map>
 #include <vector>
 
 namespace hf {
@@ -99,10 +97,13 @@ class Sweep {
     }
     inUse_.swap(kept_);
     // Every island that starts before the first one still open is whole: those are handed out.
-    while (!waiting_.empty() && waiting_.begin()->first < firstOpen) {
-      each_(waiting_.begin()->second);
-      ++handedOut_;
-      waiting_.erase(waiting_.begin());
+    while (!waiting_.empty() && waiting_.front().order < firstOpen) {
+      std::pop_heap(waiting_.begin(), waiting_.end(), Later);
+      if (handedOut_ < limit_) {
+        each_(waiting_.back().island);
+        ++handedOut_;
+      }
+      waiting_.pop_back();
     }
     before_.swap(now_);
   }
@@ -146,15 +147,27 @@ class Sweep {
     return id;
   }
 
-  // A whole island waits for those that start before it; only the first `limit_` are kept.
+  // A whole island waits for those that start before it, the earliest first (a heap).
   void Finish(const Piece& p) {
     ++total_;
-    if (handedOut_ + static_cast<long long>(waiting_.size()) >= limit_) {
-      if (waiting_.empty() || waiting_.rbegin()->first < p.order) return;
-      waiting_.erase(std::prev(waiting_.end()));
+    const long long room = limit_ - handedOut_;
+    if (room <= 0) return;
+    waiting_.push_back({p.order, Island{p.minX + p.firstRow * width_, p.minX, p.minY, p.maxX, p.maxY, p.count}});
+    std::push_heap(waiting_.begin(), waiting_.end(), Later);
+    // Of those waiting, only the earliest `room` can still be listed: past twice that, the rest go.
+    if (static_cast<long long>(waiting_.size()) > 2 * room) {
+      std::sort(waiting_.begin(), waiting_.end(),
+                [](const Waiting& a, const Waiting& z) { return a.order < z.order; });
+      waiting_.resize(static_cast<std::size_t>(room));
+      std::make_heap(waiting_.begin(), waiting_.end(), Later);
     }
-    waiting_.emplace(p.order, Island{p.minX + p.firstRow * width_, p.minX, p.minY, p.maxX, p.maxY, p.count});
   }
+
+  struct Waiting {
+    long long order;
+    Island island;
+  };
+  static bool Later(const Waiting& a, const Waiting& z) { return a.order > z.order; }
 
   int width_;
   long long limit_;
@@ -162,7 +175,7 @@ class Sweep {
   std::vector<Piece> pieces_;
   std::vector<int> inUse_, kept_, spare_;
   std::vector<ColumnRun> before_, now_;
-  std::map<long long, Island> waiting_;
+  std::vector<Waiting> waiting_;
   long long next_ = 0, total_ = 0, handedOut_ = 0;
 };
 

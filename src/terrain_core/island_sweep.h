@@ -18,7 +18,7 @@ namespace hf {
 
 // Calls `each` for the first `limit` islands of `b` in findIslands' order and returns how many
 // islands `b` has in all. Holds a copy of the bits (turned so that columns are rows), the runs of
-// two columns, and at most `limit` finished islands waiting for one that starts before them.
+// two columns, and at most twice `limit` finished islands waiting for one that starts before them.
 long long forEachIsland(const BinaryImage& b, long long limit, const std::function<void(const Island&)>& each);
 
 }  // namespace hf
