@@ -16,6 +16,8 @@ namespace {
 // What the store should make of `text`, by the JSON library's own parser: the values of a flat
 // object of 32-bit integers, or nothing (any other text is a damaged file).
 std::optional<std::map<std::string, int, std::less<>>> ByTheLibrary(std::string_view text) {
+  // The library stops at a NUL byte as at the end of the text; JSON has no place for one.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
   std::map<std::string, int, std::less<>> values;

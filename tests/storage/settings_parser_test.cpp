@@ -31,6 +31,9 @@ TEST(SettingsText, NamesTheFaultInOneShortLine) {
       {std::string(50000, '['), "not a JSON object"},
       {"7", "not a JSON object"},
       {"\t\n ", "empty"},
+      // The JSON library stops at a NUL byte as at the end of the text; the file is still damaged.
+      {std::string("{\"score\": 5000}\0garbage", 24), "not valid JSON: a NUL byte at offset 15"},
+      {std::string("{\"score\": 5\0}", 13), "not valid JSON: a NUL byte at offset 11"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
@@ -42,4 +45,26 @@ TEST(SettingsText, NamesTheFaultInOneShortLine) {
   const SettingsText cut = ParseSettingsText("{\"score\": 12,, " + std::string(10000, 'z'));
   EXPECT_EQ(cut.fault.rfind("not valid JSON: parse error at line 1, column 14", 0), 0u) << cut.fault;
   EXPECT_LT(cut.fault.size(), 200u);
+}
+
+TEST(SettingsText, RefusesAValueOutsideItsKeysRangeAsDamage) {
+  const SettingsRange ranges[] = {{"score", 0, 2147483647}, {"language", 0, 1}};
+  const struct {
+    std::string text;
+    std::string fault;  // empty: kept
+  } cases[] = {
+      {"{\"score\": 0, \"language\": 1, \"other\": -7}", ""},
+      {"{\"score\": 2147483647}", ""},
+      {"{}", ""},
+      {"{\"score\": -1}", "the value of \"score\" is -1, outside 0 to 2147483647"},
+      {"{\"score\": 50, \"language\": 2}", "the value of \"language\" is 2, outside 0 to 1"},
+      {"{\"language\": -2147483648}", "the value of \"language\" is -2147483648, outside 0 to 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const SettingsText t = ParseSettingsText(c.text, ranges);
+    EXPECT_EQ(t.fault, c.fault);
+    if (!c.fault.empty()) EXPECT_TRUE(t.values.empty());
+  }
+  EXPECT_TRUE(ParseSettingsText("{\"score\": -1}").ok()) << "with no ranges, every 32-bit integer is kept";
 }

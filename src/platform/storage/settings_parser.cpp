@@ -79,15 +79,30 @@ class FlatIntegerObject : public nlohmann::json_sax<json> {
 
 }  // namespace
 
-SettingsText ParseSettingsText(std::string_view text) {
+SettingsText ParseSettingsText(std::string_view text, std::span<const SettingsRange> ranges) {
   SettingsText out;
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     out.fault = "empty";
     return out;
   }
+  // The JSON reader takes a NUL byte for the end of the text and would keep what stands before it;
+  // JSON has no place for one (not even inside a string), so the file is damaged.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    out.fault = "not valid JSON: a NUL byte at offset " + std::to_string(nul);
+    return out;
+  }
   FlatIntegerObject reader(out);
   const bool whole = json::sax_parse(text.begin(), text.end(), &reader);
   if (!whole && out.fault.empty()) out.fault = "not a JSON object";  // defensive: every stop names its fault
+  if (out.ok()) {
+    for (const SettingsRange& r : ranges) {
+      auto it = out.values.find(r.key);
+      if (it == out.values.end() || (it->second >= r.min && it->second <= r.max)) continue;
+      out.fault = "the value of \"" + std::string(r.key) + "\" is " + std::to_string(it->second) + ", outside " +
+                  std::to_string(r.min) + " to " + std::to_string(r.max);
+      break;
+    }
+  }
   if (!out.ok()) out.values.clear();
   return out;
 }

@@ -7,6 +7,7 @@
 // builds, copies or prints a nested value, and every fault comes back as a short reason instead of
 // an exception.
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,15 @@ struct SettingsText {
   bool ok() const { return fault.empty(); }
 };
 
-SettingsText ParseSettingsText(std::string_view text);
+// The values a key may hold, when the game gives it fewer than every 32-bit integer (a best score
+// is never negative, a language is one of those the game speaks). A file that holds anything else
+// under the key is damaged like any other.
+struct SettingsRange {
+  std::string_view key;
+  int min, max;
+};
+
+SettingsText ParseSettingsText(std::string_view text, std::span<const SettingsRange> ranges = {});
 
 // `text` made safe and short for a log line: printable ASCII kept, other bytes as \xNN, cut to
 // about `limit` characters with "..." after.
