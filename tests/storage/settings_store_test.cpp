@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BeyondInt64", "{\"score\": 18446744073709551616}"}, Damage{"Fraction", "{\"score\": 3.5}"},
         Damage{"Boolean", "{\"score\": true}"}, Damage{"OneBadValueAmongGood", "{\"a\": 1, \"b\": null}"},
         Damage{"Empty", ""}, Damage{"Blank", " \n"}, Damage{"NotText", std::string("\x00\xff\x10", 3)},
+        Damage{"GoodTextThenNulAndMore", std::string("{\"score\": 5000}\0garbage", 24)},
         Damage{"BeyondDouble", "{\"score\": 1e400}"},
         Damage{"DeeplyNested", "{\"score\": " + std::string(50000, '[') + "1" + std::string(50000, ']') + "}"},
         Damage{"DeeplyNestedObject", "{\"a\":" + std::string(50000, '{') + "}"},
@@ -182,6 +184,15 @@ class FailingFiles : public SettingsFiles {
  public:
   bool failReads = false;
   bool failRenamesOfTheSettingsFile = false;
+  bool failRenamesOntoTheSettingsFile = false;
+  bool diskFull = false;
+  bool WriteNew(const fs::path& file, const std::string& text, std::string& error) override {
+    if (diskFull) {
+      error = "cannot write " + file.string() + ": No space left on device";
+      return false;
+    }
+    return SettingsFiles::WriteNew(file, text, error);
+  }
   Read ReadAll(const fs::path& file, std::size_t maxBytes, std::string& text, std::string& error) override {
     if (failReads) {
       error = "Permission denied";
@@ -190,7 +201,8 @@ class FailingFiles : public SettingsFiles {
     return SettingsFiles::ReadAll(file, maxBytes, text, error);
   }
   bool Rename(const fs::path& from, const fs::path& to, std::string& error) override {
-    if (failRenamesOfTheSettingsFile && from.filename() == SettingsStore::kFileName) {
+    if ((failRenamesOfTheSettingsFile && from.filename() == SettingsStore::kFileName) ||
+        (failRenamesOntoTheSettingsFile && to.filename() == SettingsStore::kFileName)) {
       error = "Permission denied";
       return false;
     }
@@ -333,6 +345,162 @@ TEST(SettingsDefaultFolder, FollowsXdgDataHomeElseHome) {
     xdg.Set(c.xdg);
     EXPECT_EQ(SettingsStore::DefaultFolder(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
   }
+}
+
+// A write that fails on the way (a full disk, a refused rename) keeps the value in memory, leaves
+// the file with what it held, and tells: one line in the log and on stderr, and a notice each time.
+TEST_F(SettingsStoreTest, AFailedWriteIsToldAndTheStoredValueStaysWhatTheDiskHolds) {
+  struct Fault {
+    const char* name;
+    bool diskFull, renameRefused;
+    const char* said;
+  };
+  for (const Fault& f : {Fault{"full disk", true, false, "No space left on device"},
+                         Fault{"rename refused", false, true, "cannot rename"}}) {
+    SCOPED_TRACE(f.name);
+    WriteFile(file(), "{\"score\": 120}\n");
+    FailingFiles files;
+    files.diskFull = f.diskFull;
+    files.failRenamesOntoTheSettingsFile = f.renameRefused;
+    SettingsStore store(dir_, files);
+    EXPECT_EQ(store.GetInt("score"), 120);
+    EXPECT_EQ(store.TakeNotice(), std::nullopt);
+    const size_t before = SettingsLines().size();
+    ::testing::internal::CaptureStderr();
+    store.SetInt("score", 130);
+    store.SetInt("score", 140);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.GetInt("score"), 140);
+    EXPECT_EQ(store.StoredInt("score"), 120);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(ReadFile(file()), "{\"score\": 120}\n");
+    EXPECT_TRUE(FilesStartingWith(dir_, "settings.json.tmp-").empty());
+    ASSERT_EQ(SettingsLines().size(), before + 1);
+    EXPECT_NE(SettingsLines().back().find(f.said), std::string::npos) << SettingsLines().back();
+    EXPECT_EQ(err, "hillfire: " + SettingsLines().back() + "\n");
+    const auto notice = store.TakeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->kind, SettingsNotice::Kind::kNotStored);
+    EXPECT_EQ(notice->key, "score");
+    EXPECT_EQ(store.TakeNotice(), std::nullopt) << "a notice is told once";
+    // The disk takes writes again: the next change is kept, and reported so.
+    files.diskFull = files.failRenamesOntoTheSettingsFile = false;
+    store.SetInt("score", 150);
+    EXPECT_EQ(store.StoredInt("score"), 150);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.TakeNotice(), std::nullopt);
+    EXPECT_EQ(SettingsStore(dir_).GetInt("score"), 150);
+  }
+}
+
+TEST_F(SettingsStoreTest, EachFaultLeavesTheNoticeThePlayerIsShown) {
+  using Kind = SettingsNotice::Kind;
+  {  // a good file: nothing to tell
+    WriteFile(file(), "{\"score\": 3}");
+    SettingsStore store(dir_);
+    store.SetInt("score", 4);
+    EXPECT_EQ(store.TakeNotice(), std::nullopt);
+  }
+  {  // a damaged file set aside: the best score starts again
+    WriteFile(file(), "{\"score\": ");
+    SettingsStore store(dir_);
+    auto n = store.TakeNotice();
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(n->kind, Kind::kReset);
+    store.SetInt("score", 5);
+    EXPECT_EQ(store.TakeNotice(), std::nullopt);
+    EXPECT_EQ(store.StoredInt("score"), 5);
+  }
+  {  // a damaged file that must stay where it is: reset now, and nothing new can be kept
+    WriteFile(file(), "{\"score\": ");
+    FailingFiles files;
+    files.failRenamesOfTheSettingsFile = true;
+    SettingsStore store(dir_, files);
+    EXPECT_EQ(store.TakeNotice()->kind, Kind::kReset);
+    store.SetInt("language", 1);
+    auto n = store.TakeNotice();
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(n->kind, Kind::kNotStored);
+    EXPECT_EQ(n->key, "language");
+    EXPECT_EQ(store.StoredInt("language"), 0);
+    fs::remove(file());
+  }
+  {  // the browser's storage refused the copy of a write that went through
+    SettingsStore store(dir_);
+    store.SetInt("score", 9);
+    const size_t before = SettingsLines().size();
+    store.KeepingFailed("QuotaExceededError");
+    auto n = store.TakeNotice();
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(n->kind, Kind::kNotStored);
+    EXPECT_EQ(n->key, "score");
+    ASSERT_EQ(SettingsLines().size(), before + 1);
+    EXPECT_NE(SettingsLines().back().find("QuotaExceededError"), std::string::npos) << SettingsLines().back();
+  }
+  {  // kept in memory by choice (tests of game code): nothing to tell
+    SettingsStore store{fs::path()};
+    store.SetInt("score", 9);
+    EXPECT_EQ(store.TakeNotice(), std::nullopt);
+  }
+}
+
+TEST_F(SettingsStoreTest, AValueOutsideItsKeysRangeMakesTheFileDamaged) {
+  const std::vector<SettingsRange> ranges{{"score", 0, INT_MAX}, {"language", 0, 1}};
+  for (const char* text : {"{\"score\": -5}", "{\"score\": 5, \"language\": 7}"}) {
+    SCOPED_TRACE(text);
+    WriteFile(file(), text);
+    SettingsStore store(dir_, SettingsFiles::Disk(), ranges);
+    EXPECT_EQ(store.GetInt("score"), 0);
+    EXPECT_EQ(store.GetInt("language"), 0);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(store.TakeNotice()->kind, SettingsNotice::Kind::kReset);
+    EXPECT_NE(SettingsLines().back().find("outside"), std::string::npos) << SettingsLines().back();
+  }
+  WriteFile(file(), "{\"score\": 5, \"language\": 1, \"volume\": -3}");
+  SettingsStore store(dir_, SettingsFiles::Disk(), ranges);
+  EXPECT_EQ(store.GetInt("score"), 5);
+  EXPECT_EQ(store.GetInt("language"), 1);
+  EXPECT_EQ(store.GetInt("volume"), -3);
+}
+
+// One line on stderr per fault, also when the debug log itself goes there (--verbose).
+TEST_F(SettingsStoreTest, AFaultIsOneLineOnStderr) {
+  for (bool debugToStderr : {false, true}) {
+    SCOPED_TRACE(debugToStderr);
+    rt_.logs().SetDebugToStderr(debugToStderr);
+    WriteFile(file(), "{\"score\": 1e400}");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SettingsStore(dir_).GetInt("score"), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("settings: " + file().string() + " is damaged"), std::string::npos) << err;
+  }
+  rt_.logs().SetDebugToStderr(false);
+}
+
+TEST_F(SettingsStoreTest, OnlyTheNewestDamagedCopiesAreKept) {
+  // Copies left by earlier runs, named as the store names them, and a file of the player's own.
+  const std::string aside = "settings.json.damaged-";
+  for (const char* old : {"20200101T000000Z", "20200101T000000Z-9", "20200101T000000Z-10", "20211231T235959Z"})
+    WriteFile(dir_ / (aside + old), old);
+  WriteFile(dir_ / (aside + "notes.txt"), "mine");
+  for (int run = 0; run < 5; ++run) {
+    WriteFile(file(), "{\"run\": " + std::to_string(run) + ",}");
+    EXPECT_EQ(SettingsStore(dir_).GetInt("run"), 0);
+  }
+  std::vector<std::string> kept;
+  for (const auto& p : FilesStartingWith(dir_, aside)) kept.push_back(ReadFile(p));
+  EXPECT_THAT(kept, ::testing::UnorderedElementsAre("{\"run\": 2,}", "{\"run\": 3,}", "{\"run\": 4,}", "mine"));
+
+  // Within one second the numbers order the copies: -10 comes after -9.
+  for (const auto& p : FilesStartingWith(dir_, aside)) fs::remove(p);
+  for (const char* name : {"20200101T000000Z", "20200101T000000Z-2", "20200101T000000Z-9", "20200101T000000Z-10"})
+    WriteFile(dir_ / (aside + name), name);
+  WriteFile(file(), "[");
+  SettingsStore(dir_).GetInt("score");
+  kept.clear();
+  for (const auto& p : FilesStartingWith(dir_, aside)) kept.push_back(ReadFile(p));
+  EXPECT_THAT(kept, ::testing::UnorderedElementsAre("20200101T000000Z-9", "20200101T000000Z-10", "["));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class LogSinks {
   // Debug lines go to this file (nullptr/empty: nowhere); stderr when `toStderr`.
   bool OpenDebugFile(const std::string& path);
   void SetDebugToStderr(bool on) { debugToStderr_ = on; }
+  bool debugToStderr() const { return debugToStderr_; }
   // Event lines go to this file.
   bool OpenEventFile(const std::string& path);
   // Keeps every event in memory too (tests read them back).

@@ -4,6 +4,8 @@
 // of Persist copies the folder's files back, whole, so every key of the settings file survives a
 // reload. Outside a browser there is no such folder and Persist does nothing.
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace hf {
 
@@ -14,8 +16,10 @@ class BrowserStorage {
   // The kept folder (the page's storage script mounts the same path).
   static std::filesystem::path Folder();
   // Copies the kept folder to the browser's storage. It finishes after the call returns; a failure
-  // is written to the page's console (the file itself stays whole in memory for the run).
+  // reaches the handler given to OnKeepingFailed, with the browser's reason (the file itself stays
+  // whole in memory for the visit).
   static void Persist();
+  static void OnKeepingFailed(std::function<void(const std::string& why)> handler);
 };
 
 }  // namespace hf

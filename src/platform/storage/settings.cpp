@@ -10,4 +10,6 @@ void Settings::SetInt(std::string_view key, int value) { SettingsStore::Process(
 
 bool Settings::HasKey(std::string_view key) { return SettingsStore::Process().HasKey(key); }
 
+std::optional<SettingsNotice> Settings::TakeNotice() { return SettingsStore::Process().TakeNotice(); }
+
 }  // namespace hf

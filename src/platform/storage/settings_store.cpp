@@ -3,10 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +36,25 @@ std::string UtcStamp() {
   return buf;
 }
 
+// The order of the copies set aside: by their time, then by the number that tells apart several
+// within one second (none is the first). False for a name that is not such a copy.
+bool DamagedCopyOrder(const std::string& name, std::tuple<std::string, long, std::string>& order) {
+  const std::string prefix = kAsidePrefix;
+  constexpr std::size_t kStampLength = 16;  // YYYYMMDDTHHMMSSZ
+  if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + kStampLength) return false;
+  std::string stamp = name.substr(prefix.size(), kStampLength);
+  const std::string rest = name.substr(prefix.size() + kStampLength);
+  long n = 1;
+  if (!rest.empty()) {
+    if (rest.size() < 2 || rest.size() > 10 || rest[0] != '-' ||
+        rest.find_first_not_of("0123456789", 1) != std::string::npos)
+      return false;
+    n = std::stol(rest.substr(1));
+  }
+  order = {std::move(stamp), n, name};
+  return true;
+}
+
 std::unique_ptr<SettingsStore>& ProcessSlot() {
   static std::unique_ptr<SettingsStore> store;
   return store;
@@ -40,7 +62,8 @@ std::unique_ptr<SettingsStore>& ProcessSlot() {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path folder, SettingsFiles& files) : folder_(std::move(folder)), files_(&files) {}
+SettingsStore::SettingsStore(fs::path folder, SettingsFiles& files, std::vector<SettingsRange> ranges)
+    : folder_(std::move(folder)), files_(&files), ranges_(std::move(ranges)) {}
 
 fs::path SettingsStore::filePath() const { return folder_.empty() ? fs::path() : folder_ / kFileName; }
 
@@ -64,7 +87,23 @@ void SettingsStore::SetInt(std::string_view key, int value) {
   } else {
     values_.emplace(std::string(key), value);
   }
-  Save();
+  Save(key);
+}
+
+int SettingsStore::StoredInt(std::string_view key) {
+  EnsureLoaded();
+  auto it = stored_.find(key);
+  return it == stored_.end() ? 0 : it->second;
+}
+
+std::optional<SettingsNotice> SettingsStore::TakeNotice() {
+  EnsureLoaded();
+  return std::exchange(notice_, std::nullopt);
+}
+
+void SettingsStore::KeepingFailed(const std::string& why) {
+  ReportWriteFailure("settings: " + folder_.string() + " could not be kept in the browser's storage (" + why +
+                     "); settings are kept for this visit only");
 }
 
 bool SettingsStore::persistent() {
@@ -78,13 +117,17 @@ void SettingsStore::EnsureLoaded() {
   if (!folder_.empty()) Load();
 }
 
+// A fault of the stored settings is the player's business as much as the developer's: it goes to
+// the debug log and, once, to stderr (where the page's console shows it in the browser), also
+// before any runtime exists (start-up).
 void SettingsStore::Report(const std::string& line) {
-  // The store may be used before any runtime exists (start-up); such lines must not vanish.
+  bool onStderr = false;
   if (Runtime::HasCurrent()) {
+    LogSinks& logs = Runtime::Current().logs();
+    onStderr = logs.debugToStderr();
     Debug::Log(line);
-  } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
   }
+  if (!onStderr) std::fprintf(stderr, "hillfire: %s\n", line.c_str());
 }
 
 void SettingsStore::Load() {
@@ -115,20 +158,29 @@ void SettingsStore::Load() {
     case SettingsFiles::Read::kOk:
       break;
   }
-  SettingsText parsed = ParseSettingsText(text);
+  SettingsText parsed = ParseSettingsText(text, ranges_);
   if (!parsed.ok()) {
     SetAside(parsed.fault);
     return;
   }
   values_ = std::move(parsed.values);
+  stored_ = values_;
 }
 
 bool SettingsStore::SetAside(const std::string& why) {
+  notice_ = SettingsNotice{SettingsNotice::Kind::kReset, {}};
   const fs::path file = filePath();
-  const std::string base = std::string(kAsidePrefix) + UtcStamp();
-  fs::path aside = folder_ / base;
-  // Several damaged files within one second each get their own name.
-  for (int n = 2; files_->Exists(aside); ++n) aside = folder_ / (base + "-" + std::to_string(n));
+  const std::string stamp = UtcStamp();
+  const std::string base = std::string(kAsidePrefix) + stamp;
+  // Several damaged files within one second each get their own name, numbered after every copy of
+  // that second still there, so the newest copy always sorts last (older ones may have been removed).
+  long n = 0;
+  for (const std::string& name : files_->List(folder_))
+    if (std::tuple<std::string, long, std::string> order;
+        DamagedCopyOrder(name, order) && std::get<0>(order) == stamp)
+      n = std::max(n, std::get<1>(order));
+  fs::path aside = folder_ / (n == 0 ? base : base + "-" + std::to_string(n + 1));
+  while (files_->Exists(aside)) aside = folder_ / (base + "-" + std::to_string(++n + 1));
   std::string err;
   if (!files_->Rename(file, aside, err)) {
     keepOffDisk_ = true;
@@ -136,10 +188,23 @@ bool SettingsStore::SetAside(const std::string& why) {
            "); it is left untouched and settings are kept in memory for this run");
     return false;
   }
+  RemoveOldDamagedCopies(aside.filename().string());
   files_->SyncFolder(folder_);
   Report("settings: " + file.string() + " is damaged (" + why + "); set aside as " + aside.string() +
          ", starting with no stored settings");
   return true;
+}
+
+void SettingsStore::RemoveOldDamagedCopies(const std::string& newest) {
+  std::vector<std::tuple<std::string, long, std::string>> copies;
+  for (const std::string& name : files_->List(folder_))
+    if (std::tuple<std::string, long, std::string> order; DamagedCopyOrder(name, order)) copies.push_back(order);
+  if (copies.size() <= static_cast<std::size_t>(kKeptDamagedCopies)) return;
+  std::sort(copies.begin(), copies.end());
+  // A copy that cannot be removed (a folder that was where the file should be) just stays.
+  // The copy just made stays whatever the clock said before.
+  for (std::size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i)
+    if (std::get<2>(copies[i]) != newest) files_->Remove(folder_ / std::get<2>(copies[i]));
 }
 
 // A temporary file left behind means a run stopped between writing it and renaming it; the
@@ -149,20 +214,37 @@ void SettingsStore::RemoveUnfinishedWrites() {
     if (name.rfind(kTempPrefix, 0) == 0) files_->Remove(folder_ / name);
 }
 
-void SettingsStore::Save() {
-  if (folder_.empty() || keepOffDisk_) return;
+void SettingsStore::Save(std::string_view key) {
+  lastWrittenKey_ = std::string(key);
+  if (folder_.empty()) {
+    // Kept in memory by choice (tests), or for want of a home folder, which the player hears of.
+    if (noFolderFound_) notice_ = SettingsNotice{SettingsNotice::Kind::kNotStored, lastWrittenKey_};
+    return;
+  }
+  if (keepOffDisk_) {
+    // The damaged file stays where it is, so nothing new can be kept; the player hears of it.
+    notice_ = SettingsNotice{SettingsNotice::Kind::kNotStored, lastWrittenKey_};
+    return;
+  }
   std::string error;
   if (WriteFile(error)) {
     if (writeFailing_) Report("settings: writing to " + folder_.string() + " again");
     writeFailing_ = false;
+    stored_ = values_;
     return;
   }
   writeFailing_ = true;
-  if (!reportedWriteFailure_) {
-    reportedWriteFailure_ = true;
-    Report("settings: cannot write in " + folder_.string() + " (" + error +
-           "); settings are kept in memory for this run");
-  }
+  ReportWriteFailure("settings: cannot write in " + folder_.string() + " (" + error +
+                     "); settings are kept in memory for this run");
+}
+
+// Every failed write is a notice (each is a value the player expects to find again); the line is
+// reported once a run, since a folder that refuses one write usually refuses them all.
+void SettingsStore::ReportWriteFailure(const std::string& line) {
+  notice_ = SettingsNotice{SettingsNotice::Kind::kNotStored, lastWrittenKey_};
+  if (reportedWriteFailure_) return;
+  reportedWriteFailure_ = true;
+  Report(line);
 }
 
 bool SettingsStore::WriteFile(std::string& error) {
@@ -197,20 +279,26 @@ fs::path SettingsStore::DefaultFolder() {
   return fs::path(home) / ".local" / "share" / "hillfire";
 }
 
-void SettingsStore::Configure(fs::path folder) {
-  ProcessSlot() = std::make_unique<SettingsStore>(std::move(folder));
+void SettingsStore::Install(std::unique_ptr<SettingsStore> store) {
+  ProcessSlot() = std::move(store);
+  // A copy to the browser's storage fails after the write it follows has returned.
+  BrowserStorage::OnKeepingFailed([](const std::string& why) { Process().KeepingFailed(why); });
 }
 
-void SettingsStore::ConfigureInMemory() { ProcessSlot() = std::make_unique<SettingsStore>(fs::path()); }
+void SettingsStore::Configure(fs::path folder, std::vector<SettingsRange> ranges) {
+  auto store = std::make_unique<SettingsStore>(std::move(folder), SettingsFiles::Disk(), std::move(ranges));
+  if (store->folder_.empty()) {
+    Report("settings: no home folder found; settings are kept in memory for this run");
+    store->noFolderFound_ = true;
+  }
+  Install(std::move(store));
+}
+
+void SettingsStore::ConfigureInMemory() { Install(std::make_unique<SettingsStore>(fs::path())); }
 
 SettingsStore& SettingsStore::Process() {
-  auto& slot = ProcessSlot();
-  if (!slot) {
-    fs::path folder = DefaultFolder();
-    if (folder.empty()) Report("settings: no home folder found; settings are kept in memory for this run");
-    slot = std::make_unique<SettingsStore>(std::move(folder));
-  }
-  return *slot;
+  if (!ProcessSlot()) Configure(DefaultFolder());
+  return *ProcessSlot();
 }
 
 }  // namespace hf
