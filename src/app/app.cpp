@@ -38,6 +38,7 @@ namespace hf {
 
 namespace {
 
+namespace fs = std::filesystem;
 using WallClock = std::chrono::steady_clock;
 // Command-line taps press as the mouse does (pointer 0, the primary button).
 constexpr int kTapPointer = 0;
@@ -125,10 +126,8 @@ int RunApp(int argc, char** argv) {
     return HostPage::ControlBox{r.x, r.y, r.width, r.height};
   });
 
-  if (!opt.dataDir.empty())
-    SettingsStore::Configure(opt.dataDir);
-  else
-    SettingsStore::Configure(SettingsStore::DefaultFolder());
+  SettingsStore::Configure(opt.dataDir.empty() ? SettingsStore::DefaultFolder() : fs::path(opt.dataDir),
+                           {DataManager::kStoredRange, LanguageChoice::kStoredRange});
   // The page learns the stored best score at once (its test checks that a reload keeps it).
   if (HostPage::present())
     HostPage::Post({{"type", "ready"},
@@ -276,7 +275,8 @@ int RunApp(int argc, char** argv) {
     double wall = std::chrono::duration<double>(WallClock::now() - wallStart).count();
     rt.logs().Flush();
     summary.SetCraterTimes(rt.craterWork().totals());
-    nlohmann::json line = summary.Build(frames, wall, Settings::GetInt("score"));
+    // What the disk holds: a best score that could not be written is not reported as kept.
+    nlohmann::json line = summary.Build(frames, wall, SettingsStore::Process().StoredInt(DataManager::kScoreKey));
     if (pilot) pilot->AddToSummary(line);
     std::cout << line.dump() << std::endl;
 

@@ -2,9 +2,11 @@
 // Carries the next battle's settings from the menu into the battle, and keeps the best score
 // in the stored settings under "score".
 #include <array>
+#include <limits>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/storage/settings_parser.h"
 
 namespace hf {
 
@@ -12,6 +14,8 @@ class DataManager : public Component {
  public:
   static inline Ref<DataManager> instance;
   static constexpr const char* kScoreKey = "score";
+  // A stored best score is never negative: a file that says otherwise is damaged.
+  static constexpr SettingsRange kStoredRange{kScoreKey, 0, std::numeric_limits<int>::max()};
 
   int mode = 0;       // unused
   int mapNum = 0;     // index into Game::grounds

@@ -5,12 +5,15 @@
 #include <string_view>
 
 #include "frontend/texts.h"
+#include "platform/storage/settings_parser.h"
 
 namespace hf {
 
 class LanguageChoice {
  public:
   static constexpr std::string_view kKey = "language";  // 0 Chinese, 1 English
+  // Any other stored value is no language the game speaks: the file is damaged.
+  static constexpr SettingsRange kStoredRange{kKey, 0, 1};
 
   // At start-up: the language given for this run if any (it is not stored), else the stored one.
   static void Apply(std::optional<Language> forThisRun);

@@ -92,6 +92,10 @@ constexpr std::array kTable{
     Entry{"side_a", "绿方", "Green"},
     Entry{"side_b", "红方", "Red"},
     Entry{"go", "开战", "Start"},
+    // Faults of the stored settings (SettingsNoticeLine).
+    Entry{"settings_reset", "存档已损坏，最高分已重置", "Saved data was damaged: best score reset"},
+    Entry{"best_not_stored", "最高分未能保存", "The best score could not be saved"},
+    Entry{"settings_not_stored", "设置未能保存", "The settings could not be saved"},
 };
 
 Language g_current = Language::Chinese;

@@ -373,6 +373,9 @@ void BuildMenuScene(Runtime& rt) {
   BuildUserPanel(rt, ui, begin);
   BuildHotseatPanel(rt, ui, begin);
   BuildWaitPanel(rt, ui, begin);
+  // Over everything: a best score that was reset or could not be kept. It sits in the gap between
+  // the volume strip (to 460 from the left) and the language button (from 174 from the right).
+  W::AddSettingsNotice(rt, (460.0f - 174.0f) / 2);
 }
 
 }  // namespace hf

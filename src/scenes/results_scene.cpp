@@ -80,6 +80,8 @@ void BuildResultsScene(Runtime& rt) {
                       Texts::Get("home").c_str(), [over] { over->BackHome(); });
   LabelledRoundButton(rt, control::kRestartButton, c, {120, 72}, W::kGreen, MenuArt::IconRestart(),
                       Texts::Get("again").c_str(), [over] { over->ReStart(); });
+  // Over everything: a best score that was reset or could not be kept.
+  W::AddSettingsNotice(rt);
 }
 
 }  // namespace hf

@@ -4,6 +4,7 @@
 
 #include "art/battle_art.h"
 #include "art/menu_art.h"
+#include "frontend/settings_notice_line.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -27,6 +28,19 @@ Image* ScreenWidgets::AddPanelCard(Runtime& rt, const std::string& name, Transfo
     return MenuArt::Card(header, static_cast<int>(size.x), static_cast<int>(size.y), kPanelHeaderHeight);
   };
   return card;
+}
+
+void ScreenWidgets::AddSettingsNotice(Runtime& rt, float x) {
+  GameObject* canvas = MakeCanvas(rt, "SettingsNoticeCanvas", 50);
+  // Wide enough for the longest line in either language.
+  const Vec2 size{kSettingsNoticeWidth, 52};
+  Image* plate = AddImage(rt, "SettingsNotice", &canvas->transform(), {0.5f, 0}, {x, 14}, size,
+                          MenuArt::Plate(static_cast<int>(size.x), static_cast<int>(size.y)));
+  Text* line = AddText(rt, "SettingsNoticeText", &plate->gameObject()->transform(), {0.5f, 0.5f}, {0, 0},
+                       {size.x - 24, size.y}, "", 26, kGold);
+  auto* notice = canvas->AddComponent<SettingsNoticeLine>();
+  notice->plate = plate;
+  notice->line = line;
 }
 
 Image* ScreenWidgets::AddImage(Runtime& rt, const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset,

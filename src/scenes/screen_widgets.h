@@ -42,7 +42,11 @@ class ScreenWidgets {
   // through most visits to its screen, so the card (megabytes at a panel's size) is painted when
   // the panel is first shown rather than held from the start, and let go with its screen.
   static Image* AddPanelCard(Runtime& rt, const std::string& name, Transform* parent, Vec2 size, Color header);
+  // The line that tells the player of a fault of the stored settings, on its own canvas over the
+  // screen's, at the bottom, `x` from the middle (hidden until there is a fault to tell).
+  static void AddSettingsNotice(Runtime& rt, float x = 0);
 
+  static constexpr float kSettingsNoticeWidth = 600;
   static constexpr Color kInk{0.10f, 0.09f, 0.14f, 1};
   // The height of the header band on every panel card.
   static constexpr int kPanelHeaderHeight = 84;

@@ -3,19 +3,23 @@
 // checked where a fault would show in the pixels: the outcome's colour, text in the panels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/game.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
 #include "platform/input/input_injector.h"
 #include "platform/input/input_system.h"
 #include "platform/render/display.h"
+#include "platform/render/font.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/settings_store.h"
@@ -187,6 +191,62 @@ TEST_P(Screens, BattleHoldsNoneOfTheMenusLargePictures) {
   rt->LoadSceneNow(kBattleScene);
   Frames(2);
   for (const auto& s : shown) EXPECT_TRUE(s.expired());
+}
+
+// The notice of a fault of the stored settings: every one of its lines, in either language, fits
+// its box, and on the menu the box leaves the controls beside it free.
+TEST_P(Screens, SettingsNoticesFitTheirBoxAndLeaveTheMenusControlsFree) {
+  std::string pattern = (fs::temp_directory_path() / "hf-notice-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path data = pattern;
+  std::ofstream(data / "settings.json") << "{\"score\": ";  // damaged: the menu tells of it
+  SettingsStore::Configure(data);
+  const auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  };
+  const auto inside = [this](const Rect& r) {
+    return r.x >= 0 && r.y >= 0 && r.xMax() <= static_cast<float>(display->width()) &&
+           r.yMax() <= static_cast<float>(display->height());
+  };
+  for (int scene : {kMenuScene, kResultsScene}) {
+    SCOPED_TRACE(scene);
+    if (scene == kMenuScene) {
+      rt->LoadSceneNow(kMenuScene);
+      Frames(3);
+    } else {
+      Settings::SetInt("language", 0);  // a write that goes through: nothing more to tell
+      fs::remove_all(data);
+      std::ofstream(data) << "a file where the folder was";  // the best score cannot be kept
+      Results(true);
+    }
+    Widget* plate = Control("SettingsNotice");
+    ASSERT_NE(plate, nullptr) << "the notice is shown";
+    Widget* line = Control("SettingsNoticeText");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(inside(plate->screenRect()));
+    Save(scene == kMenuScene ? "notice-menu" : "notice-results");
+    EXPECT_GT(CountIn("SettingsNoticeText", [](Color32 c) { return c.r > 200 && c.g > 160 && c.b < 90; }), 100)
+        << "gold text on the plate";
+    EXPECT_EQ(rt->Find("SettingsNoticeText")->GetComponent<Text>()->text,
+              Texts::Get(scene == kMenuScene ? "settings_reset" : "best_not_stored"));
+    if (scene == kMenuScene)
+      for (const char* control : {"SoundStrip", "LanguageButton", "TankCountStrip"})
+        EXPECT_FALSE(overlap(plate->screenRect(), Control(control)->screenRect())) << control;
+    const int px = static_cast<int>(std::lround(
+        static_cast<float>(rt->Find("SettingsNoticeText")->GetComponent<Text>()->fontSize) * line->canvasScale()));
+    const Language was = Texts::Current();
+    for (Language l : {Language::Chinese, Language::English}) {
+      Texts::SetCurrent(l);
+      for (const char* id : {"settings_reset", "best_not_stored", "settings_not_stored"}) {
+        const Vec2 size = display->font().Measure(Texts::Get(id), px);
+        EXPECT_GT(size.x, 0) << id;
+        EXPECT_LE(size.x, line->screenRect().width) << id << " in " << (l == Language::English ? "en" : "zh");
+        EXPECT_LE(size.y, line->screenRect().height) << id;
+      }
+    }
+    Texts::SetCurrent(was);
+  }
+  fs::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
