@@ -4,6 +4,7 @@
 #include "frontend/texts.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/image.h"
@@ -21,6 +22,9 @@ void SettingsNoticeLine::OnStart() {
 }
 
 void SettingsNoticeLine::OnFrame() {
+  // A screen on its way out (the menu's language switch reloads the menu) leaves the notice to the
+  // next one, which shows it whole.
+  if (Runtime::Current().sceneLoadPending()) return;
   if (std::optional<SettingsNotice> notice = Settings::TakeNotice()) {
     const std::string id = TextId(*notice);
     if (line) line->text = Texts::Get(id);
