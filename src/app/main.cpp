@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "platform/core/host_page.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -12,5 +13,10 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
-  return hf::RunApp(argc, argv);
+  const int code = hf::RunApp(argc, argv);
+  // In the browser the frames go on after RunApp has handed them to the page, so a return means
+  // the game stopped before it began (an option from the page's address it refused): the page
+  // says so on its cover rather than loading for ever.
+  hf::HostPage::Post({{"type", "stopped"}, {"exit_code", code}});
+  return code;
 }
