@@ -11,6 +11,11 @@
 // 3. Lets the autoplay pilot play one battle to its results screen, then reloads the page and
 //    checks the best score the game reads back from the browser's storage is the stored one;
 //    switches the menu to English and checks a reload keeps that too.
+// 4. Faults of the stored settings, written into the browser's storage as another page could: a
+//    damaged file (set aside, one console line, the notice on the screen), records whose time is
+//    a number or a string (replaced, and later saves still go through), and a save the storage
+//    refuses (the notice on the screen).
+// 5. Addresses the game cannot start with: the cover says why instead of loading for ever.
 //
 // Screenshots of the menu, the battle and the results go to BUILD_DIR/shots/. The last line on
 // stdout is a JSON summary: download size (gzip), first-frame time and frame rate.
@@ -130,7 +135,7 @@ class Page {
   }
   send(method, params) { return this.b.send(method, params, this.s); }
   async eval(expr) {
-    const r = await this.send("Runtime.evaluate", { expression: expr, returnByValue: true });
+    const r = await this.send("Runtime.evaluate", { expression: expr, returnByValue: true, awaitPromise: true });
     if (r.exceptionDetails) fail(`page script failed: ${expr}: ${r.exceptionDetails.text}`);
     return r.result.value;
   }
@@ -332,6 +337,27 @@ async function main() {
     await page.waitFor("window.hillfire && hillfire.ready", "reloaded page (language)", 60);
     summary.language_after_reload = await page.eval("hillfire.language");
     if (summary.language_after_reload !== "en") fail(`language ${summary.language_after_reload} after the reload, expected en`);
+
+    // 4. Faults of the stored settings.
+    await storedSettingsFaults(page, url);
+
+    // 5. Addresses the game refuses: a message on the cover, no game started.
+    for (const [query, says] of [["?tanks=99", 'tanks "99": expected a whole number from 1 to 7'],
+                                 ["?map=9", 'map "9": expected a whole number from 0 to'],
+                                 ["?battles=0", 'battles "0": expected a whole number from 1 to 1000'],
+                                 ["?tanks=2&tanks=3", "tanks is given twice"],
+                                 ["?autoplay=1&tanks=two", 'tanks "two": expected a whole number']]) {
+      await page.send("Page.navigate", { url: url + query });
+      const refused = await page.waitFor("window.hillfire && hillfire.refused", `refusal of ${query}`, 60);
+      if (!refused.includes(says)) fail(`${query}: the cover says "${refused}", expected "${says}"`);
+      const cover = await page.eval("document.getElementById('start-text').textContent");
+      if (!cover.includes("无法开始") || cover.includes("载入中")) fail(`${query}: the cover reads "${cover}"`);
+      await sleep(300);
+      if ((await page.eval("hillfire.frames")) !== 0) fail(`${query}: the game started anyway`);
+      if (query === "?tanks=99") await page.screenshot("refused-address.png");
+    }
+    summary.refused_addresses = 5;
+
     if (page.errors.length) fail(`the page threw: ${page.errors[0]}`);
     console.error("web test: passed; screenshots in " + shots);
     console.log(JSON.stringify(summary));
@@ -339,6 +365,74 @@ async function main() {
     await b.close();
     server.close();
   }
+}
+
+// The file system's own database, as the page's storage script mounts it (IDBFS: one record per
+// file, keyed by its path, with its time, mode and contents).
+const settingsDb = "/persistent", settingsFile = "/persistent/hillfire/settings.json";
+function putSettingsRecord(page, timestamp, text) {
+  return page.eval(`new Promise((resolve, reject) => {
+    const open = indexedDB.open(${JSON.stringify(settingsDb)});
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(["FILE_DATA"], "readwrite");
+      tx.objectStore("FILE_DATA").put({ timestamp: ${timestamp}, mode: 33188,
+        contents: new TextEncoder().encode(${JSON.stringify(text)}) }, ${JSON.stringify(settingsFile)});
+      tx.oncomplete = () => { open.result.close(); resolve(true); };
+      tx.onerror = () => reject(tx.error);
+    };
+  })`);
+}
+
+// Reloads the page and waits for the game to have read its settings; the console lines about the
+// settings since the reload come back.
+async function reload(page, url, what) {
+  page.console.length = 0;
+  await page.send("Page.navigate", { url });
+  await page.waitFor("window.hillfire && hillfire.ready && hillfire.frames > 0", what, 60);
+  return page.console.filter((l) => l.includes("settings"));
+}
+
+async function storedSettingsFaults(page, url) {
+  const noticeShown = (id) => `hillfire.events.some(e => e.type === "notice" && e.text === ${JSON.stringify(id)})
+                               && hillfire.control("SettingsNotice")`;
+  // A damaged file: text the JSON reader would stop reading at its NUL byte.
+  await putSettingsRecord(page, "new Date()", '{"score": 5000}\u0000garbage');
+  let lines = await reload(page, url, "reload over a damaged file");
+  if (lines.length !== 1 || !lines[0].includes("is damaged (not valid JSON: a NUL byte at offset 15)"))
+    fail(`a damaged file should be one console line, got:\n  ${lines.join("\n  ")}`);
+  if ((await page.eval("hillfire.bestScore")) !== 0) fail("the damaged file's best score was read");
+  await page.tap(...cover);
+  await page.waitFor(noticeShown("settings_reset"), "the notice of the reset best score", 5);
+  await page.screenshot("notice-reset.png");
+
+  // Records whose time is a number, then a string: replaced, their contents read, and a later save
+  // (the language switch) is kept.
+  for (const [timestamp, language] of [["12345", "en"], ['"2024-05-01"', "zh"]]) {
+    await putSettingsRecord(page, timestamp, `{"score": 7, "language": ${language === "en" ? 0 : 1}}`);
+    lines = await reload(page, url, `reload over a record timed ${timestamp}`);
+    if (lines.length !== 1 || !lines[0].includes("had no proper time; it was replaced"))
+      fail(`a record timed ${timestamp} should be one console line, got:\n  ${lines.join("\n  ")}`);
+    if ((await page.eval("hillfire.bestScore")) !== 7) fail(`the record timed ${timestamp} was not read`);
+    await page.tap(...cover);
+    await page.tapControl("LanguageButton");
+    await sleep(1000);  // the storage write finishes after the call that started it
+    if (page.errors.length) fail(`saving after a record timed ${timestamp} threw: ${page.errors[0]}`);
+    await reload(page, url, `reload after saving over a record timed ${timestamp}`);
+    if ((await page.eval("hillfire.language")) !== language || (await page.eval("hillfire.bestScore")) !== 7)
+      fail(`the save after a record timed ${timestamp} was not kept`);
+  }
+
+  // A save the browser's storage refuses: the player is told.
+  await page.tap(...cover);
+  page.console.length = 0;
+  await page.eval(`FS.syncfs = (populate, callback) => (callback || populate)(new Error("the storage is full")), true`);
+  await page.tapControl("LanguageButton");
+  await page.waitFor(noticeShown("settings_not_stored"), "the notice of the setting not saved", 5);
+  lines = page.console.filter((l) => l.includes("settings"));
+  if (lines.length !== 1 || !lines[0].includes("could not be kept in the browser's storage (Error: the storage is full)"))
+    fail(`a refused save should be one console line, got:\n  ${lines.join("\n  ")}`);
+  await page.screenshot("notice-not-saved.png");
 }
 
 main().catch((e) => {
