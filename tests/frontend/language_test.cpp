@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/input/input_system.h"
 #include "platform/storage/settings.h"
 #include "platform/storage/settings_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "scenes/scenes.h"
 
@@ -92,6 +94,33 @@ TEST_F(LanguageTest, MenuAndItsHelpSpeakTheChosenLanguage) {
     EXPECT_EQ(buff, c.buffLine);
     EXPECT_EQ(best, c.best);
   }
+}
+
+// The switch stores the choice and reloads the menu in one frame: a choice that could not be kept
+// is told on the menu that comes back, in the language just chosen.
+TEST_F(LanguageTest, ASwitchThatCannotBeKeptIsToldOnTheMenuItReloads) {
+  std::ofstream(dir_ / "plain-file") << "x";
+  SettingsStore::Configure(dir_ / "plain-file" / "data");  // a folder that can never be made
+  Texts::SetCurrent(Language::Chinese);
+  Runtime rt;
+  rt.Service<InputSystem>().SetPollSdl(false);
+  Screen::SetSize(1280, 720);
+  RegisterScenes(rt);
+  rt.LoadSceneNow(kMenuScene);
+  // Hidden objects too (Find sees only the shown ones).
+  const auto notice = [&rt]() -> GameObject* {
+    for (const auto& o : rt.objects())
+      if (o->name == "SettingsNotice") return o.get();
+    return nullptr;
+  };
+  for (int i = 0; i < 3; ++i) rt.Frame(1.0f / 60);
+  ASSERT_NE(notice(), nullptr);
+  EXPECT_FALSE(notice()->activeSelf()) << "nothing to tell yet";
+  rt.Find("LanguageButton")->GetComponent<Button>()->onClick.Invoke();
+  for (int i = 0; i < 3; ++i) rt.Frame(1.0f / 60);
+  ASSERT_NE(notice(), nullptr);
+  EXPECT_TRUE(notice()->activeSelf());
+  EXPECT_EQ(notice()->GetComponentInChildren<Text>(true)->text, "The settings could not be saved");
 }
 
 }  // namespace
