@@ -74,10 +74,11 @@ TEST_F(SettingsFaults, AreToldOnStderrAndOnScreenAndTheSummaryReportsWhatIsStore
   {  // A folder that can never be made (under a plain file, for root as for anyone): a battle's new
      // best score is not kept, so the summary says 0 and the results screen says it was not saved.
     std::ofstream(dir / "plain-file") << "x";
-    const Outcome o = Run(dir / "plain-file" / "data", {"--autoplay", "--battles", "1", "--tanks", "2", "--seed", "3"});
+    const Outcome o =
+        Run(dir / "plain-file" / "data", {"--autoplay", "--battles", "1", "--tanks", "2", "--seed", "3"});
     EXPECT_EQ(o.run.exitCode, 0) << o.run.err;
-    ASSERT_GT(o.summary["score"].get<int>(), 0) << "the battle must score for the test to mean anything: "
-                                                << o.run.out;
+    ASSERT_GT(o.summary["score"].get<int>(), 0)
+        << "the battle must score for the test to mean anything: " << o.run.out;
     EXPECT_EQ(o.summary["best_score"], 0) << o.run.out;
     ASSERT_EQ(o.settingsLines.size(), 1u) << o.run.err;
     EXPECT_NE(o.settingsLines[0].find("cannot write in"), std::string::npos) << o.settingsLines[0];
