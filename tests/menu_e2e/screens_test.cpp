@@ -229,9 +229,10 @@ TEST_P(Screens, SettingsNoticesFitTheirBoxAndLeaveTheMenusControlsFree) {
         << "gold text on the plate";
     EXPECT_EQ(rt->Find("SettingsNoticeText")->GetComponent<Text>()->text,
               Texts::Get(scene == kMenuScene ? "settings_reset" : "best_not_stored"));
-    if (scene == kMenuScene)
+    if (scene == kMenuScene) {
       for (const char* control : {"SoundStrip", "LanguageButton", "TankCountStrip"})
         EXPECT_FALSE(overlap(plate->screenRect(), Control(control)->screenRect())) << control;
+    }
     const int px = static_cast<int>(std::lround(
         static_cast<float>(rt->Find("SettingsNoticeText")->GetComponent<Text>()->fontSize) * line->canvasScale()));
     const Language was = Texts::Current();

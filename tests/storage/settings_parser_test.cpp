@@ -64,7 +64,7 @@ TEST(SettingsText, RefusesAValueOutsideItsKeysRangeAsDamage) {
     SCOPED_TRACE(c.text);
     const SettingsText t = ParseSettingsText(c.text, ranges);
     EXPECT_EQ(t.fault, c.fault);
-    if (!c.fault.empty()) EXPECT_TRUE(t.values.empty());
+    EXPECT_EQ(t.values.empty(), !c.fault.empty() || c.text == "{}");
   }
   EXPECT_TRUE(ParseSettingsText("{\"score\": -1}").ok()) << "with no ranges, every 32-bit integer is kept";
 }
