@@ -21,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/widget.h"
 #include "shells/physics_util.h"
+#include "shells/shell_buffs.h"
 
 namespace hf {
 
@@ -324,11 +325,15 @@ void AutoplayPilot::State::PlanTurn(Player* me) {
   buffQueue.clear();
   const float magic = me->GetMagic();
   float left = magic;
-  if (left >= 10 && Uniform(0, 1) < 0.3f) {
-    buffQueue.push_back(1);
-    left -= 10;
+  // The table's first row (the triple shot) now and then, and any one of its special shells.
+  const ShellBuff& fan = ShellBuffs::All().front();
+  if (left >= static_cast<float>(fan.magicCost) && Uniform(0, 1) < 0.3f) {
+    buffQueue.push_back(fan.id);
+    left -= static_cast<float>(fan.magicCost);
   }
-  if (left >= 50 && Uniform(0, 1) < 0.35f) buffQueue.push_back(Pick(2, 4));
+  const auto specials = ShellBuffs::Specials();
+  if (!specials.empty() && left >= static_cast<float>(specials.front()->magicCost) && Uniform(0, 1) < 0.35f)
+    buffQueue.push_back(specials[static_cast<size_t>(Pick(0, static_cast<int>(specials.size()) - 1))]->id);
 }
 
 void AutoplayPilot::State::Battle() {

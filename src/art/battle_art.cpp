@@ -371,9 +371,22 @@ SpritePtr BattleArt::IconOverview() {
   });
 }
 
-SpritePtr BattleArt::IconBuff(int buff) {
-  return CachedArt("icon_buff" + std::to_string(buff), [buff] {
+namespace {
+
+// A buff icon: 128 x 128 pixels with the style's outline round whatever `paint` draws.
+SpritePtr BuffIcon(const std::string& name, const std::function<void(Painter&)>& paint) {
+  return CachedArt("icon_" + name, [paint] {
     Painter p(128, 128);
+    paint(p);
+    p.Outline(4, kInk);
+    return p.ToSprite(100);
+  });
+}
+
+}  // namespace
+
+SpritePtr BattleArt::IconTripleShot() {
+  return BuffIcon("triple_shot", [](Painter& p) {
     auto shell = [&](Vec2 at, float scale) {
       const Vec2 b[] = {{at.x - 12 * scale, at.y - 22 * scale},
                         {at.x + 12 * scale, at.y - 22 * scale},
@@ -384,41 +397,43 @@ SpritePtr BattleArt::IconBuff(int buff) {
                                 Color{1.0f, 0.9f, 0.4f, 1}));
       p.FillRect(at.x - 12 * scale, at.y - 22 * scale, 24 * scale, 8 * scale, Color{0.9f, 0.25f, 0.2f, 1});
     };
-    switch (buff) {
-      case 1:
-        shell(Vec2{36, 58}, 0.85f);
-        shell(Vec2{92, 58}, 0.85f);
-        shell(Vec2{64, 68}, 1.0f);
-        break;
-      case 2:
-        GlossEllipse(p, Vec2{60, 56}, Vec2{38, 38}, Color{0.28f, 0.28f, 0.36f, 1});
-        p.Line(Vec2{86, 88}, Vec2{100, 104}, 6, Color{0.65f, 0.5f, 0.3f, 1});
-        p.SetSoftness(4);
-        p.FillCircle(Vec2{104, 108}, 10, Color{1.0f, 0.75f, 0.2f, 1});
-        p.SetSoftness(1);
-        break;
-      case 3:
-        p.FillCircle(Vec2{64, 64}, 44,
-                     Painter::RadialGradientShader(Vec2{64, 64}, 46, Color{0.6f, 0.88f, 1.0f, 0.5f},
-                                                   Color{0.25f, 0.6f, 1.0f, 0.95f}));
-        p.SetSoftness(8);
-        p.FillEllipse(Vec2{48, 86}, Vec2{16, 9}, Color{1, 1, 1, 0.9f});
-        p.SetSoftness(1);
-        break;
-      default: {
-        const Vec2 body[] = {{30, 24}, {86, 80}, {100, 110}, {70, 96}, {16, 40}};
-        p.FillPolygon(body, Vertical(24, Color{0.7f, 0.72f, 0.8f, 1}, 110, Color{1, 1, 1, 1}));
-        const Vec2 nose[] = {{86, 80}, {106, 106}, {100, 110}, {70, 96}};
-        p.FillPolygon(nose, Color{0.9f, 0.2f, 0.2f, 1});
-        const Vec2 fin1[] = {{30, 24}, {18, 8}, {40, 34}};
-        const Vec2 fin2[] = {{16, 40}, {4, 30}, {26, 50}};
-        p.FillPolygon(fin1, Color{0.9f, 0.2f, 0.2f, 1});
-        p.FillPolygon(fin2, Color{0.9f, 0.2f, 0.2f, 1});
-        break;
-      }
-    }
-    p.Outline(4, kInk);
-    return p.ToSprite(100);
+    shell(Vec2{36, 58}, 0.85f);
+    shell(Vec2{92, 58}, 0.85f);
+    shell(Vec2{64, 68}, 1.0f);
+  });
+}
+
+SpritePtr BattleArt::IconBomb() {
+  return BuffIcon("bomb", [](Painter& p) {
+    GlossEllipse(p, Vec2{60, 56}, Vec2{38, 38}, Color{0.28f, 0.28f, 0.36f, 1});
+    p.Line(Vec2{86, 88}, Vec2{100, 104}, 6, Color{0.65f, 0.5f, 0.3f, 1});
+    p.SetSoftness(4);
+    p.FillCircle(Vec2{104, 108}, 10, Color{1.0f, 0.75f, 0.2f, 1});
+    p.SetSoftness(1);
+  });
+}
+
+SpritePtr BattleArt::IconBubble() {
+  return BuffIcon("bubble", [](Painter& p) {
+    p.FillCircle(Vec2{64, 64}, 44,
+                 Painter::RadialGradientShader(Vec2{64, 64}, 46, Color{0.6f, 0.88f, 1.0f, 0.5f},
+                                               Color{0.25f, 0.6f, 1.0f, 0.95f}));
+    p.SetSoftness(8);
+    p.FillEllipse(Vec2{48, 86}, Vec2{16, 9}, Color{1, 1, 1, 0.9f});
+    p.SetSoftness(1);
+  });
+}
+
+SpritePtr BattleArt::IconRocket() {
+  return BuffIcon("rocket", [](Painter& p) {
+    const Vec2 body[] = {{30, 24}, {86, 80}, {100, 110}, {70, 96}, {16, 40}};
+    p.FillPolygon(body, Vertical(24, Color{0.7f, 0.72f, 0.8f, 1}, 110, Color{1, 1, 1, 1}));
+    const Vec2 nose[] = {{86, 80}, {106, 106}, {100, 110}, {70, 96}};
+    p.FillPolygon(nose, Color{0.9f, 0.2f, 0.2f, 1});
+    const Vec2 fin1[] = {{30, 24}, {18, 8}, {40, 34}};
+    const Vec2 fin2[] = {{16, 40}, {4, 30}, {26, 50}};
+    p.FillPolygon(fin1, Color{0.9f, 0.2f, 0.2f, 1});
+    p.FillPolygon(fin2, Color{0.9f, 0.2f, 0.2f, 1});
   });
 }
 

@@ -47,8 +47,11 @@ class BattleArt {
   static SpritePtr IconFire();
   static SpritePtr IconHome();
   static SpritePtr IconOverview();
-  // The buff icons: 1 triple shot, 2 bomb, 3 bubble, 4 rocket.
-  static SpritePtr IconBuff(int buff);
+  // The shell buffs' icons (the buff table, shells/shell_buffs.h, names which is whose).
+  static SpritePtr IconTripleShot();
+  static SpritePtr IconBomb();
+  static SpritePtr IconBubble();
+  static SpritePtr IconRocket();
   static SpritePtr BarFrame();  // a dark rounded bar, 4:1
   static SpritePtr BarFill();   // a white rounded bar with a light top, 4:1
   static SpritePtr Panel();     // a translucent dark rounded panel, 4:1

@@ -18,6 +18,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "shells/shell_buffs.h"
 
 namespace hf {
 
@@ -66,17 +67,19 @@ void Game::ButtonBuffClick(int buff) {
   // Outside the human's turn a press buys nothing, so it costs nothing either.
   if (!tank->CanAction()) return;
   bool ok = tank->SetBulletBuff(buff);
-  if (buff > 1) return;  // special shells spend no count
+  const ShellBuff* row = ShellBuffs::Find(buff);
+  if (!row || !row->buttonSpendsCount) return;  // the special shells spend no count
   if (!ok) return;
-  if (buffButtons.empty() || !buffButtons[0]) return;
-  Button* button = buffButtons[buff - 1].get();
+  const auto index = static_cast<size_t>(ShellBuffs::IndexOf(buff));
+  if (index >= buffButtons.size() || !buffButtons[index]) return;
+  Button* button = buffButtons[index].get();
   button->interactable = false;
   Text* label = CountLabel(button);
   int count = 0;
   if (ReadCount(label, count)) label->text = std::to_string(count - 1);
   // The count spent is the person's own.
   if (Person* who = FindPerson(personInTurn_))
-    if (static_cast<size_t>(buff - 1) < who->buffCounts.size()) ReadCount(label, who->buffCounts[buff - 1]);
+    if (index < who->buffCounts.size()) ReadCount(label, who->buffCounts[index]);
 }
 
 void Game::ButtonBuffActive() {

@@ -24,7 +24,9 @@ class Game : public Component {
   std::vector<Ref<GameObject>> grounds;  // grounds[m] is the ground of map m
   Ref<Transform> player;                 // the human's tank
   bool isWin = false;
-  std::vector<Ref<Button>> buffButtons;  // [0] is the triple shot; each has a Text child: its count
+  // One per shell buff, in the table's order (shells/shell_buffs.h; the triple shot first); each
+  // has a Text child: its count.
+  std::vector<Ref<Button>> buffButtons;
   Ref<Text> score_text;
 
   void OnCreate() override;

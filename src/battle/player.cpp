@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
+#include "shells/shell_buffs.h"
 
 namespace hf {
 
@@ -46,13 +47,13 @@ void Player::CheckKeys() {
       !(Game::instance->player && Game::instance->player.get() == transform()))
     return;
 
-  // 1-4 press the buff buttons, so a greyed-out button ignores its key too.
-  static constexpr Key kBuffKeys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4};
-  for (int i = 0; i < 4; ++i) {
-    if (!Input::GetKeyDown(kBuffKeys[i]) || !Game::instance) continue;
+  // The number keys press the buff buttons (1 the first), so a greyed-out button ignores its key too.
+  for (const ShellBuff& buff : ShellBuffs::All()) {
+    if (!HasNumberKey(buff.id) || !Input::GetKeyDown(NumberKey(buff.id)) || !Game::instance) continue;
     const auto& buttons = Game::instance->buffButtons;
-    if (static_cast<size_t>(i) < buttons.size() && buttons[i] && !buttons[i]->interactable) continue;
-    Game::instance->ButtonBuffClick(i + 1);
+    const auto i = static_cast<size_t>(ShellBuffs::IndexOf(buff.id));
+    if (i < buttons.size() && buttons[i] && !buttons[i]->interactable) continue;
+    Game::instance->ButtonBuffClick(buff.id);
   }
 
   if (Input::GetKeyDown(Key::Tab)) {

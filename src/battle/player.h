@@ -29,7 +29,7 @@ class Player : public Tank {
   static constexpr float kKeyGunRate = 5.0f;
 
  private:
-  // Desktop keys: arrows drive and turn the gun, Space charges and fires, 1-4 buy buffs,
+  // Desktop keys: arrows drive and turn the gun, Space charges and fires, the number keys buy buffs,
   // Tab toggles the overview.
   void CheckKeys();
 

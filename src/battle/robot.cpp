@@ -13,6 +13,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics_types.h"
 #include "shells/physics_util.h"
+#include "shells/shell_buffs.h"
 
 namespace hf {
 
@@ -90,17 +91,13 @@ Vec3 Robot::FindAim() const {
 void Robot::CountAngle(Vec3 aim) {
   if (beginTurn) return;
   YThanAim = Random::Range(3.0f, 7.0f);
-  float r = Random::Range(0.0f, 1.0f);
-  if (r > 0.7f) {
-    YThanAim = 7;
-    SetBulletBuff(1);
+  // One draw weighs every buff (shells/shell_buffs.h), bought in the table's order.
+  const float r = Random::Range(0.0f, 1.0f);
+  for (const ShellBuff& buff : ShellBuffs::All()) {
+    if (!(r > buff.robotAbove && r <= buff.robotUpTo)) continue;
+    if (buff.robotApex > 0) YThanAim = buff.robotApex;
+    SetBulletBuff(buff.id);
   }
-  if (r > 0.4f && r <= 0.6f)
-    SetBulletBuff(2);
-  else if (r > 0.6f && r <= 0.8f)
-    SetBulletBuff(3);
-  else if (r > 0.8f)
-    SetBulletBuff(4);
 
   const float g = std::fabs(Physics2D::gravity().y);
   const Vec3 from = muzzle ? muzzle->position() : transform()->position();

@@ -20,11 +20,9 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
-#include "shells/bomb.h"
-#include "shells/bubble.h"
 #include "shells/bullet.h"
 #include "shells/explosion.h"
-#include "shells/rocket.h"
+#include "shells/shell_buffs.h"
 
 namespace hf {
 
@@ -37,13 +35,6 @@ void ShowObject(const Ref<Image>& img, bool on) {
 
 void SetFill(const Ref<Image>& img, float amount) {
   if (img) img->fillAmount = amount;
-}
-
-const char* ShellKind(GameObject* shell) {
-  if (shell->GetComponent<Bomb>()) return "Bomb";
-  if (shell->GetComponent<Bubble>()) return "Bubble";
-  if (shell->GetComponent<Rocket>()) return "Rocket";
-  return "Bullet";
 }
 
 }  // namespace
@@ -259,12 +250,13 @@ void Tank::GunTurn() {
 
 bool Tank::SetBulletBuff(int buff) {
   // Ids are bound to the buttons in the scene; one we do not know buys nothing and costs nothing.
-  if (buff < 1 || buff > 4) {
+  const ShellBuff* row = ShellBuffs::Find(buff);
+  if (!row) {
     Debug::Log("unknown shell buff " + std::to_string(buff));
     Events::Emit("buff", {{"tank", rosterIndex}, {"buff", buff}, {"ok", false}, {"magic", magic}});
     return false;
   }
-  float cost = buff == 1 ? 10.0f : 50.0f;
+  const float cost = static_cast<float>(row->magicCost);
   bool ok = false;
   if (magic - cost < 0) {
     PlayCue("error");
@@ -273,7 +265,8 @@ bool Tank::SetBulletBuff(int buff) {
     SetFill(m_img, magic / maxMagic);
     if (canAction) {
       bulletBuffs.push_back(buff);
-      if (static_cast<size_t>(buff - 1) < buff_imgs.size()) ShowObject(buff_imgs[buff - 1], true);
+      const auto icon = static_cast<size_t>(ShellBuffs::IndexOf(buff));
+      if (icon < buff_imgs.size()) ShowObject(buff_imgs[icon], true);
       PlayCue("buff");
       ok = true;
     }
@@ -298,19 +291,22 @@ void Tank::OpenFire() {
 
   int count = 1;
   TemplateRef shell = bulletPrefab;
+  // Several fans still make three shells; the last special shell queued wins.
   for (int b : bulletBuffs) {
-    if (b == 1) {
-      count = 3;
-    } else if (b >= 2) {
-      if (static_cast<size_t>(b - 2) < skills.size() && skills[b - 2])
-        shell = skills[b - 2];
+    const ShellBuff* row = ShellBuffs::Find(b);
+    if (!row) continue;
+    if (row->shots > 0) count = row->shots;
+    if (row->shell) {
+      const int slot = ShellBuffs::SkillSlot(b);
+      if (static_cast<size_t>(slot) < skills.size() && skills[static_cast<size_t>(slot)])
+        shell = skills[static_cast<size_t>(slot)];
       else
         Debug::Log("no special shell for buff " + std::to_string(b));
     }
   }
 
   GameObject* first = nullptr;
-  const char* kind = "Bullet";
+  std::string kind = ShellBuffs::Ordinary().logName;
   if (shell) {
     for (int k = 0; k < count; ++k) {
       // 0 for the first shell, -10 for the second, +10 for the third.
@@ -327,7 +323,7 @@ void Tank::OpenFire() {
       if (auto* bullet = copy->GetComponent<Bullet>()) bullet->velocity = right * power;
       if (k == 0) {
         first = copy;
-        kind = ShellKind(copy);
+        if (auto* bullet = copy->GetComponent<Bullet>()) kind = bullet->shellName;
       }
     }
   } else {

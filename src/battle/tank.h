@@ -21,7 +21,7 @@ class Tank : public Component, public KindRoster<Tank> {
  public:
   // Scene data.
   TemplateRef bulletPrefab;         // the ordinary shell
-  std::vector<TemplateRef> skills;  // special shells: skills[b - 2] for buff b >= 2
+  std::vector<TemplateRef> skills;  // the special shells of the buffs that load one, in the table's order
   TemplateRef openFireSmokePrefab;
   TemplateRef boomSmokePrefab;
   Ref<Image> hb_img;                  // health bar frame (shown/hidden as a whole)
@@ -31,7 +31,7 @@ class Tank : public Component, public KindRoster<Tank> {
   Ref<Image> e_img;                   // energy bar fill
   Ref<Image> mp_img;                  // magic bar frame
   Ref<Image> m_img;                   // magic bar fill
-  std::vector<Ref<Image>> buff_imgs;  // buff_imgs[b - 1] shown while buff b is queued
+  std::vector<Ref<Image>> buff_imgs;  // one per buff, in the table's order: shown while it is queued
 
   // Roster index at creation (0 the human, then the computer tanks in creation order); names
   // the tank in the event log.

@@ -50,7 +50,8 @@ inline constexpr char kHotseatStartButton[] = "HotseatStartButton";
 inline constexpr char kJoystick[] = "Joystick";
 inline constexpr char kFireButton[] = "FireButton";
 inline constexpr char kPowerBar[] = "PowerBar";
-inline std::string BuffButton(int buff) { return "BuffButton" + std::to_string(buff); }  // 1..4
+// The button of shell buff `buff` (an id of the buff table).
+inline std::string BuffButton(int buff) { return "BuffButton" + std::to_string(buff); }
 inline constexpr char kOverviewButton[] = "OverviewButton";
 inline constexpr char kScorePanel[] = "ScorePanel";
 inline constexpr char kScoreText[] = "ScoreText";

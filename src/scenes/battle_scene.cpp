@@ -32,6 +32,7 @@
 #include "scenes/sound_cues.h"
 #include "scenes/spline_grounds.h"
 #include "scenes/tank_spacing.h"
+#include "shells/shell_buffs.h"
 #include "terrain/destructible_sprite.h"
 
 namespace hf {
@@ -235,19 +236,22 @@ Controls BuildControls(Runtime& rt, Player* human) {
   power->raycastTarget = false;
   c.powerFill = power;
 
-  // Bottom middle, between the thumbs: the four buff buttons, each with its count on a badge. Up
+  // Bottom middle, between the thumbs: a button per shell buff, each with its count on a badge. Up
   // in the sky they hid the supply plane, which crosses the top of the screen.
   const Color buffColor{0.58f, 0.42f, 0.95f, 1};
-  for (int i = 1; i <= 4; ++i) {
-    Button* b = RoundButton(rt, control::BuffButton(i), ui, buffColor, BattleArt::IconBuff(i), Vec2{0.5f, 0},
-                            Vec2{104.0f * (static_cast<float>(i) - 2.5f), 22}, 88);
+  const auto buffs = ShellBuffs::All();
+  for (size_t k = 0; k < buffs.size(); ++k) {
+    const int i = buffs[k].id;
+    const float x = 104.0f * (static_cast<float>(k) - 0.5f * static_cast<float>(buffs.size() - 1));
+    Button* b =
+        RoundButton(rt, control::BuffButton(i), ui, buffColor, buffs[k].icon(), Vec2{0.5f, 0}, Vec2{x, 22}, 88);
     b->interactable = false;  // opened at the start of the human's turn
     Image* badge = Picture(rt, "Badge", &b->gameObject()->transform(), BattleArt::Badge());
     badge->Place(Vec2{1, 0}, Vec2{8, -8}, Vec2{38, 38});
     badge->raycastTarget = false;
     auto* count = UiObject(rt, "Count", &badge->gameObject()->transform())->AddComponent<Text>();
     count->Stretch(0);
-    count->text = std::to_string(V::kBuffCounts[i - 1]);
+    count->text = std::to_string(buffs[k].startCount);
     count->fontSize = 26;
     count->color = Color{1, 1, 1, 1};
     count->raycastTarget = false;

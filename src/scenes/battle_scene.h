@@ -3,7 +3,7 @@
 // the camera, the controls, the sound cues, the controller and the round scheduler.
 //
 // Controls are named (frontend/scene_names.h) so that the autoplay pilot and the tests find them:
-// "FireButton", "Joystick", "BuffButton1".."BuffButton4", "HomeButton", "OverviewButton",
+// "FireButton", "Joystick", "BuffButton1".."BuffButton<n>" (one per shell buff), "HomeButton", "OverviewButton",
 // "ScoreText", and the power bar "PowerBar" (its fill "PowerFill").
 #include "scenes/overview_layout.h"
 
@@ -34,8 +34,6 @@ struct BattleSceneValues {
   static constexpr Placement kFireOverview{{1, 0.5f}, {-40, 40}, {140, 140}};
   static constexpr Placement kPowerBar{{1, 0}, {-44, 226}, {180, 34}};
   static constexpr Placement kPowerBarOverview{{1, 0.5f}, {-40, 150}, {140, 30}};
-  // Starting counts of the four buff buttons (only the triple shot's is ever spent).
-  static constexpr int kBuffCounts[4] = {2, 1, 1, 1};
 };
 
 void BuildBattleScene(Runtime& rt);

@@ -9,20 +9,17 @@
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/circle_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
-#include "platform/render/sprite_animation.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "scenes/crater_scorch.h"
 #include "scenes/effect_fade.h"
 #include "scenes/keep_upright.h"
-#include "shells/bomb.h"
-#include "shells/bubble.h"
 #include "shells/bullet.h"
 #include "shells/explosion.h"
 #include "shells/gift.h"
 #include "shells/plane.h"
-#include "shells/rocket.h"
+#include "shells/shell_buffs.h"
 
 namespace hf {
 
@@ -103,10 +100,13 @@ GameObject* ShellBody(Runtime& rt, const std::string& name, SpritePtr sprite, fl
   return o;
 }
 
-void SetShell(Bullet* b, const TemplateRef& explosion, ShellValues v) {
-  b->explosionPrefab = explosion;
-  b->explosionRadius = v.explosionRadius;
-  b->damage = v.damage;
+// A shell template of one kind of the buff table.
+TemplateRef ShellTemplate(const ShellKind& kind, const TemplateRef& explosion) {
+  return MakeTemplate(kind.name, [&kind, explosion](Runtime& rt) {
+    GameObject* o = ShellBody(rt, kind.name, kind.sprite(), kind.radius, kind.mass);
+    ShellBuffs::Equip(kind, o)->explosionPrefab = explosion;
+    return o;
+  });
 }
 
 TemplateRef TankTemplate(const TankIdentity& who, const BattleTemplates& t) {
@@ -180,15 +180,18 @@ Tank* BuildTank(Runtime& rt, const TankIdentity& who, const BattleTemplates& t) 
   Image* hb = Bar(rt, b, "Health", 25, 14, health, human, h);
   Image* eb = Bar(rt, b, "Energy", 12, 10, Color{1.0f, 0.72f, 0.16f, 1}, false, e);
   Image* mb = Bar(rt, b, "Magic", 0, 10, Color{0.62f, 0.46f, 1.0f, 1}, false, m);
+  // A row of small icons, centred over the bars, one per buff.
   std::vector<Image*> icons;
-  for (int i = 0; i < 4; ++i) {
-    GameObject* icon = rt.CreateObject("Buff" + std::to_string(i + 1), b);
+  const auto buffs = ShellBuffs::All();
+  for (size_t i = 0; i < buffs.size(); ++i) {
+    GameObject* icon = rt.CreateObject("Buff" + std::to_string(buffs[i].id), b);
     icon->layer = ui;
     icon->SetActive(false);
     auto* img = icon->AddComponent<Image>();
-    img->sprite = BattleArt::IconBuff(i + 1);
+    img->sprite = buffs[i].icon();
     img->raycastTarget = false;
-    img->Place(Vec2{0.5f, 0}, Vec2{-39.0f + 26.0f * static_cast<float>(i), 42}, Vec2{24, 24});
+    const float x = 26.0f * (static_cast<float>(i) - 0.5f * static_cast<float>(buffs.size() - 1));
+    img->Place(Vec2{0.5f, 0}, Vec2{x, 42}, Vec2{24, 24});
     icons.push_back(img);
   }
 
@@ -212,7 +215,7 @@ Tank* BuildTank(Runtime& rt, const TankIdentity& who, const BattleTemplates& t) 
   tank->m_img = m;
   for (Image* i : icons) tank->buff_imgs.push_back(i);
   tank->bulletPrefab = t.shell;
-  tank->skills = {t.bomb, t.bubble, t.rocket};
+  tank->skills = t.specials;
   tank->openFireSmokePrefab = t.muzzleSmoke;
   tank->boomSmokePrefab = t.boomSmoke;
   return tank;
@@ -229,15 +232,13 @@ BattleTemplates BattleTemplates::Make() {
   }
   BattleArt::TankBody(HumanColors());
   BattleArt::TankGun(HumanColors());
-  for (int b = 1; b <= 4; ++b) BattleArt::IconBuff(b);
+  for (const ShellBuff& b : ShellBuffs::All()) b.icon();
   BattleArt::Wheel();
   BattleArt::Shadow();
   BattleArt::BarFrame();
   BattleArt::BarFill();
-  BattleArt::Shell();
-  BattleArt::BombShell();
-  BattleArt::BubbleFrames();
-  BattleArt::RocketShell();
+  ShellBuffs::Ordinary().sprite();
+  for (const ShellBuff* b : ShellBuffs::Specials()) b->shell->sprite();
   BattleArt::ExplosionBurst();
   BattleArt::Smoke();
   BattleArt::Plane();
@@ -266,34 +267,8 @@ BattleTemplates BattleTemplates::Make() {
   t.boomSmoke = Effect("BoomSmoke", BattleArt::Smoke(), 1.8f, 0.3f, kOrderSmoke);
 
   const TemplateRef explosion = t.explosion;
-  t.shell = MakeTemplate("Shell", [explosion](Runtime& rt) {
-    GameObject* o = ShellBody(rt, "Shell", BattleArt::Shell(), 0.065f, 0.2f);
-    SetShell(o->AddComponent<Bullet>(), explosion, kShell);
-    return o;
-  });
-  t.bomb = MakeTemplate("BombShell", [explosion](Runtime& rt) {
-    GameObject* o = ShellBody(rt, "BombShell", BattleArt::BombShell(), 0.11f, 0.4f);
-    SetShell(o->AddComponent<Bullet>(), explosion, kBomb);
-    o->AddComponent<Bomb>();
-    return o;
-  });
-  t.bubble = MakeTemplate("BubbleShell", [explosion](Runtime& rt) {
-    GameObject* o = ShellBody(rt, "BubbleShell", BattleArt::BubbleFrames().front(), 0.17f, 0.1f);
-    o->GetComponent<CircleCollider2D>()->SetMaterial(PhysicsMaterial{0.2f, 0.75f});
-    // The wobble starts at the first bounce.
-    auto* anim = o->AddComponent<SpriteAnimation>();
-    anim->frames = BattleArt::BubbleFrames();
-    anim->frameRate = 10;
-    anim->loop = true;
-    anim->enabled = false;
-    SetShell(o->AddComponent<Bubble>(), explosion, kBubble);
-    return o;
-  });
-  t.rocket = MakeTemplate("RocketShell", [explosion](Runtime& rt) {
-    GameObject* o = ShellBody(rt, "RocketShell", BattleArt::RocketShell(), 0.07f, 0.25f);
-    SetShell(o->AddComponent<Rocket>(), explosion, kRocket);
-    return o;
-  });
+  t.shell = ShellTemplate(ShellBuffs::Ordinary(), explosion);
+  for (const ShellBuff* b : ShellBuffs::Specials()) t.specials.push_back(ShellTemplate(*b->shell, explosion));
 
   t.crate = MakeTemplate("Crate", [](Runtime& rt) {
     GameObject* o = rt.CreateObject("Crate");

@@ -5,7 +5,7 @@
 //   0 Body      hull and track, 1.0 x 0.48                      (flies off when destroyed)
 //   1 Gun       barrel, 0.58 long; 0 Pivot, 1 Muzzle at its ends (flies off)
 //   2-4 Wheel   three road wheels                                (fly off)
-//   5 Bars      a world canvas: health, energy and magic bars, four buff icons
+//   5 Bars      a world canvas: health, energy and magic bars, an icon per shell buff
 //   6 Shadow    a soft shadow under the tracks: the last of the depth-first list, so it is the
 //               part that vanishes at once when the tank blows up
 // Everything that flies off is on the layer "Debris", which meets only the ground and other
@@ -22,24 +22,16 @@ class GameObject;
 class Runtime;
 class Tank;
 
-// Scene values of the shells (tuned by play; see the battle scene's notes).
-struct ShellValues {
-  int explosionRadius;  // crater radius in ground pixels; the blast's scale is radius / 30
-  int damage;
-};
-
+// The shells' look and values are the buff table's (shells/shell_buffs.h).
 struct BattleTemplates {
-  static constexpr ShellValues kShell{45, 30};
-  static constexpr ShellValues kBomb{60, 40};    // scale 2: a wider blast, and the bomb's own crater
-  static constexpr ShellValues kBubble{30, 15};  // up to three bursts
-  static constexpr ShellValues kRocket{45, 35};
   static constexpr float kExplosionReach = 0.75f;  // trigger radius at scale 1, world units
 
   // Layers of the scene beside the game's four.
   static constexpr int kDebrisLayer = 12;
 
   TemplateRef explosion, muzzleSmoke, boomSmoke;
-  TemplateRef shell, bomb, bubble, rocket;
+  TemplateRef shell;                  // the ordinary shell
+  std::vector<TemplateRef> specials;  // the special shells, in the buff table's order: a tank's skills
   TemplateRef crate, plane;
   std::vector<TemplateRef> enemies, allies;              // three each
   std::vector<TemplateRef> personEnemies, personAllies;  // the same places played by people

@@ -28,6 +28,7 @@
 #include "scenes/menu_backdrop.h"
 #include "scenes/screen_widgets.h"
 #include "scenes/sound_cues.h"
+#include "shells/shell_buffs.h"
 
 namespace hf {
 
@@ -204,11 +205,11 @@ void BuildInfoPanel(Runtime& rt, Transform* canvas, Begin* begin) {
     line("InfoLineTouch" + std::to_string(i - 1), "help_touch_" + std::to_string(i),
          {-260, 200 - 48 * static_cast<float>(i)}, 520, 25, kInk);
   line("InfoHeadingBuffs", "help_buffs", {290, 200}, 520, 32, heading);
-  for (int i = 1; i <= 4; ++i) {
+  for (const ShellBuff& buff : ShellBuffs::All()) {
+    const int i = buff.id;
     const float y = 200 - 48 * static_cast<float>(i);
-    W::AddImage(rt, "InfoBuffIcon" + std::to_string(i), p.card, {0.5f, 0.5f}, {46, y}, {40, 40},
-                BattleArt::IconBuff(i));
-    line("InfoLineBuff" + std::to_string(i), "help_buff_" + std::to_string(i), {330, y}, 470, 25, kInk);
+    W::AddImage(rt, "InfoBuffIcon" + std::to_string(i), p.card, {0.5f, 0.5f}, {46, y}, {40, 40}, buff.icon());
+    line("InfoLineBuff" + std::to_string(i), buff.helpText, {330, y}, 470, 25, kInk);
   }
   line("InfoLineKeys", "help_keys", {0, -60}, 1080, 23, kInk);
   line("InfoLineBars", "help_bars", {0, -108}, 1080, 23, kInk);

@@ -34,9 +34,7 @@ void Bubble::OnContact(const Contact& contact) {
   // A burst never cuts the ground.
   Events::Emit(
       "impact",
-      {{"shell", ShellName()}, {"x", point.x}, {"y", point.y}, {"ground", false}, {"radius", explosionRadius}});
+      {{"shell", shellName}, {"x", point.x}, {"y", point.y}, {"ground", false}, {"radius", explosionRadius}});
 }
-
-std::string Bubble::ShellName() const { return "Bubble"; }
 
 }  // namespace hf

@@ -9,15 +9,13 @@ class SpriteAnimation;
 
 class Bubble : public Bullet {
  public:
+  Bubble() { shellName = "Bubble"; }
   void OnCreate() override;
   void OnStart() override;                          // removal after 10 s, upright, three bursts left
   void OnFrame() override;                          // nothing: a bubble does not turn along its flight
   void OnContact(const Contact& contact) override;  // one burst
 
   int healthLeft() const { return health; }
-
- protected:
-  std::string ShellName() const override;
 
  private:
   Ref<SpriteAnimation> anim;  // the burst animation, started at the first contact

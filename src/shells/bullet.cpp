@@ -11,7 +11,6 @@
 #include "platform/core/transform.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/physics_types.h"
-#include "shells/bomb.h"
 #include "shells/explosion.h"
 #include "shells/physics_util.h"
 #include "terrain/destructible_sprite.h"
@@ -59,7 +58,7 @@ void Bullet::Impact(const Contact& contact) {
   }
   AudioManager::instance->Play("hit");
   SpawnExplosion();
-  Events::Emit("impact", {{"shell", ShellName()},
+  Events::Emit("impact", {{"shell", shellName},
                           {"x", point.x},
                           {"y", point.y},
                           {"ground", crater},
@@ -80,11 +79,6 @@ GameObject* Bullet::SpawnExplosion() {
   if (auto* e = boom->GetComponent<Explosion>()) e->damage = damage;
   Destroy(boom, 0.4f);
   return boom;
-}
-
-std::string Bullet::ShellName() const {
-  // A bomb is a Bullet with a Bomb beside it.
-  return gameObject()->GetComponent<Bomb>() ? "Bomb" : "Bullet";
 }
 
 }  // namespace hf

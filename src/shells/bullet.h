@@ -17,6 +17,9 @@ class Bullet : public Component {
   // Scene data (per shell template).
   TemplateRef explosionPrefab;  // the explosion left at the impact
   int explosionRadius = 45;     // crater radius in ground pixels; also sets the explosion's scale
+  // The shell's kind as the event log names it; a kind of Bullet names itself, and a template
+  // (shells/shell_buffs.h) names the kinds that are a Bullet with something beside it.
+  std::string shellName = "Bullet";
   // Set by the firing tank: the launch velocity that the facing model advances.
   Vec3 velocity;
 
@@ -41,8 +44,6 @@ class Bullet : public Component {
   // The explosion copy at the shell's position, unrotated, scaled by explosionRadius / 30
   // (whole-number quotient), carrying `damage`, removed 0.4 s later.
   GameObject* SpawnExplosion();
-  // The shell's kind as the event log names it.
-  virtual std::string ShellName() const;
 
  private:
   bool impacted_ = false;  // the first contact has been handled

@@ -35,8 +35,6 @@ void Rocket::OnFrame() {
 
 void Rocket::OnContact(const Contact& contact) { Impact(contact); }
 
-std::string Rocket::ShellName() const { return "Rocket"; }
-
 void Rocket::Search() {
   Debug::Log(enemyLayer);
   const Vec3 p = transform()->position();

@@ -10,6 +10,7 @@ namespace hf {
 
 class Rocket : public Bullet {
  public:
+  Rocket() { shellName = "Rocket"; }
   static constexpr float kSearchRadius = 10;       // world units
   static constexpr float kLifeWithoutTarget = 10;  // seconds after the first frame
 
@@ -22,9 +23,6 @@ class Rocket : public Bullet {
   Vec3 aimPoint() const { return aim; }
   float glideSpeed() const { return speed; }
   int facingLeft() const { return fx; }
-
- protected:
-  std::string ShellName() const override;
 
  private:
   void Search();

@@ -46,6 +46,7 @@
 #include "scenes/battle_templates.h"
 #include "scenes/scenes.h"
 #include "shells/explosion.h"
+#include "shells/shell_buffs.h"
 #include "support/headless_game.h"
 #include "support/temp_dir.h"
 
@@ -206,7 +207,7 @@ TEST(HotseatBattle, ControlsKeysAndBuffButtonsActOnlyOnThePersonInTurn) {
   EXPECT_EQ(one->transform()->position().x, waiting.x);
   w.TakeDevice();
   w.rt.RunFrames(150);  // the tanks land
-  const int triple = BattleSceneValues::kBuffCounts[0];
+  const int triple = ShellBuffs::All()[0].startCount;
 
   // Person 1's turn: driving and buying move and queue on their tank alone.
   const float oneX = one->transform()->position().x, twoX = two->transform()->position().x;
@@ -260,14 +261,15 @@ TEST(HotseatBattle, ACrateRefillsOnlyThePersonWhoTookIt) {
   ASSERT_TRUE(two);
   // Taken by person 2 during person 1's turn: person 1's buttons do not change.
   w.game().ReplenishBuffFor(two->gameObject());
-  for (int b = 1; b <= 4; ++b) {
-    EXPECT_EQ(w.Person(2).buffCounts[b - 1], BattleSceneValues::kBuffCounts[b - 1] + 1);
-    EXPECT_EQ(w.Person(1).buffCounts[b - 1], BattleSceneValues::kBuffCounts[b - 1]);
-    EXPECT_EQ(w.BuffLabel(b), std::to_string(BattleSceneValues::kBuffCounts[b - 1]));
+  for (const ShellBuff& buff : ShellBuffs::All()) {
+    const auto i = static_cast<size_t>(ShellBuffs::IndexOf(buff.id));
+    EXPECT_EQ(w.Person(2).buffCounts[i], buff.startCount + 1);
+    EXPECT_EQ(w.Person(1).buffCounts[i], buff.startCount);
+    EXPECT_EQ(w.BuffLabel(buff.id), std::to_string(buff.startCount));
   }
   // Taken by the person in turn: on their buttons at once.
   w.game().ReplenishBuffFor(w.PersonTank(1)->gameObject());
-  EXPECT_EQ(w.BuffLabel(1), std::to_string(BattleSceneValues::kBuffCounts[0] + 1));
+  EXPECT_EQ(w.BuffLabel(1), std::to_string(ShellBuffs::All()[0].startCount + 1));
 }
 
 TEST(HotseatBattle, ACrateDroppedOnAPersonsTankRefillsThatPerson) {
@@ -280,8 +282,8 @@ TEST(HotseatBattle, ACrateDroppedOnAPersonsTankRefillsThatPerson) {
   w.rt.Instantiate(t.crate, two->transform()->position() + Vec3{0, 1.2f, 0});
   ASSERT_TRUE(w.rt.RunUntil([&] { return !w.rt.logs().CapturedOfType("refill").empty(); }, 300));
   EXPECT_EQ(w.rt.logs().CapturedOfType("refill")[0].value("person", 0), 2);
-  EXPECT_EQ(w.Person(2).buffCounts[0], BattleSceneValues::kBuffCounts[0] + 1);
-  EXPECT_EQ(w.Person(1).buffCounts[0], BattleSceneValues::kBuffCounts[0]);
+  EXPECT_EQ(w.Person(2).buffCounts[0], ShellBuffs::All()[0].startCount + 1);
+  EXPECT_EQ(w.Person(1).buffCounts[0], ShellBuffs::All()[0].startCount);
 }
 
 TEST(HotseatBattle, AHitScoresForEveryPersonOnTheOtherSide) {

@@ -134,6 +134,7 @@ TEST_F(BulletImpactTest, BombCutsTwoCratersOnGroundAndOnlyTheShellsCraterOffIt) 
     const long before = SolidPixels(ground);
     Bullet* b = MakeShell<Bullet>({x, 1.2f, 0}, {0, 0}, 45);
     b->gameObject()->AddComponent<Bomb>();
+    b->shellName = "Bomb";  // as the bomb's template names the Bullet beside its Bomb
     Ref<Bullet> shell(b);
     ASSERT_GT(FramesUntilGone(shell, 120), 0);
 

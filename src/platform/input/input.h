@@ -31,6 +31,11 @@ enum class Key {
   Num2,
   Num3,
   Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
   A,
   D,
   S,
@@ -44,6 +49,10 @@ enum class Key {
   F
 };
 inline constexpr int kKeyCount = static_cast<int>(Key::F) + 1;
+
+// The number key 1 to 9 (the row above the letters); anything else has none.
+inline constexpr bool HasNumberKey(int n) { return n >= 1 && n <= 9; }
+inline constexpr Key NumberKey(int n) { return static_cast<Key>(static_cast<int>(Key::Num1) + n - 1); }
 
 class Input {
  public:

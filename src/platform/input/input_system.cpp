@@ -12,6 +12,8 @@ namespace hf {
 namespace {
 
 std::optional<Key> KeyFromSdl(SDL_Keycode k) {
+  // The number row: SDL's codes for 1 to 9 follow each other, as ours do.
+  if (k >= SDLK_1 && k <= SDLK_9) return NumberKey(static_cast<int>(k - SDLK_1) + 1);
   switch (k) {
     case SDLK_LEFT:
       return Key::Left;
@@ -32,14 +34,6 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k) {
       return Key::Enter;
     case SDLK_F11:
       return Key::F11;
-    case SDLK_1:
-      return Key::Num1;
-    case SDLK_2:
-      return Key::Num2;
-    case SDLK_3:
-      return Key::Num3;
-    case SDLK_4:
-      return Key::Num4;
     case SDLK_a:
       return Key::A;
     case SDLK_d:
