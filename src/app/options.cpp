@@ -8,7 +8,7 @@
 #include <iostream>
 #include <limits>
 
-#include "art/ground_art.h"
+#include "art/grounds.h"
 
 namespace hf {
 
@@ -85,9 +85,9 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   app.add_option("--tap", taps,
                  "Tap the screen at X,Y (pixels from the top-left) at FRAME: X,Y@FRAME (repeatable)");
   // The grounds by number, from the art itself, so the help stays right when one is added.
-  std::string grounds = "Ground of the battle, 0 to " + std::to_string(GroundArt::LookCount() - 1) + ":";
-  for (int g = 0; g < GroundArt::LookCount(); ++g)
-    grounds += (g ? ", " : " ") + std::to_string(g) + " " + GroundArt::Name(g);
+  std::string grounds = "Ground of the battle, 0 to " + std::to_string(Grounds::Count() - 1) + ":";
+  for (int g = 0; g < Grounds::Count(); ++g)
+    grounds += (g ? ", " : " ") + std::to_string(g) + " " + Grounds::Get(g).name;
   app.add_option("--map", map, grounds)->type_name("N");
   app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (1 to 7)")->type_name("N");
   app.add_option("--lang", language, "Language of the texts for this run: zh or en (the menu's choice is kept)")
@@ -105,7 +105,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       o.seed = WholeNumber<std::uint64_t>("--seed", seed, 0, std::numeric_limits<std::uint64_t>::max());
     if (app.count("--max-frames"))
       o.maxFrames = WholeNumber<long>("--max-frames", maxFrames, 1, std::numeric_limits<long>::max());
-    if (app.count("--map")) o.map = WholeNumber<int>("--map", map, 0, GroundArt::LookCount() - 1);
+    if (app.count("--map")) o.map = WholeNumber<int>("--map", map, 0, Grounds::Count() - 1);
     if (app.count("--tanks")) o.tanks = WholeNumber<int>("--tanks", tanks, 1, 7);
     if (app.count("--hotseat")) o.hotseat = WholeNumber<int>("--hotseat", hotseat, 2, 4);
     if (app.count("--battles")) o.battles = WholeNumber<int>("--battles", battles, 1, 1000);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "art/art_cache.h"
+#include "art/grounds.h"
 #include "art/painter.h"
 #include "art/value_noise.h"
 #include "platform/core/parallel.h"
@@ -17,139 +18,14 @@ namespace hf {
 
 namespace {
 
-constexpr int kLooks = 5;
+int LookCount() { return Grounds::Count(); }
+int Clamped(int look) { return std::clamp(look, 0, LookCount() - 1); }
+const Ground& Recipe(int look) { return Grounds::Get(look); }
 
-// One look's shape and colours. Heights are world units above the strip's centre line; the
-// strip's top edge is at +5, so a hill top of 4.9 nearly touches it.
-struct Recipe {
-  const char* name;
-  // Three sines (amplitude weights, frequencies, phases) around a middle height.
-  float mid, amp;
-  std::array<float, 3> w, f, p;
-  Color edge;               // the dark line along the top
-  Color top, topLow;        // the top band (grass, sand crust, snow), its upper and lower colour
-  float topDepth;           // pixels
-  Color soilHigh, soilLow;  // just under the band and deep down
-  Color stone;
-  int stones;
-  Color sky;
-  Color skyTop, skyBottom;
-  Color farHill, nearHill, nearHillLow;
-};
-
-const std::array<Recipe, kLooks>& Recipes() {
-  static const std::array<Recipe, kLooks> r{{
-      {"grassland",
-       3.25f,
-       1.65f,
-       {0.6f, 0.3f, 0.1f},
-       {0.28f, 0.55f, 1.05f},
-       {0.9f, 2.1f, 0.4f},
-       {0.13f, 0.30f, 0.09f, 1},
-       {0.58f, 0.88f, 0.30f, 1},
-       {0.30f, 0.66f, 0.19f, 1},
-       20,
-       {0.66f, 0.45f, 0.25f, 1},
-       {0.40f, 0.25f, 0.14f, 1},
-       {0.62f, 0.60f, 0.57f, 1},
-       140,
-       {0.55f, 0.78f, 0.98f, 1},
-       {0.30f, 0.58f, 0.95f, 1},
-       {0.80f, 0.93f, 1.0f, 1},
-       {0.60f, 0.76f, 0.88f, 1},
-       {0.56f, 0.80f, 0.50f, 1},
-       {0.44f, 0.66f, 0.44f, 1}},
-      {"desert",
-       3.1f,
-       1.6f,
-       {0.65f, 0.25f, 0.1f},
-       {0.22f, 0.61f, 1.2f},
-       {1.3f, 0.2f, 2.6f},
-       {0.50f, 0.30f, 0.12f, 1},
-       {1.0f, 0.92f, 0.64f, 1},
-       {0.96f, 0.80f, 0.48f, 1},
-       12,
-       {0.95f, 0.77f, 0.45f, 1},
-       {0.78f, 0.52f, 0.28f, 1},
-       {0.72f, 0.56f, 0.40f, 1},
-       60,
-       {0.98f, 0.86f, 0.68f, 1},
-       {0.42f, 0.64f, 0.94f, 1},
-       {1.0f, 0.88f, 0.66f, 1},
-       {0.94f, 0.76f, 0.62f, 1},
-       {0.90f, 0.64f, 0.40f, 1},
-       {0.78f, 0.50f, 0.32f, 1}},
-      {"snow",
-       3.2f,
-       1.65f,
-       {0.55f, 0.33f, 0.12f},
-       {0.31f, 0.5f, 1.15f},
-       {2.4f, 0.7f, 1.1f},
-       {0.22f, 0.32f, 0.48f, 1},
-       {0.99f, 1.0f, 1.0f, 1},
-       {0.82f, 0.89f, 0.98f, 1},
-       30,
-       {0.58f, 0.62f, 0.72f, 1},
-       {0.34f, 0.36f, 0.46f, 1},
-       {0.46f, 0.49f, 0.58f, 1},
-       90,
-       {0.78f, 0.86f, 0.97f, 1},
-       {0.40f, 0.52f, 0.80f, 1},
-       {0.86f, 0.91f, 0.98f, 1},
-       {0.74f, 0.80f, 0.92f, 1},
-       {0.62f, 0.68f, 0.80f, 1},
-       {0.48f, 0.52f, 0.64f, 1}},
-      // The two spline-shaped grounds: the strip painted here is only their landscape's stand-in
-      // on the menu and results screens; in battle their ground is baked from the spline.
-      {"autumn",
-       3.2f,
-       1.6f,
-       {0.6f, 0.3f, 0.1f},
-       {0.25f, 0.58f, 1.1f},
-       {0.3f, 1.7f, 2.2f},
-       {0.36f, 0.15f, 0.07f, 1},
-       {0.99f, 0.62f, 0.20f, 1},
-       {0.86f, 0.36f, 0.12f, 1},
-       18,
-       {0.62f, 0.41f, 0.27f, 1},
-       {0.36f, 0.22f, 0.16f, 1},
-       {0.58f, 0.52f, 0.48f, 1},
-       110,
-       {0.98f, 0.80f, 0.62f, 1},
-       {0.52f, 0.54f, 0.84f, 1},
-       {1.0f, 0.84f, 0.64f, 1},
-       {0.82f, 0.62f, 0.62f, 1},
-       {0.86f, 0.52f, 0.30f, 1},
-       {0.68f, 0.36f, 0.22f, 1}},
-      {"volcano",
-       3.1f,
-       1.6f,
-       {0.55f, 0.35f, 0.1f},
-       {0.3f, 0.52f, 1.3f},
-       {2.0f, 0.9f, 0.3f},
-       {0.09f, 0.07f, 0.09f, 1},
-       {0.60f, 0.57f, 0.58f, 1},
-       {0.40f, 0.37f, 0.41f, 1},
-       14,
-       {0.36f, 0.29f, 0.31f, 1},
-       {0.17f, 0.13f, 0.15f, 1},
-       {0.86f, 0.34f, 0.14f, 1},
-       90,
-       {0.47f, 0.31f, 0.40f, 1},
-       {0.22f, 0.14f, 0.27f, 1},
-       {0.94f, 0.54f, 0.38f, 1},
-       {0.50f, 0.33f, 0.42f, 1},
-       {0.56f, 0.38f, 0.44f, 1},
-       {0.44f, 0.29f, 0.36f, 1}},
-  }};
-  return r;
-}
-
-int Clamped(int look) { return std::clamp(look, 0, kLooks - 1); }
-
-float Height(const Recipe& r, float x) {
+float Height(const Ground& g, float x) {
+  const GroundHills& r = g.hills;
   float f = 0;
-  for (int i = 0; i < 3; ++i) f += r.w[i] * std::sin(r.f[i] * x + r.p[i]);
+  for (size_t i = 0; i < 3; ++i) f += r.weight[i] * std::sin(r.frequency[i] * x + r.phase[i]);
   // Local units: 3.25 - 1.65 .. 3.25 + 1.65 keeps the top between world -1.4 and 1.9.
   return std::clamp(r.mid + r.amp * f, 1.5f, 4.92f);
 }
@@ -169,12 +45,12 @@ void Put(uint8_t* px, Color c) {
 float Cover(float surface, int y) { return std::clamp(surface - static_cast<float>(y), 0.0f, 1.0f); }
 
 // The top line of column x of a painting at `scale`, in its pixels from the bottom.
-float SurfaceAt(const Recipe& r, int x, float scale) {
+float SurfaceAt(const Ground& r, int x, float scale) {
   const float lx = (static_cast<float>(x) + 0.5f) / (GroundArt::kPixelsPerUnit * scale) - GroundArt::kHalfWidth;
   return (Height(r, lx) + GroundArt::kHalfHeight) * GroundArt::kPixelsPerUnit * scale;
 }
 
-std::vector<float> Surface(const Recipe& r, int width, float scale) {
+std::vector<float> Surface(const Ground& r, int width, float scale) {
   std::vector<float> surface(static_cast<size_t>(width));
   for (int x = 0; x < width; ++x) surface[static_cast<size_t>(x)] = SurfaceAt(r, x, scale);
   return surface;
@@ -191,12 +67,14 @@ void ForColumns(int width, const std::function<void(int, int)>& body) {
 // layers, mottling and stones. Written straight into the bytes of `tex`, which must be the
 // painting's size and is cleared first. `scale` is the painting's resolution against the battle's
 // (1: 100 pixels per unit); lengths in the recipe are battle pixels.
-void PaintGround(const Recipe& r, uint32_t seed, Texture& tex, float scale) {
+void PaintGround(const Ground& g, Texture& tex, float scale) {
+  const GroundColors& r = g.colors;
+  const uint32_t seed = g.seed;
   const int W = tex.width(), H = tex.height();
   uint8_t* data = tex.data();
   std::fill(data, data + static_cast<size_t>(W) * H * 4, uint8_t{0});
   const ValueNoise mottle(seed), strata(seed + 7), band(seed + 13);
-  const std::vector<float> surface = Surface(r, W, scale);
+  const std::vector<float> surface = Surface(g, W, scale);
   // Battle pixels per painting pixel, and a painting pixel's position in battle pixels (exactly
   // the pixel itself at scale 1).
   const float unit = 1.0f / scale;
@@ -206,7 +84,7 @@ void PaintGround(const Recipe& r, uint32_t seed, Texture& tex, float scale) {
       const float s = surface[static_cast<size_t>(x)];
       const float fx = battle(x);
       // The band's lower edge wanders a little, like tufts of grass or drifts of sand.
-      const float bandDepth = r.topDepth * (0.75f + 0.5f * band.Fractal(fx / 9.0f, 0.5f, 2));
+      const float bandDepth = g.topDepth * (0.75f + 0.5f * band.Fractal(fx / 9.0f, 0.5f, 2));
       const int top = std::min(H - 1, static_cast<int>(std::ceil(s)));
       for (int y = 0; y <= top; ++y) {
         const float cover = Cover(s, y);
@@ -239,7 +117,7 @@ void PaintGround(const Recipe& r, uint32_t seed, Texture& tex, float scale) {
   std::mt19937 rng(seed);
   const float battleW = static_cast<float>(GroundArt::kWidth);
   std::uniform_real_distribution<float> ux(10, battleW - 10), u01(0, 1);
-  for (int i = 0; i < r.stones; ++i) {
+  for (int i = 0; i < g.stones; ++i) {
     const float bx = ux(rng);
     const float s = surface[static_cast<size_t>(std::clamp(static_cast<int>(bx * scale), 0, W - 1))] * unit;
     const float by = s - 45.0f - u01(rng) * std::max(0.0f, s - 80.0f);
@@ -269,9 +147,7 @@ void PaintGround(const Recipe& r, uint32_t seed, Texture& tex, float scale) {
   tex.Apply();
 }
 
-uint32_t GroundSeed(int look) { return 1000u + static_cast<uint32_t>(look) * 77u; }
-
-std::vector<Vec2> Outline(const Recipe& r) {
+std::vector<Vec2> Outline(const Ground& r) {
   // Bottom-left, the top line from left to right every 8 pixels, bottom-right.
   const float hw = GroundArt::kHalfWidth - 0.005f, hh = GroundArt::kHalfHeight - 0.005f;
   std::vector<Vec2> pts;
@@ -326,78 +202,75 @@ SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float
 }
 
 SpritePtr FarHillsAt(int i, float scale) {
-  const Recipe& r = Recipes()[static_cast<size_t>(i)];
-  return PaintHills(r.farHill, Shade(r.farHill, 0.9f), 31u + static_cast<uint32_t>(i), 240, 368, i == 2, 160,
-                    scale);
+  const Ground& g = Recipe(i);
+  const Color c = g.colors.farHill;
+  return PaintHills(c, Shade(c, 0.9f), g.farSeed, 240, 368, g.snowCaps, 160, scale);
 }
 
 SpritePtr NearHillsAt(int i, float scale) {
-  const Recipe& r = Recipes()[static_cast<size_t>(i)];
-  return PaintHills(r.nearHill, r.nearHillLow, 57u + static_cast<uint32_t>(i), 192, 300, false, 100, scale);
+  const Ground& g = Recipe(i);
+  return PaintHills(g.colors.nearHill, g.colors.nearHillLow, g.nearSeed, 192, 300, false, 100, scale);
 }
 
-struct Cache {
-  GroundArt::Look looks[kLooks];
-  std::once_flag skyOnce[kLooks];
-  SpritePtr sky[kLooks];
+// What is kept of one look.
+struct LookCache {
+  GroundArt::Look look;
+  std::once_flag skyOnce;
+  SpritePtr sky;
   // The battle painting's top line per column (17.6 KB a look), for putting its alpha back.
-  std::once_flag surfaceOnce[kLooks];
-  std::vector<float> surface[kLooks];
+  std::once_flag surfaceOnce;
+  std::vector<float> surface;
+};
+
+struct Cache {
+  Cache() {
+    for (const Ground& g : Grounds::All()) {
+      auto& l = *looks.emplace_back(std::make_unique<LookCache>());
+      l.look.name = g.name;
+      l.look.outline = Outline(g);
+      l.look.sky = g.colors.sky;
+    }
+  }
+  std::vector<std::unique_ptr<LookCache>> looks;  // one per ground of the table
   // The battle's hills of one look at a time: a battle shows one look, and each pair is 6 MB.
   std::mutex hillsLock;
   int hillsLook = -1;
   SpritePtr far, nearHills;
 };
 
-struct NamedCache : Cache {
-  NamedCache() {
-    for (int i = 0; i < kLooks; ++i) {
-      const Recipe& r = Recipes()[static_cast<size_t>(i)];
-      looks[i].name = r.name;
-      looks[i].outline = Outline(r);
-      looks[i].sky = r.sky;
-    }
-  }
-};
-
 Cache& TheCache() {
-  static NamedCache c;
+  static Cache c;
   return c;
 }
+
+LookCache& Kept(int look) { return *TheCache().looks[static_cast<size_t>(Clamped(look))]; }
 
 // The top line of the battle painting of look i, worked out once and kept: a battle's picture is
 // brought back from it, at the load of the next battle on the same look.
 const std::vector<float>& BattleSurface(int i) {
-  Cache& c = TheCache();
-  std::call_once(c.surfaceOnce[i],
-                 [&] { c.surface[i] = Surface(Recipes()[static_cast<size_t>(i)], GroundArt::kWidth, 1.0f); });
-  return c.surface[i];
+  LookCache& c = Kept(i);
+  std::call_once(c.surfaceOnce, [&] { c.surface = Surface(Recipe(i), GroundArt::kWidth, 1.0f); });
+  return c.surface;
 }
 
 TexturePtr PaintedAt(int look, float pixelsPerUnit) {
   const float scale = pixelsPerUnit / GroundArt::kPixelsPerUnit;
   TexturePtr t = Texture::Create(static_cast<int>(std::lround(GroundArt::kWidth * scale)),
                                  static_cast<int>(std::lround(GroundArt::kHeight * scale)));
-  PaintGround(Recipes()[static_cast<size_t>(Clamped(look))], GroundSeed(Clamped(look)), *t, scale);
+  PaintGround(Recipe(Clamped(look)), *t, scale);
   return t;
 }
 
 }  // namespace
 
-int GroundArt::LookCount() { return kLooks; }
-
-const GroundArt::Look& GroundArt::Get(int look) { return TheCache().looks[Clamped(look)]; }
+const GroundArt::Look& GroundArt::Get(int look) { return Kept(look).look; }
 
 GroundArt::Palette GroundArt::Colors(int look) {
-  const Recipe& r = Recipes()[static_cast<size_t>(Clamped(look))];
+  const GroundColors& r = Recipe(look).colors;
   return Palette{r.edge, r.top, r.topLow, r.soilHigh, r.soilLow, r.stone, r.sky};
 }
 
-std::string GroundArt::Name(int look) { return Recipes()[static_cast<size_t>(Clamped(look))].name; }
-
-float GroundArt::SurfaceY(int look, float localX) {
-  return Height(Recipes()[static_cast<size_t>(Clamped(look))], localX);
-}
+float GroundArt::SurfaceY(int look, float localX) { return Height(Recipe(look), localX); }
 
 TexturePtr GroundArt::PaintGround(int look) {
   BattleSurface(Clamped(look));  // made with the painting, not at the next battle's load
@@ -408,7 +281,7 @@ bool GroundArt::PaintGroundInto(int look, Texture& into) {
   if (into.width() != kWidth || into.height() != kHeight || into.released()) return false;
   const int i = Clamped(look);
   BattleSurface(i);
-  hf::PaintGround(Recipes()[static_cast<size_t>(i)], GroundSeed(i), into, 1.0f);
+  hf::PaintGround(Recipe(i), into, 1.0f);
   return true;
 }
 
@@ -455,16 +328,15 @@ TexturePtr GroundArt::PaintSmall(int look, float pixelsPerUnit) {
 }
 
 SpritePtr GroundArt::Sky(int look) {
-  const int i = Clamped(look);
-  Cache& c = TheCache();
-  std::call_once(c.skyOnce[i], [&] {
-    const Recipe& r = Recipes()[static_cast<size_t>(i)];
+  LookCache& c = Kept(look);
+  std::call_once(c.skyOnce, [&] {
+    const GroundColors& r = Recipe(look).colors;
     Painter p(4, 256);
     p.VerticalGradient(0, 0, 4, 256, r.skyBottom, r.skyTop);
     // A 4 x 256 picture stretched by the object's scale; its pivot is its centre.
-    c.sky[i] = p.ToSprite(4, Vec2{0.5f, 0.5f});
+    c.sky = p.ToSprite(4, Vec2{0.5f, 0.5f});
   });
-  return c.sky[i];
+  return c.sky;
 }
 
 void GroundArt::HoldHills(int look) {

@@ -28,8 +28,7 @@ class GroundArt {
     Color sky;                  // camera background behind everything
   };
 
-  // 0 grassland, 1 desert, 2 snow, 3 autumn, 4 volcano.
-  static int LookCount();
+  // A look is a ground of the table (art/grounds.h), by its place there.
   static const Look& Get(int look);
 
   // A look's colours, for art that paints its ground another way (the spline-shaped grounds).
@@ -37,7 +36,6 @@ class GroundArt {
     Color edge, top, topLow, soilHigh, soilLow, stone, sky;
   };
   static Palette Colors(int look);
-  static std::string Name(int look);
 
   // The top of the solid ground at local x (units from the strip's centre), local units.
   static float SurfaceY(int look, float localX);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "art/ground_art.h"
+#include "art/grounds.h"
 #include "art/painter.h"
 
 namespace hf {
@@ -161,7 +162,7 @@ SpriteShapeProfilePtr SplineGroundArt::Profile(int look) {
   SpriteShapeProfilePtr& p = cache.profiles[look];
   if (p) return p;
   const GroundArt::Palette c = GroundArt::Colors(look);
-  const uint32_t seed = 500u + static_cast<uint32_t>(look) * 41u;
+  const uint32_t seed = Grounds::Get(look).fillSeed;
   p = std::make_shared<SpriteShapeProfile>();
   p->fillTexture = FillTile(c, seed);
   p->fillTexture->SetWrapMode(WrapMode::Repeat);
@@ -186,7 +187,7 @@ TexturePtr SplineGroundArt::RidgeRock(int look) {
   const GroundArt::Palette c = GroundArt::Colors(look);
   const int W = 256, H = 128;
   Painter p(W, H);
-  const Waves n(900u + static_cast<uint32_t>(look));
+  const Waves n(Grounds::Get(look).ridgeSeed);
   const Color base = Mix(c.stone, c.soilLow, 0.6f);
   // The picture is stretched up each column to its own height, so it changes across (u) and hardly
   // up (v): streaks of rock, and a rim along the crest.

@@ -4,6 +4,7 @@
 
 #include "art/battle_art.h"
 #include "art/ground_art.h"
+#include "art/grounds.h"
 #include "battle/game.h"
 #include "battle/my_camera.h"
 #include "battle/player.h"
@@ -91,9 +92,9 @@ GameObject* BuildBitmapGround(Runtime& rt, int look) {
 // chosen one.
 GameObject* BuildGround(Runtime& rt, int look, bool chosen) {
   // A spline-shaped ground that is not the chosen one gets its look only if it is ever shown.
-  GameObject* o = !SplineGrounds::IsSplineMap(look) ? BuildBitmapGround(rt, look)
-                  : chosen                          ? SplineGrounds::Build(rt, look)
-                                                    : SplineGrounds::BuildFrame(rt, look);
+  GameObject* o = !Grounds::IsSpline(look) ? BuildBitmapGround(rt, look)
+                  : chosen                 ? SplineGrounds::Build(rt, look)
+                                           : SplineGrounds::BuildFrame(rt, look);
   auto* dressing = o->GetComponent<GroundDressing>();
   if (!dressing) {
     dressing = o->AddComponent<GroundDressing>();
@@ -290,7 +291,7 @@ void BuildBattleScene(Runtime& rt) {
   GameObject* gameObj = rt.CreateObject("Game");
   Game* game = gameObj->AddComponent<Game>();
   const int chosen = DataManager::instance ? DataManager::instance->mapNum : 0;
-  for (int look = 0; look < GroundArt::LookCount(); ++look)
+  for (int look = 0; look < Grounds::Count(); ++look)
     game->grounds.push_back(BuildGround(rt, look, look == chosen));
 
   Trigger(rt, "BoundLeft", "Bound", Vec2{-V::kBoundX, 0}, Vec2{1, 40});

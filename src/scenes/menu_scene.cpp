@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "art/battle_art.h"
-#include "art/ground_art.h"
+#include "art/grounds.h"
 #include "art/menu_art.h"
 #include "battle/hotseat_plan.h"
 #include "frontend/audio_manager.h"
@@ -76,7 +76,7 @@ class VolumeHookup : public Component {
 };
 
 // The ground's name in the player's language (a ground with no entry shows its own name).
-std::string GroundLabel(const std::string& lookName) { return Texts::Get(lookName); }
+std::string GroundLabel(int map) { return Texts::Get(Grounds::Get(map).name); }
 
 // A panel: a full-screen dim layer (the object the menu shows and hides) holding a card with a
 // coloured header, its title and, unless `closable` is false, a close control at the top right.
@@ -102,8 +102,10 @@ Panel MakePanel(Runtime& rt, Transform* canvas, const std::string& name, const s
   return p;
 }
 
-// Where the controls of a hot-seat panel row begin, right of the row's name.
+// Where the controls of a hot-seat panel row begin, right of the row's name, and the room they
+// have (to the row's right end, with the last chip's margin).
 constexpr float kHotseatControlsX = 290;
+constexpr float kHotseatRowRoom = 780;
 
 // A row of the hot-seat panel: its name on the left, its controls to the right of it.
 Transform* PanelRow(Runtime& rt, Transform* card, const std::string& name, float y, const std::string& label) {
@@ -155,12 +157,17 @@ void BuildHotseatPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   PanelChip(rt, computers, "HotseatMoreComputers", kHotseatControlsX + 180, {72, 72}, "+",
             [panel] { panel->ChangeComputers(1); });
 
+  // Every ground of the table in the row's width: five at full size, more a little narrower.
   Transform* grounds = PanelRow(rt, p.card, "HotseatGrounds", -380, Texts::Get("ground"));
-  for (int m = 0; m < GroundArt::LookCount(); ++m) {
+  const int n = Grounds::Count();
+  const float step = std::min(156.0f, kHotseatRowRoom / static_cast<float>(n));
+  const float chipWidth = step - 8;
+  const int chipFont = static_cast<int>(22.0f * std::min(1.0f, chipWidth / 148.0f));
+  for (int m = 0; m < n; ++m) {
     Text* label = nullptr;
     panel->groundChips.push_back(PanelChip(
-        rt, grounds, "HotseatGround" + std::to_string(m), kHotseatControlsX + 156.0f * static_cast<float>(m),
-        {148, 72}, GroundLabel(GroundArt::Name(m)), [panel, m] { panel->SetGround(m); }, &label, 22));
+        rt, grounds, "HotseatGround" + std::to_string(m), kHotseatControlsX + step * static_cast<float>(m),
+        {chipWidth, 72}, GroundLabel(m), [panel, m] { panel->SetGround(m); }, &label, chipFont));
     panel->groundLabels.push_back(label);
   }
 
@@ -170,22 +177,29 @@ void BuildHotseatPanel(Runtime& rt, Transform* canvas, Begin* begin) {
 }
 
 void BuildMapPanel(Runtime& rt, Transform* canvas, Begin* begin) {
-  const int n = GroundArt::LookCount();
-  // Five grounds fit one row at the reference width.
-  const float bw = n > 3 ? 210 : 300, gap = n > 3 ? 20 : 34;
-  const float rowWidth = static_cast<float>(n) * bw + static_cast<float>(n - 1) * gap;
-  const Vec2 size{std::max(620.0f, rowWidth + 100), 400};
+  // Every ground of the table: up to five in a row at the reference width, further rows below.
+  const int n = Grounds::Count();
+  const int columns = std::min(n, 5), rows = (n + columns - 1) / columns;
+  const float bw = columns > 3 ? 210 : 300, gap = columns > 3 ? 20 : 34;
+  const float rowWidth = static_cast<float>(columns) * bw + static_cast<float>(columns - 1) * gap;
+  const float bh = bw * MenuArt::kPreviewHeight / MenuArt::kPreviewWidth;
+  const float rowStep = bh + 84;  // a preview with its name under it
+  const Vec2 size{std::max(620.0f, rowWidth + 100), 400 + rowStep * static_cast<float>(rows - 1)};
   Panel p = MakePanel(rt, canvas, control::kMapPanel, Texts::Get("choose_map"), W::kBlue, size, begin,
                       control::kCloseMapButton);
-  const float bh = bw * MenuArt::kPreviewHeight / MenuArt::kPreviewWidth;
   for (int m = 0; m < n; ++m) {
-    const float x = -rowWidth * 0.5f + bw * 0.5f + static_cast<float>(m) * (bw + gap);
+    const int row = m / columns, column = m % columns;
+    // A last row that is not full is centred too.
+    const int inRow = std::min(columns, n - row * columns);
+    const float width = static_cast<float>(inRow) * bw + static_cast<float>(inRow - 1) * gap;
+    const float x = -width * 0.5f + bw * 0.5f + static_cast<float>(column) * (bw + gap);
+    const float y = 4 + rowStep * (0.5f * static_cast<float>(rows - 1) - static_cast<float>(row));
     Image* preview =
         W::AddImage(rt, control::MapButton(m), p.card, {0.5f, 0.5f}, {x, 0}, {bw, bh}, MenuArt::MapPreview(m));
-    preview->anchoredPosition = {x, 4};
+    preview->anchoredPosition = {x, y};
     W::MakeButton(preview, [begin, m] { begin->StartGame(m); });
-    W::AddText(rt, "MapLabel" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, 4 - bh * 0.5f - 34}, {bw, 48},
-               GroundLabel(GroundArt::Name(m)), 34, kInk);
+    W::AddText(rt, "MapLabel" + std::to_string(m), p.card, {0.5f, 0.5f}, {x, y - bh * 0.5f - 34}, {bw, 48},
+               GroundLabel(m), 34, kInk);
   }
   begin->map_panel = p.root;
 }

@@ -1,7 +1,7 @@
 #include "scenes/results_scene.h"
 
 #include "art/battle_art.h"
-#include "art/ground_art.h"
+#include "art/grounds.h"
 #include "art/menu_art.h"
 #include "battle/game_over.h"
 #include "frontend/data_manager.h"
@@ -35,7 +35,7 @@ void BuildResultsScene(Runtime& rt) {
   Runtime::BuildScope scope(rt);
   // The landscape of the ground just played (the match settings still hold its number).
   const int look = DataManager::instance ? DataManager::instance->mapNum : 0;
-  MenuBackdrop::Build(rt, look >= 0 && look < GroundArt::LookCount() ? look : 0);
+  MenuBackdrop::Build(rt, look >= 0 && look < Grounds::Count() ? look : 0);
 
   GameObject* canvasObj = W::MakeCanvas(rt, "ResultsCanvas", 10);
   Transform* ui = &canvasObj->transform();

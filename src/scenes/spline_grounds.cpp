@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "art/ground_art.h"
+#include "art/grounds.h"
 #include "art/spline_ground_art.h"
 #include "ground/map_maker.h"
 #include "ground/mesh_mount.h"
@@ -54,7 +54,7 @@ GameObject* SplineGrounds::Build(Runtime& rt, int map) {
 }
 
 GameObject* SplineGrounds::BuildFrame(Runtime& rt, int map) {
-  GameObject* o = rt.CreateObject("Ground_" + GroundArt::Name(map));
+  GameObject* o = rt.CreateObject(std::string("Ground_") + Grounds::Get(map).name);
   o->tag = "Ground";
   o->layer = Layers::NameToLayer("Ground");
   auto* shape = o->AddComponent<SpriteShapeController>();
@@ -85,7 +85,7 @@ void SplineGrounds::Furnish(Runtime& rt, GameObject* o, int map) {
   poly->SetMaterial(PhysicsMaterial{0.9f, 0});
   // Lumps that a crater cuts loose fall and come to rest; the field itself stays.
   o->AddComponent<DestructibleSpriteShape>()->doSplit = true;
-  if (map == kRidgeMap) AddRidge(rt, o, map);
+  if (Grounds::Get(map).ridge) AddRidge(rt, o, map);
 }
 
 }  // namespace hf

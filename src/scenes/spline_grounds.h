@@ -1,22 +1,20 @@
 #pragma once
-// Scene data of the battle's spline-shaped grounds (maps 3 and 4): the template outline that the
-// map maker gives new hills every battle, the look, the destructible shape, and on map 4 a rocky
-// ridge in the middle of the field. The sky and hills behind are added by the battle scene.
+// Scene data of the battle's spline-shaped grounds (the grounds of that kind in art/grounds.h): the
+// template outline that the map maker gives new hills every battle, the look, the destructible
+// shape, and on a ground that has one a rocky ridge in the middle of the field. The sky and hills
+// behind are added by the battle scene.
 namespace hf {
 
 class GameObject;
 class Runtime;
 
 struct SplineGrounds {
-  static constexpr int kFirstMap = 3;  // maps 3 and 4
-  static constexpr int kRidgeMap = 4;
   // The template: the strip's left and right ends at x -22 and 22, its top (y 0) joined by the
   // map maker's five points, its buried bottom at y -8.
   static constexpr float kHalfWidth = 22, kTop = 0, kBottom = -8;
-  // The ridge on map 4: a 10-unit mesh strip whose foot lies buried at y -5, its crest near x 1.
+  // The ridge: a 10-unit mesh strip whose foot lies buried at y -5, its crest near x 1.
   static constexpr float kRidgeX = -4, kRidgeY = -5;
 
-  static bool IsSplineMap(int map) { return map >= kFirstMap; }
   // The ground object of map `map` (tag and layer "Ground"), not yet started. Built inside a
   // scene's build (a Runtime::BuildScope), it makes its outline, picture and bits when the
   // build ends, so its first frame only traces the collider.

@@ -33,12 +33,12 @@ struct ShellKind {
 struct ShellBuff {
   int id;
   int magicCost;
-  int shots;                // the number of shells of the shot that has it (3, a fan); 0: unchanged
-  const ShellKind* shell;   // the special shell it loads instead of the tank's own; null: none
-  bool buttonSpendsCount;   // buying it through its button spends one of the button's count
-  int startCount;           // the button's count when a battle starts
-  SpritePtr (*icon)();      // on its button, over a tank that has it queued, on the help panel
-  const char* helpText;     // the help panel's line about it (an id of Texts)
+  int shots;               // the number of shells of the shot that has it (3, a fan); 0: unchanged
+  const ShellKind* shell;  // the special shell it loads instead of the tank's own; null: none
+  bool buttonSpendsCount;  // buying it through its button spends one of the button's count
+  int startCount;          // the button's count when a battle starts
+  SpritePtr (*icon)();     // on its button, over a tank that has it queued, on the help panel
+  const char* helpText;    // the help panel's line about it (an id of Texts)
   // The computer draws r from [0, 1] once per aim and buys this buff when r lies in
   // (robotAbove, robotUpTo]; buying it, it lobs over an apex of `robotApex` (0: its own draw).
   float robotAbove, robotUpTo;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "art/ground_art.h"
+#include "art/grounds.h"
 
 using namespace hf;
 
@@ -78,7 +78,7 @@ TEST(Options, WrongFlagsAndValuesExitTwoWithOneLine) {
     std::vector<std::string> args;
     std::string said;  // what the line must hold
   };
-  const std::string kNoSuchGround = std::to_string(GroundArt::LookCount());
+  const std::string kNoSuchGround = std::to_string(Grounds::Count());
   for (const Case& c : {Case{{"--no-such-flag"}, "--no-such-flag"},
                         Case{{"--seed", "banana"}, "--seed \"banana\""},
                         Case{{"--seed", "-5"}, "--seed \"-5\""},

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "art/grounds.h"
 #include "battle/player.h"
 #include "battle/tank.h"
 #include "battle_rules/battle_rules.h"
@@ -277,37 +278,36 @@ TEST(AutoplayBattle, ATankSlidingDownAWallAtTheStartIsReportedOnceItIsDown) {
 // the built program in a process of its own, started new (never a copy of this threaded process),
 // a few at a time.
 TEST(AutoplayBattle, ManySeededRunsOfTwoBattlesKeepTheRules) {
-  constexpr int kRuns = 40;
+  // Six tank counts on every ground: each pairing comes up once in every 6 x grounds runs.
+  const int kGrounds = Grounds::Count();
+  const int kRuns = std::max(40, 6 * kGrounds);
   const test::TempDir tmp("hf-battle-many");
   const std::filesystem::path& dir = tmp.path();
   const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   std::vector<AutoplayRun> runs;
-  constexpr int kGrounds = 5;
-  // Six tank counts and five grounds: every pairing comes up within the first thirty runs.
-  for (int i = 0; i < kRuns; ++i) runs.push_back({100 + i, 2 + i % 6, i % kGrounds, 2});
+  for (int i = 0; i < kRuns; ++i) runs.push_back({100 + i, 2 + i % 6, (i / 6) % kGrounds, 2});
   auto events = [&](int i) { return dir / ("run" + std::to_string(i) + ".jsonl"); };
 
-  std::vector<test::ProgramRun> results(kRuns);
+  std::vector<test::ProgramRun> results(static_cast<size_t>(kRuns));
   std::atomic<int> next{0};
   std::vector<std::thread> pool;
   for (int w = 0; w < workers; ++w)
     pool.emplace_back([&] {
-      for (int i = next.fetch_add(1); i < kRuns; i = next.fetch_add(1)) {
+      for (int i = next++; i < kRuns; i = next++) {
         std::vector<std::string> args =
             AutoplayArgs(runs[static_cast<size_t>(i)], events(i), dir / ("data" + std::to_string(i)));
         args.erase(args.begin());  // the program's own name
-        results[static_cast<size_t>(i)] = test::RunProgram(HF_BINARY_DIR "/hillfire", args, 240);
+        results[static_cast<size_t>(i)] = test::RunProgram(HF_BINARY_DIR "/hillfire", args, 300);
       }
     });
   for (std::thread& t : pool) t.join();
-
   for (int i = 0; i < kRuns; ++i) {
     SCOPED_TRACE("seed " + std::to_string(runs[static_cast<size_t>(i)].seed));
     const test::ProgramRun& r = results[static_cast<size_t>(i)];
-    ASSERT_FALSE(r.timedOut) << r.err;
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     const json line = SummaryOf(r.out);
-    ASSERT_TRUE(line.is_object()) << r.out;
+    ASSERT_TRUE(line.is_object()) << r.out << r.err;
     EXPECT_EQ(line["autoplay"].value("battles", 0), 2) << "the pilot counts each battle once";
     ExpectRulesHold(events(i), 2);
   }

@@ -28,6 +28,7 @@
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
 #include "support/headless_game.h"
+#include "support/spline_ground.h"
 #include "support/temp_dir.h"
 #include "terrain/destructible_sprite_shape.h"
 
@@ -82,7 +83,7 @@ TEST(SplineGroundBattle, EachSeedBuildsItsOwnOutlineAndTheSameSeedTheSameOne) {
 }
 
 TEST(SplineGroundBattle, TanksStandOnTheGroundTwoSecondsAfterTheStart) {
-  for (int map : {3, 4}) {
+  for (int map : test::SplineGroundMaps()) {
     SplineBattle b(map, 5);
     b.rt.RunFrames(120);
     const std::vector<GameObject*> tanks = b.rt.FindWithTag("Tank");
@@ -144,7 +145,7 @@ float SurfaceAt(float x) {
 TEST(SplineGroundBattle, ALumpCutLooseFallsAndRestsWhileTheFieldStays) {
   const std::filesystem::path out = std::filesystem::path(HF_BINARY_DIR) / "screens";
   std::filesystem::create_directories(out);
-  for (int map : {3, 4}) {
+  for (int map : test::SplineGroundMaps()) {
     SplineBattle b(map, 9);
     b.rt.RunFrames(30);
     std::unique_ptr<Display> display = Display::Open({.offscreen = true, .width = 1280, .height = 720});
@@ -244,7 +245,7 @@ json RunAutoplay(const std::filesystem::path& dir, int map, int seed) {
 
 TEST(SplineGroundBattle, AutoplayBattlesOnBothGroundsEndWithAResult) {
   const test::TempDir tmp("hf-spline-e2e");
-  for (int map : {3, 4}) {
+  for (int map : test::SplineGroundMaps()) {
     const json summary = RunAutoplay(tmp.path(), map, 3);
     ASSERT_TRUE(summary.is_object()) << map;
     const std::string result = summary.value("result", "");

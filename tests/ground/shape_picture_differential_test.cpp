@@ -71,7 +71,7 @@ int Pieces(const Runtime& rt) {
 TEST(SplineGroundPicture, BattleGroundsPaintBitsAndColliderAsTheReferenceFreshAndReused) {
   Runtime rt;
   const Texture* last = nullptr;
-  for (int map : {3, 4})
+  for (int map : test::SplineGroundMaps())
     for (uint64_t seed : {1u, 2u, 7u, 19u, 40u}) {
       const std::string what = "map " + std::to_string(map) + " seed " + std::to_string(seed);
       GameObject* o = test::BuildSplineGroundAsABattleDoes(rt, map, seed);

@@ -13,6 +13,7 @@
 #include "platform/physics/polygon_collider2d.h"
 #include "platform/render/sprite_shape_controller.h"
 #include "scenes/spline_grounds.h"
+#include "support/spline_ground.h"
 #include "terrain/destructible_sprite_shape.h"
 
 namespace hf {
@@ -60,7 +61,7 @@ Started StartGround(int map, uint64_t seed, bool withScene) {
 }
 
 TEST(SplineGrounds, BuiltWithItsSceneTheGroundStartsAsOneThatDoesItAllInItsFirstFrame) {
-  for (int map : {3, 4}) {
+  for (int map : test::SplineGroundMaps()) {
     const Started early = StartGround(map, 17, true);
     const Started late = StartGround(map, 17, false);
     ASSERT_EQ(early.points.size(), 9u) << map;
@@ -85,9 +86,9 @@ TEST(SplineGrounds, ACraterBeforeTheFirstFrameMeetsTheTraceMadeAtTheLoad) {
     GameObject* o = nullptr;
     if (withScene) {
       Runtime::BuildScope scope(rt);
-      o = SplineGrounds::Build(rt, 3);
+      o = SplineGrounds::Build(rt, test::SplineGroundMaps().front());
     } else {
-      o = SplineGrounds::Build(rt, 3);
+      o = SplineGrounds::Build(rt, test::SplineGroundMaps().front());
     }
     auto* d = o->GetComponent<DestructibleSpriteShape>();
     const Vec2 at{1.5f, 0.5f};  // over the middle of the field, into its top
@@ -112,7 +113,7 @@ TEST(SplineGrounds, ACraterBeforeTheFirstFrameMeetsTheTraceMadeAtTheLoad) {
     rt.random().Seed(4);
     {
       Runtime::BuildScope scope(rt);
-      SplineGrounds::Build(rt, 3);
+      SplineGrounds::Build(rt, test::SplineGroundMaps().front());
     }
     rt.Frame(1.0f / 60);
     for (const auto& o : rt.objects())

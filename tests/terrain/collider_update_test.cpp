@@ -12,6 +12,7 @@
 #include <tuple>
 #include <utility>
 
+#include "art/grounds.h"
 #include "platform/physics/path_geometry.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/sprite_shape_renderer.h"
@@ -151,7 +152,8 @@ TEST_F(ColliderUpdateTest, LocalUpdatesMatchAFullRebuildOverManyCraterSequences)
 }
 
 TEST_F(ColliderUpdateTest, LocalUpdatesMatchAFullRebuildOnTheSplineGrounds) {
-  for (int map : {SplineGrounds::kFirstMap, SplineGrounds::kRidgeMap}) {
+  for (int map = 0; map < Grounds::Count(); ++map) {
+    if (!Grounds::IsSpline(map)) continue;
     SCOPED_TRACE("map " + std::to_string(map));
     GameObject* o = BuildSplineGroundAsABattleDoes(rt, map, uint64_t(map));
     auto* ground = o->GetComponent<DestructibleSprite>();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "art/ground_art.h"
+#include "art/grounds.h"
 #include "scenes/spline_grounds.h"
 #include "support/spline_ground.h"
 #include "support/terrain_fixture.h"
@@ -60,7 +61,8 @@ TEST_F(LocalTraceTest, PaintedGroundsTraceLocallyAsAWholeTraceWould) {
 }
 
 TEST_F(LocalTraceTest, SplineGroundsTraceLocallyAsAWholeTraceWould) {
-  for (int map : {SplineGrounds::kFirstMap, SplineGrounds::kRidgeMap}) {
+  for (int map = 0; map < Grounds::Count(); ++map) {
+    if (!Grounds::IsSpline(map)) continue;
     SCOPED_TRACE("map " + std::to_string(map));
     GameObject* o = BuildSplineGroundAsABattleDoes(rt, map, uint64_t(map));
     auto* ground = o->GetComponent<DestructibleSprite>();
