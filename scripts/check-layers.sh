@@ -19,6 +19,10 @@
 #   SIMD intrinsics) and itself, nothing else.
 # - Quoted includes name their folder from src/ ("battle/game.h"); "../" paths are refused, so
 #   no arrow can hide.
+# - Inside a game folder the arrows go one way too: no unit (a header with its source file)
+#   includes, through any chain of units of the same folder, one that includes it back. The
+#   runtime's units lean on each other by design (an object and its components, the world and its
+#   bodies) and are left out of this rule.
 set -euo pipefail
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -134,4 +138,46 @@ FNR == 1 {
 }
 
 END { exit bad }
-' "${files[@]}"
+' "${files[@]}" || status=1
+
+# The arrows between the units of each folder, "from to" per line (x.h and x.cpp are unit x), and
+# any loop among them.
+awk '
+function unitOf(path) { sub(/\.[a-z]+$/, "", path); return path }
+function dirOf(path) { sub(/\/[^\/]*$/, "", path); return path }
+/^[ \t]*#[ \t]*include[ \t]*"/ {
+  name = $0
+  sub(/^[ \t]*#[ \t]*include[ \t]*"/, "", name)
+  sub(/".*/, "", name)
+  to = (name ~ /\//) ? "src/" name : dirOf(FILENAME) "/" name
+  from = unitOf(FILENAME)
+  to = unitOf(to)
+  if (from != to && dirOf(from) == dirOf(to) && from !~ /^src\/platform\//) print from, to
+}
+' "${files[@]}" | LC_ALL=C sort -u | awk '
+{ edges[$1] = edges[$1] " " $2; units[$1] = 1; units[$2] = 1 }
+# Depth first; a unit met again while it is still on the path closes a loop.
+function visit(u,    list, n, i, v, k, loop) {
+  state[u] = 1
+  path[++depth] = u
+  n = split(edges[u], list, " ")
+  for (i = 1; i <= n; ++i) {
+    v = list[i]
+    if (state[v] == 1) {
+      loop = ""
+      for (k = depth; k >= 1; --k) { loop = path[k] (loop == "" ? "" : " -> ") loop; if (path[k] == v) break }
+      printf "%s: includes loop inside its folder: %s -> %s\n", u, loop, v
+      bad = 1
+    } else if (state[v] == 0) {
+      visit(v)
+    }
+  }
+  --depth
+  state[u] = 2
+}
+END {
+  for (u in units) if (state[u] == 0) visit(u)
+  exit bad
+}
+' || status=1
+exit "${status:-0}"

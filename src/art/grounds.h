@@ -40,11 +40,11 @@ struct Ground {
   bool ridge;  // a rocky ridge (a mesh mountain) in the middle of the field
   GroundHills hills;
   GroundColors colors;
-  float topDepth;     // the top band's depth, battle pixels
-  int stones;         // stones in the soil of the painted strip
-  bool snowCaps;      // snow on the far hills' crests
-  uint32_t seed;      // the strip's mottling, layers and stones
-  uint32_t farSeed;   // the far and near hills' ridges
+  float topDepth;    // the top band's depth, battle pixels
+  int stones;        // stones in the soil of the painted strip
+  bool snowCaps;     // snow on the far hills' crests
+  uint32_t seed;     // the strip's mottling, layers and stones
+  uint32_t farSeed;  // the far and near hills' ridges
   uint32_t nearSeed;
   uint32_t fillSeed;   // a spline ground's fill tile and edges
   uint32_t ridgeSeed;  // the ridge's rock

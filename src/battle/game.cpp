@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/player.h"
 #include "battle/tank.h"
 #include "frontend/audio_manager.h"
 #include "frontend/data_manager.h"
@@ -62,7 +61,7 @@ void Game::OnStart() {
 
 void Game::ButtonBuffClick(int buff) {
   if (!player) return;  // the human's tank is gone
-  auto* tank = player->gameObject()->GetComponent<Player>();
+  auto* tank = player->gameObject()->GetComponent<Tank>();
   if (!tank) return;
   // Outside the human's turn a press buys nothing, so it costs nothing either.
   if (!tank->CanAction()) return;
@@ -165,6 +164,13 @@ std::vector<int> Game::Winners(bool firstSideWon) const {
   for (const Person& p : people_)
     if ((p.layer == firstSide) == firstSideWon) out.push_back(p.number);
   return out;
+}
+
+void Game::ScoreOn(int layer, int add) {
+  if (hotseat())
+    ScoreAgainst(layer, add);
+  else if (layer == Layers::NameToLayer("Enemy"))
+    AddScore(add);
 }
 
 void Game::AddScore(int add) {

@@ -39,6 +39,9 @@ class Game : public Component {
   // A buff crate: every count rises by one.
   void ReplenishBuff();
   void AddScore(int add);
+  // A tank on `layer` was hit (10) or destroyed (100): the single player scores it on the enemy
+  // side, and in a hot-seat battle every person on the other side does (ScoreAgainst).
+  void ScoreOn(int layer, int add);
   int GetScore() const { return score; }
   void GameOver(bool result);
   void BackHome();

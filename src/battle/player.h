@@ -18,6 +18,13 @@ class Player : public Tank {
 
   void ViewGuidelines();
   void HideGuidelines();
+
+ protected:
+  // The human's turn shows the aiming guide; its end hides it.
+  void TurnBegins() override { ViewGuidelines(); }
+  void TurnEnds() override { HideGuidelines(); }
+
+ public:
   // axisY from the first touch right of the screen's middle column (its y movement x fx).
   void CheckAxisY();
   void CountTheta();

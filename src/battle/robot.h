@@ -19,6 +19,14 @@ class Robot : public Tank {
   // Starts the turn routine.
   void BeginAction();
 
+ protected:
+  // A robot plays its turn through its routine once its first frame has made it one (before that
+  // its kind is not yet set, and the turn waits for nothing).
+  void TurnBegins() override {
+    if (playerType == 1) BeginAction();
+  }
+
+ public:
   // Read-only views for tools and tests.
   float GetYThanAim() const { return YThanAim; }
   bool IsTurning() const { return beginTurn; }

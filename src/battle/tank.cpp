@@ -4,11 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/game.h"
-#include "battle/my_camera.h"
-#include "battle/player.h"
-#include "battle/player_manager.h"
-#include "battle/robot.h"
 #include "frontend/audio_manager.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
@@ -18,7 +13,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
-#include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "shells/bullet.h"
 #include "shells/explosion.h"
@@ -81,15 +75,8 @@ void Tank::TankFrame() {
 
 void Tank::GetAction() {
   canAction = true;
-  if (playerType == 1) {
-    if (auto* robot = gameObject()->GetComponent<Robot>()) robot->BeginAction();
-  }
-  if (playerType == 0) {
-    if (auto* p = gameObject()->GetComponent<Player>()) p->ViewGuidelines();
-    // A person's turn: the buttons, the score and the controls go over to them first.
-    if (person > 0 && Game::instance) Game::instance->BeginPersonTurn(this);
-    if (Game::instance) Game::instance->ButtonBuffActive();
-  }
+  TurnBegins();
+  turnBegun.Invoke(this);
   energy = maxEnergy;
   ShowObject(eb_img, true);
   SetFill(e_img, 1);
@@ -101,9 +88,7 @@ void Tank::GetAction() {
 
 void Tank::EndAction() {
   canAction = false;
-  if (playerType == 0) {
-    if (auto* p = gameObject()->GetComponent<Player>()) p->HideGuidelines();
-  }
+  TurnEnds();
   ShowObject(eb_img, false);
   ShowObject(mp_img, false);
   for (const auto& img : buff_imgs) ShowObject(img, false);
@@ -118,11 +103,7 @@ void Tank::OnTriggerEnter(Collider& other) {
   if (o->CompareTag("Explosion")) {
     auto* e = o->GetComponent<Explosion>();
     Hurt(e ? e->damage : 0);
-    // Who fired plays no part: any explosion on an enemy tank scores.
-    if (Game::instance && Game::instance->hotseat())
-      Game::instance->ScoreAgainst(gameObject()->layer, 10);
-    else if (gameObject()->layer == Layers::NameToLayer("Enemy") && Game::instance)
-      Game::instance->AddScore(10);
+    blasted.Invoke(this);
   }
   if (o->CompareTag("Bound")) hv.x = 0;
   if (o->CompareTag("DeadLine")) {
@@ -157,21 +138,19 @@ void Tank::NoteFall() const {
 }
 
 void Tank::OnDestroyed() {
-  if (canAction && PlayerManager::instance && PlayerManager::instance->pendingRounds() == 0)
-    PlayerManager::instance->WaitForRound(0);
+  if (canAction) turnLost.Invoke(0);
 }
 
 void Tank::Boom() {
   wrecked_ = true;
   // A tank destroyed in its own turn before it fired ends the turn here: a computer tank's
   // routine stops (a wreck never aims or fires), and the round its shot would have asked for is
-  // asked for now, once. One that already fired, or that goes in another tank's turn, adds none:
-  // that shot's request is on its way.
+  // due now. One that already fired, or that goes in another tank's turn, loses no turn: that
+  // shot's request is on its way.
   if (canAction) {
     EndAction();
     StopAllRoutines();
-    if (PlayerManager::instance && PlayerManager::instance->pendingRounds() == 0)
-      PlayerManager::instance->WaitForRound(kRoundAfterLoss);
+    turnLost.Invoke(kRoundAfterLoss);
   }
   PlayCue("boom1");
   Vec3 here = transform()->position();
@@ -191,10 +170,7 @@ void Tank::Boom() {
   }
   if (n >= 1) Destroy(parts[n - 1]->gameObject());
   Destroy(gameObject(), 2.0f);
-  if (Game::instance && Game::instance->hotseat())
-    Game::instance->ScoreAgainst(gameObject()->layer, 100);
-  else if (gameObject()->layer == Layers::NameToLayer("Enemy") && Game::instance)
-    Game::instance->AddScore(100);
+  destroyed.Invoke(this);
 }
 
 // ---------------------------------------------------------------- driving
@@ -339,11 +315,7 @@ void Tank::OpenFire() {
   pwoerAdd = 10;
   if (powerBar) powerBar->fillAmount = 0;
   EndAction();
-  if (Camera* main = Camera::main()) {
-    if (auto* follow = main->gameObject()->GetComponent<MyCamera>())
-      follow->ChangePlayer(first ? Ref<Transform>(&first->transform()) : Ref<Transform>(), false);
-  }
-  if (PlayerManager::instance) PlayerManager::instance->WaitForRound(5);
+  fired.Invoke(first ? &first->transform() : nullptr);
 }
 
 }  // namespace hf

@@ -1,7 +1,9 @@
 #pragma once
 // The base of every combatant: turn, health/energy/magic with their bars, damage, driving on
 // the ground, gun laying, charging, shell buffs and firing. `Player` (the human) and `Robot`
-// (the computer) set `hv` and `axisY` each frame and then run the tank's frame work.
+// (the computer) set `hv` and `axisY` each frame and then run the tank's frame work, and take
+// their turn through TurnBegins and TurnEnds. The tank knows nothing of the battle around it: it
+// raises what happens to it (below), and the battle answers (battle/tank_reactions.h).
 #include <vector>
 
 #include "platform/core/component.h"
@@ -9,6 +11,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/template.h"
+#include "platform/ui/event.h"
 
 namespace hf {
 
@@ -38,6 +41,14 @@ class Tank : public Component, public KindRoster<Tank> {
   int rosterIndex = -1;
   // In a hot-seat battle, the person (1 to 4) who plays this tank; 0 for every other tank.
   int person = 0;
+
+  // What happens to the tank, each with the tank itself (or, for a shot, its first shell).
+  EventOf<Tank*> turnBegun;   // its turn began, its driver has taken it; resources follow
+  EventOf<Transform*> fired;  // it fired and its turn ended: the first shell (absent if none)
+  EventOf<Tank*> blasted;     // an explosion took hit points from it
+  EventOf<Tank*> destroyed;   // it was destroyed: its parts fly apart
+  // Its turn ended with no shot to ask for the next round: the seconds after which one is due.
+  EventOf<float> turnLost;
 
   void OnCreate() override;
   void OnStart() override { TankStart(); }
@@ -97,6 +108,9 @@ class Tank : public Component, public KindRoster<Tank> {
   void TankStart();
   // Per-frame work: lean with the ground; in turn, drive, flip and turn the gun. Kinds run it last.
   void TankFrame();
+  // The driver's part of a turn's start and end (the human's guide, the computer's routine).
+  virtual void TurnBegins() {}
+  virtual void TurnEnds() {}
 
   // Values marked "first frame" are zero until TankStart sets them.
   int playerType = 0;  // 0 the human, 1 the computer

@@ -82,6 +82,7 @@ GameObject* BuildBitmapGround(Runtime& rt, int look) {
   // Before the destructible sprite, so that a late dressing is done before it starts.
   auto* dressing = o->AddComponent<GroundDressing>();
   dressing->look = look;
+  dressing->stripBottomY = V::kGroundY - GroundArt::kHalfHeight;
   o->AddComponent<DestructibleSprite>();
   return o;
 }
@@ -99,6 +100,7 @@ GameObject* BuildGround(Runtime& rt, int look, bool chosen) {
   if (!dressing) {
     dressing = o->AddComponent<GroundDressing>();
     dressing->look = look;
+    dressing->stripBottomY = V::kGroundY - GroundArt::kHalfHeight;
   }
   if (chosen) dressing->Dress();
   o->SetActive(false);

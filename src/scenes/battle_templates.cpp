@@ -4,6 +4,7 @@
 #include "battle/player.h"
 #include "battle/robot.h"
 #include "battle/tank.h"
+#include "battle/tank_reactions.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider2d.h"
@@ -207,6 +208,7 @@ Tank* BuildTank(Runtime& rt, const TankIdentity& who, const BattleTemplates& t) 
   box->SetMaterial(PhysicsMaterial{0.9f, 0});
 
   Tank* tank = human ? static_cast<Tank*>(root->AddComponent<Player>()) : root->AddComponent<Robot>();
+  BindTankToBattle(*tank);
   tank->hb_img = hb;
   tank->h_img = h;
   tank->eb_img = eb;

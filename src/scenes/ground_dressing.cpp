@@ -7,7 +7,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/sprite_shape_controller.h"
 #include "scenes/battle_ground_supply.h"
-#include "scenes/battle_scene.h"
 #include "scenes/spline_grounds.h"
 #include "scenes/world_edges.h"
 #include "terrain/destructible_sprite.h"
@@ -60,7 +59,7 @@ void GroundDressing::Dress() {
     Backdrop(rt, t, "Cloud", BattleArt::Cloud(static_cast<int>(c[2])), -85, Vec3{c[0], c[1], 40},
              Vec3{1.6f, 1.6f, 1});
   Backdrop(rt, t, "NearHills", GroundArt::NearHills(look), -80, Vec3{0, -9, 12}, Vec3{1, 1, 1});
-  WorldEdges::Build(rt, t, look, BattleSceneValues::kGroundY - GroundArt::kHalfHeight);
+  WorldEdges::Build(rt, t, look, stripBottomY);
 }
 
 }  // namespace hf

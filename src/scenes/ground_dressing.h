@@ -11,6 +11,7 @@ namespace hf {
 class GroundDressing : public Component {
  public:
   int look = 0;
+  float stripBottomY = 0;  // world y of the battle strip's bottom edge: the scenery under it starts there
 
   void OnStart() override {
     if (!dressed_) Dress();

@@ -15,6 +15,7 @@
 #include "battle/player_manager.h"
 #include "battle/robot.h"
 #include "battle/tank.h"
+#include "battle/tank_reactions.h"
 #include "frontend/audio_manager.h"
 #include "frontend/sound.h"
 #include "platform/audio/audio_clip.h"
@@ -192,6 +193,7 @@ class BattleTest : public ::testing::Test {
       Image* power = nullptr;
       if (opt.powerBar) power = rt.CreateObject("power")->AddComponent<Image>();
       t = parts.root->AddComponent<T>();
+      BindTankToBattle(*t);  // as the battle's tank templates do
       WireTank(t, parts, power);
       t->bulletPrefab = bullet;
       t->skills = skills;
@@ -207,6 +209,7 @@ class BattleTest : public ::testing::Test {
     return MakeTemplate(name, [this, name, layer](Runtime& r) {
       TankParts parts = BuildTankTree(r, name, layer);
       auto* t = parts.root->AddComponent<Robot>();
+      BindTankToBattle(*t);
       WireTank(t, parts, nullptr);
       t->bulletPrefab = bullet;
       t->skills = skills;
