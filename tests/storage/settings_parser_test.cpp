@@ -68,3 +68,20 @@ TEST(SettingsText, RefusesAValueOutsideItsKeysRangeAsDamage) {
   }
   EXPECT_TRUE(ParseSettingsText("{\"score\": -1}").ok()) << "with no ranges, every 32-bit integer is kept";
 }
+
+TEST(SettingsText, KeepsShortTextsBesideTheIntegersAndRefusesOtherTexts) {
+  const SettingsText t = ParseSettingsText("{\"score\": 120, \"language\": \"ja\", \"k\": \"a\", \"k\": 3}");
+  ASSERT_TRUE(t.ok()) << t.fault;
+  EXPECT_EQ(t.values.at("score"), 120);
+  EXPECT_EQ(t.texts.at("language"), "ja");
+  EXPECT_EQ(t.values.at("k"), 3) << "a repeated key keeps its later value, whatever its kind";
+  EXPECT_EQ(t.texts.count("k"), 0u);
+  for (const std::string& bad :
+       {std::string(kMaxSettingText + 1, 'x'), std::string("\\u00e9"), std::string("a\\nb")}) {
+    SCOPED_TRACE(bad);
+    const SettingsText refused = ParseSettingsText("{\"language\": \"" + bad + "\"}");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.texts.empty());
+  }
+  EXPECT_TRUE(ParseSettingsText("{\"language\": \"" + std::string(kMaxSettingText, 'x') + "\"}").ok());
+}

@@ -17,6 +17,7 @@
 
 #include "platform/core/runtime.h"
 #include "platform/storage/settings.h"
+#include "platform/storage/settings_parser.h"
 #include "platform/storage/settings_store.h"
 
 using namespace hf;
@@ -73,6 +74,25 @@ TEST_F(SettingsStoreTest, AbsentKeyReadsZeroWithoutTouchingTheDisk) {
   EXPECT_FALSE(store.HasKey("score"));
   EXPECT_FALSE(fs::exists(dir_ / "not-yet"));
   EXPECT_TRUE(SettingsLines().empty());
+}
+
+TEST_F(SettingsStoreTest, ShortTextsSurviveASecondRunBesideTheIntegersOneValueAKey) {
+  {
+    SettingsStore first(dir_);
+    first.SetInt("score", 120);
+    first.SetText("language", "ko");
+    first.SetText("note", std::string(kMaxSettingText + 1, 'x'));  // too long: not stored
+    first.SetText("swap", "a");
+    first.SetInt("swap", 5);  // the later value holds, of either kind
+  }
+  SettingsStore second(dir_);
+  EXPECT_EQ(second.GetInt("score"), 120);
+  EXPECT_EQ(second.GetText("language"), "ko");
+  EXPECT_EQ(second.GetInt("language"), 0) << "a text is no integer";
+  EXPECT_FALSE(second.HasKey("note"));
+  EXPECT_EQ(second.GetInt("swap"), 5);
+  EXPECT_EQ(second.GetText("swap"), "");
+  EXPECT_TRUE(SettingsLines().empty()) << "nothing was damaged";
 }
 
 TEST_F(SettingsStoreTest, ValuesSurviveASecondRun) {
@@ -141,8 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, DamagedSettingsFile,
     ::testing::Values(
         Damage{"BadJson", "{\"score\": 12,,}"}, Damage{"Truncated", "{\n  \"score\": 1"},
-        Damage{"Array", "[1, 2, 3]"}, Damage{"StringValue", "{\"score\": \"120\"}"},
-        Damage{"BeyondInt32", "{\"score\": 2147483648}"}, Damage{"BelowInt32", "{\"score\": -2147483649}"},
+        Damage{"Array", "[1, 2, 3]"},
+        Damage{"LongText",
+               "{\"score\": \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"}"},
+        Damage{"NonAsciiText", "{\"language\": \"\u00e9\"}"}, Damage{"BeyondInt32", "{\"score\": 2147483648}"},
+        Damage{"BelowInt32", "{\"score\": -2147483649}"},
         Damage{"BeyondInt64", "{\"score\": 18446744073709551616}"}, Damage{"Fraction", "{\"score\": 3.5}"},
         Damage{"Boolean", "{\"score\": true}"}, Damage{"OneBadValueAmongGood", "{\"a\": 1, \"b\": null}"},
         Damage{"Empty", ""}, Damage{"Blank", " \n"}, Damage{"NotText", std::string("\x00\xff\x10", 3)},

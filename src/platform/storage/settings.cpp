@@ -12,4 +12,10 @@ bool Settings::HasKey(std::string_view key) { return SettingsStore::Process().Ha
 
 std::optional<SettingsNotice> Settings::TakeNotice() { return SettingsStore::Process().TakeNotice(); }
 
+std::string Settings::GetText(std::string_view key) { return SettingsStore::Process().GetText(key); }
+
+void Settings::SetText(std::string_view key, std::string_view value) {
+  SettingsStore::Process().SetText(key, value);
+}
+
 }  // namespace hf

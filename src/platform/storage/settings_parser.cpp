@@ -30,7 +30,13 @@ class FlatIntegerObject : public nlohmann::json_sax<json> {
     return Keep(static_cast<int>(v));
   }
   bool number_float(number_float_t, const string_t& text) override { return WrongValue(text); }
-  bool string(string_t& v) override { return WrongValue("\"" + v + "\""); }
+  bool string(string_t& v) override {
+    if (v.size() > kMaxSettingText || !PrintableAscii(v)) return WrongValue("\"" + v + "\"");
+    if (depth_ == 0) return NotAnObject();
+    out_.values.erase(key_);  // a repeated key: the later value holds, whatever its kind
+    out_.texts[key_] = v;
+    return true;
+  }
   bool binary(binary_t&) override { return WrongValue("binary data"); }
   bool start_object(std::size_t) override {
     if (depth_ > 0) return WrongValue("an object");
@@ -56,8 +62,14 @@ class FlatIntegerObject : public nlohmann::json_sax<json> {
   }
 
  private:
+  static bool PrintableAscii(const std::string& v) {
+    for (unsigned char c : v)
+      if (c < 0x20 || c >= 0x7f) return false;
+    return true;
+  }
   bool Keep(int v) {
     if (depth_ == 0) return NotAnObject();
+    out_.texts.erase(key_);
     out_.values[key_] = v;  // a repeated key: the later value holds, as JSON readers commonly do
     return true;
   }
@@ -103,7 +115,10 @@ SettingsText ParseSettingsText(std::string_view text, std::span<const SettingsRa
       break;
     }
   }
-  if (!out.ok()) out.values.clear();
+  if (!out.ok()) {
+    out.values.clear();
+    out.texts.clear();
+  }
   return out;
 }
 

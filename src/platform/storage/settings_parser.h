@@ -1,5 +1,6 @@
 #pragma once
-// Reads the text of a settings file: one JSON object whose values are all 32-bit integers.
+// Reads the text of a settings file: one JSON object whose values are 32-bit integers or short
+// texts (at most kMaxSettingText bytes of printable ASCII, such as a language code).
 //
 // The text comes from the disk and may be anything (cut off, edited by hand, another program's
 // file, a value nested thousands of levels deep, a number too large for any type). The reader is a
@@ -13,8 +14,11 @@
 
 namespace hf {
 
+inline constexpr std::size_t kMaxSettingText = 64;
+
 struct SettingsText {
   std::map<std::string, int, std::less<>> values;
+  std::map<std::string, std::string, std::less<>> texts;  // the keys whose values are texts
   std::string fault;  // empty when the text is a good settings file; else one short line
   bool ok() const { return fault.empty(); }
 };

@@ -75,7 +75,25 @@ int SettingsStore::GetInt(std::string_view key) {
 
 bool SettingsStore::HasKey(std::string_view key) {
   EnsureLoaded();
-  return values_.find(key) != values_.end();
+  return values_.find(key) != values_.end() || texts_.find(key) != texts_.end();
+}
+
+std::string SettingsStore::GetText(std::string_view key) {
+  EnsureLoaded();
+  auto it = texts_.find(key);
+  return it == texts_.end() ? std::string() : it->second;
+}
+
+void SettingsStore::SetText(std::string_view key, std::string_view value) {
+  EnsureLoaded();
+  if (value.size() > kMaxSettingText) return;
+  for (unsigned char c : value)
+    if (c < 0x20 || c >= 0x7f) return;
+  auto it = texts_.find(key);
+  if (it != texts_.end() && it->second == value) return;
+  if (auto v = values_.find(key); v != values_.end()) values_.erase(v);  // one value per key
+  texts_[std::string(key)] = std::string(value);
+  Save(key);
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
@@ -85,6 +103,7 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     if (it->second == value) return;
     it->second = value;
   } else {
+    texts_.erase(std::string(key));  // one value per key
     values_.emplace(std::string(key), value);
   }
   Save(key);
@@ -165,6 +184,7 @@ void SettingsStore::Load() {
   }
   values_ = std::move(parsed.values);
   stored_ = values_;
+  texts_ = std::move(parsed.texts);
 }
 
 bool SettingsStore::SetAside(const std::string& why) {
@@ -251,6 +271,7 @@ bool SettingsStore::WriteFile(std::string& error) {
   if (!files_->CreateFolders(folder_, error)) return false;
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [k, v] : values_) doc[k] = v;
+  for (const auto& [k, v] : texts_) doc[k] = v;
   const std::string text = doc.dump(2) + "\n";
 
   static unsigned counter = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Integer settings by key, kept across runs in one small JSON file ("settings.json") in a folder.
+// Settings by key, integers or short texts, kept across runs in one small JSON file
+// ("settings.json") in a folder.
 //
 // The file is read once, at first use, and kept in memory; every change is written through at
 // once, atomically (a temporary file in the same folder, flushed and synced, renamed over the old
@@ -47,6 +48,10 @@ class SettingsStore {
   std::optional<SettingsNotice> TakeNotice();
   // The copy of the folder to the browser's storage failed after a write had gone through.
   void KeepingFailed(const std::string& why);
+  // A short text (a language code): empty when absent or when the key holds an integer. A text
+  // longer than kMaxSettingText or outside printable ASCII is not stored.
+  std::string GetText(std::string_view key);
+  void SetText(std::string_view key, std::string_view value);
 
   const std::filesystem::path& folder() const { return folder_; }
   std::filesystem::path filePath() const;
@@ -95,6 +100,7 @@ class SettingsStore {
   std::map<std::string, int, std::less<>> stored_;  // what the file holds
   std::optional<SettingsNotice> notice_;
   std::string lastWrittenKey_;
+  std::map<std::string, std::string, std::less<>> texts_;
   bool loaded_ = false;
   bool keepOffDisk_ = false;   // a damaged file stayed in place: never write over it
   bool writeFailing_ = false;  // the last write failed
