@@ -66,6 +66,7 @@ function(hf_web_page target)
     -lidbfs.js
     --shell-file ${web}/shell.html
     --pre-js ${web}/storage.js
+    --pre-js ${web}/language.js
     "SHELL:--preload-file ${HF_WEB_FONT}@/fonts/text.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/storage.js ${HF_WEB_FONT})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/storage.js ${web}/language.js ${HF_WEB_FONT})
 endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the page's font: the desktop's font (WenQuanYi Micro Hei) cut down to the characters the
-# game can show, which is every character written in its sources plus printable ASCII and Latin-1.
+# game can show, which is every character written in its sources (the texts of every language
+# among them) plus printable ASCII and Latin-1; and fails, naming them, if the font lacks any.
 # The whole font is 2.3 MB compressed; the page would spend most of its download on glyphs that
 # never appear.
 #
@@ -25,5 +26,17 @@ mkdir -p "$(dirname "$out")"
 /usr/bin/python3 -m fontTools.subset "$font" --font-number=0 --text-file="$chars" \
   --unicodes='U+0020-007E,U+00A0-00FF,U+FFFD' --layout-features='*' --notdef-outline \
   --output-file="$out.tmp"
+# Every character the game can show must have come through: the subsetter silently leaves out
+# the ones the font lacks, which would show as empty boxes on the page.
+/usr/bin/python3 - "$chars" "$out.tmp" <<'PY'
+import sys
+from fontTools.ttLib import TTFont
+want = open(sys.argv[1], encoding="utf-8").read()
+cmap = TTFont(sys.argv[2]).getBestCmap()
+missing = sorted({c for c in want if ord(c) not in cmap and not c.isspace()})
+if missing:
+    listed = " ".join("U+%04X %s" % (ord(c), c) for c in missing)
+    sys.exit("font_subset: the font has no glyph for " + listed + " (written in src/)")
+PY
 # An unchanged font keeps its date, so the page is not linked again for nothing.
 cmp -s "$out.tmp" "$out" || mv "$out.tmp" "$out"

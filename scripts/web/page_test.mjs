@@ -65,7 +65,7 @@ class Browser {
       "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
       "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
       "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-      `--window-size=${W},${H}`];
+      `--window-size=${W},${H}`, "--lang=ja", "--accept-lang=ja,en"];
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root cannot sandbox
     this.proc = spawn(browser, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     this.proc.on("error", (e) => fail(`cannot start ${browser}: ${e.message}`));
@@ -249,8 +249,9 @@ async function main() {
     await page.send("Page.navigate", { url });
     await page.waitFor("window.hillfire && hillfire.frames > 0", "first frame", 60);
     summary.first_frame_ms = Math.round(await page.eval("hillfire.firstFrameMs"));
-    if (!(await page.eval("hillfire.ready && hillfire.bestScore === 0 && hillfire.language === 'zh'")))
-      fail("a fresh profile should start with no best score, in Chinese");
+    // The browser is started in Japanese: a first visit speaks the browser's language.
+    if (!(await page.eval("hillfire.ready && hillfire.bestScore === 0 && hillfire.language === 'ja'")))
+      fail("a fresh profile should start with no best score, in the browser's language (Japanese)");
     await sleep(700);
     const coverShot = await page.screenshot("cover.png");
     await page.tap(...cover);
@@ -330,7 +331,9 @@ async function main() {
 
     // The language chosen in the menu survives a reload too.
     await page.tap(...cover);
-    await page.tapControl("LanguageButton");
+    await page.tapControl("LanguageButton");  // the list of languages
+    await sleep(300);
+    await page.tapControl("Language_en");
     await sleep(1000);  // the storage write, as above
     await page.screenshot("menu-english.png");
     await page.send("Page.navigate", { url });

@@ -18,6 +18,7 @@
 #include "frontend/data_manager.h"
 #include "frontend/language_choice.h"
 #include "frontend/scene_names.h"
+#include "frontend/texts.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/host_page.h"
 #include "platform/core/main_loop.h"
@@ -127,13 +128,14 @@ int RunApp(int argc, char** argv) {
   });
 
   SettingsStore::Configure(opt.dataDir.empty() ? SettingsStore::DefaultFolder() : fs::path(opt.dataDir),
-                           {DataManager::kStoredRange, LanguageChoice::kStoredRange});
-  // The page learns the stored best score at once (its test checks that a reload keeps it).
+                           {DataManager::kStoredRange, LanguageChoice::StoredRange()});
+  LanguageChoice::Apply(opt.language);
+  // The page learns the stored best score and the language at once (its test checks that a
+  // reload keeps them).
   if (HostPage::present())
     HostPage::Post({{"type", "ready"},
                     {"best_score", Settings::GetInt("score")},
-                    {"language", LanguageChoice::Stored() == Language::English ? "en" : "zh"}});
-  LanguageChoice::Apply(opt.language ? LanguageChoice::FromCode(*opt.language) : std::nullopt);
+                    {"language", std::string(Texts::Current())}});
 
   // Input first: the interface reads it in the same frame hook.
   InputSystem& input = rt.Service<InputSystem>();

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "art/grounds.h"
+#include "frontend/texts.h"
 
 namespace hf {
 
@@ -90,8 +91,16 @@ ParseOutcome ParseOptions(int argc, char** argv) {
     grounds += (g ? ", " : " ") + std::to_string(g) + " " + Grounds::Get(g).name;
   app.add_option("--map", map, grounds)->type_name("N");
   app.add_option("--tanks", tanks, "Number of tanks in the battle, the human's included (1 to 7)")->type_name("N");
-  app.add_option("--lang", language, "Language of the texts for this run: zh or en (the menu's choice is kept)")
-      ->check(CLI::IsMember({"zh", "en"}));
+  // The languages from the texts' own table, so the help and the check stay right when one is added.
+  std::vector<std::string> codes;
+  std::string languages;
+  for (const Language& l : Texts::Languages()) {
+    codes.emplace_back(l.code);
+    languages += (languages.empty() ? "" : ", ") + std::string(l.code);
+  }
+  app.add_option("--lang", language,
+                 "Language of the texts for this run: " + languages + " (the menu's choice is kept)")
+      ->check(CLI::IsMember(codes));
   app.add_option("--hotseat", hotseat,
                  "A hot-seat battle of N people (2 to 4) on one device, on alternate sides; with --tanks, "
                  "the rest are computer tanks")

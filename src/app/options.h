@@ -22,7 +22,7 @@ struct AppOptions {
   bool autoplay = false;
   std::optional<int> map;
   std::optional<int> tanks;             // 1 to 7
-  std::optional<std::string> language;  // "zh" or "en": the texts of this run, not stored
+  std::optional<std::string> language;  // a language code: the texts of this run, not stored
   std::optional<int> hotseat;           // 2 to 4 people on one device
   int battles = 2;
   // Injected taps: a press at `frame` and its release two frames later, at pixel (x, y) of the

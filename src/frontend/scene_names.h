@@ -3,6 +3,7 @@
 // and the autoplay pilot and the tests look up: one list, so a renamed control cannot leave its
 // finder looking for the old name.
 #include <string>
+#include <string_view>
 
 namespace hf {
 
@@ -45,6 +46,12 @@ inline std::string PlayerNum(int tanks) { return "PlayerNum" + std::to_string(ta
 inline constexpr char kHotseatButton[] = "HotseatButton";
 inline constexpr char kHotseatPanel[] = "HotseatPanel";
 inline constexpr char kHotseatStartButton[] = "HotseatStartButton";
+// The language: the control shows the current one and opens the list, a choice in the list is
+// named by the language's code ("Language_ja").
+inline constexpr char kLanguageButton[] = "LanguageButton";
+inline constexpr char kLanguagePanel[] = "LanguagePanel";
+inline constexpr char kCloseLanguageButton[] = "CloseLanguageButton";
+inline std::string LanguageOption(std::string_view code) { return "Language_" + std::string(code); }
 
 // The battle.
 inline constexpr char kJoystick[] = "Joystick";

@@ -125,12 +125,13 @@ void BuildBattleHud(Runtime& rt, const BattleHudTargets& targets) {
   // The outcome, across the middle of the screen.
   auto* outcome = hud->AddComponent<OutcomeBanner>();
   Transform* outcomeUi = &W::MakeCanvas(rt, "OutcomeCanvas", kOutcomeOrder)->transform();
-  Image* plate = W::AddImage(rt, "OutcomeBanner", outcomeUi, {0.5f, 0.5f}, {0, 80}, {720, 140},
+  // Wide enough for the winners of a hot-seat battle, named in any language.
+  Image* plate = W::AddImage(rt, "OutcomeBanner", outcomeUi, {0.5f, 0.5f}, {0, 80}, {960, 140},
                              HudArt::BannerPlate(Color{1, 1, 1, 1}));
   plate->raycastTarget = false;
   outcome->plate = plate;
   outcome->label = HudLabel::Make(rt, control::kOutcomeText, &plate->gameObject()->transform(), {0.5f, 0.5f},
-                                  {0, 4}, {680, 120}, 84, Color::White());
+                                  {0, 4}, {920, 120}, 84, Color::White());
   plate->gameObject()->SetActive(false);
 
   // The aim numbers, just over the power bar.

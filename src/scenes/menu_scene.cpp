@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,36 @@ void BuildWaitPanel(Runtime& rt, Transform* canvas, Begin* begin) {
   begin->wait_info = info;
 }
 
+// The list of languages: one control per language the texts hold, in that language; a choice is
+// kept for later runs and the menu is built again in it.
+GameObject* BuildLanguagePanel(Runtime& rt, Transform* canvas, Begin* begin) {
+  const auto list = Texts::Languages();
+  const int n = static_cast<int>(list.size());
+  const int columns = n > 5 ? 2 : 1, rows = (n + columns - 1) / columns;
+  constexpr float kStep = 86, kPill = 360;
+  const Vec2 size{60 + static_cast<float>(columns) * (kPill + 30), 150 + kStep * static_cast<float>(rows)};
+  Panel p = MakePanel(rt, canvas, control::kLanguagePanel, Texts::Get("choose_language"), W::kBlue, size, begin,
+                      control::kCloseLanguageButton);
+  for (int i = 0; i < n; ++i) {
+    const std::string code(list[static_cast<size_t>(i)].code);
+    const int row = i / columns, column = i % columns;
+    const float x = (static_cast<float>(column) - 0.5f * static_cast<float>(columns - 1)) * (kPill + 30);
+    const float y = -110 - kStep * static_cast<float>(row);
+    // The current language in gold with dark letters, as the menu marks a choice elsewhere.
+    const bool current = code == Texts::Current();
+    Button* b = W::AddPillButton(rt, control::LanguageOption(code), p.card, {0.5f, 1}, {x, y}, {kPill, 72},
+                                 current ? W::kGold : W::kGreen, std::string(list[static_cast<size_t>(i)].name),
+                                 32, [code] {
+                                   PlayCue("click1");
+                                   LanguageChoice::Choose(code);
+                                   LoadScene(kMenuScene);
+                                 });
+    if (current)
+      if (auto* label = b->gameObject()->GetComponentInChildren<Text>(true)) label->color = kInk;
+  }
+  return p.root;
+}
+
 // A round button with a small dark caption under it.
 Button* CaptionedButton(Runtime& rt, const std::string& name, Transform* parent, Vec2 corner, Vec2 offset, Color c,
                         SpritePtr icon, const std::string& caption, std::function<void()> onClick) {
@@ -348,7 +379,7 @@ void BuildMenuScene(Runtime& rt) {
     begin->sound_btn.push_back(off->gameObject());
     // As a fresh run starts (sound on); the menu's first frame shows the pair as the switch stands.
     off->gameObject()->SetActive(false);
-    W::AddText(rt, "VolumeLabel", s, {0, 0.5f}, {116, 22}, {80, 36}, Texts::Get("volume"), 26, Color::White())
+    W::AddText(rt, "VolumeLabel", s, {0, 0.5f}, {116, 22}, {300, 36}, Texts::Get("volume"), 26, Color::White())
         ->alignment = Text::Align::Left;
     GameObject* so = rt.CreateObject(control::kVolumeSlider, s);
     auto* slider = so->AddComponent<Slider>();
@@ -375,11 +406,13 @@ void BuildMenuScene(Runtime& rt) {
                   Texts::Get("how_to"), [begin] { begin->OpenInfo(); });
   CaptionedButton(rt, control::kUserButton, ui, {1, 1}, {-26, -22}, W::kPurple, MenuArt::IconUser(),
                   Texts::Get("record"), [begin] { begin->OpenUser(); });
-  // The language: the other one's name, so a player who cannot read this one still finds it.
-  W::AddPillButton(rt, "LanguageButton", ui, {1, 0}, {-24, 24}, {150, 66}, W::kBlue, Texts::Get("language"), 26,
-                   [] {
-                     LanguageChoice::Switch();
-                     LoadScene(kMenuScene);
+  // The language: the current one's own name; it opens the list, where each language is written
+  // in itself, so a player who cannot read this one still finds theirs.
+  auto languages = std::make_shared<Ref<GameObject>>();  // the list, built with the panels below
+  W::AddPillButton(rt, control::kLanguageButton, ui, {1, 0}, {-24, 24}, {170, 66}, W::kBlue,
+                   std::string(Texts::Find(Texts::Current())->name), 26, [languages] {
+                     PlayCue("click1");
+                     if (*languages) (*languages)->SetActive(true);
                    });
 
   // The panels, over everything else; the waiting panel last, on top of all.
@@ -388,6 +421,7 @@ void BuildMenuScene(Runtime& rt) {
   BuildUserPanel(rt, ui, begin);
   BuildHotseatPanel(rt, ui, begin);
   BuildWaitPanel(rt, ui, begin);
+  *languages = BuildLanguagePanel(rt, ui, begin);
   // Over everything: a best score that was reset or could not be kept. It sits in the gap between
   // the volume strip (to 460 from the left) and the language button (from 174 from the right).
   W::AddSettingsNotice(rt, (460.0f - 174.0f) / 2);

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "app/options.h"
+#include "frontend/texts.h"
 
 namespace hf {
 namespace {
 
-TEST(LanguageOption, LangTakesZhOrEnAndRefusesAnythingElse) {
+TEST(LanguageOption, LangTakesTheCodeOfEveryLanguageAndRefusesAnythingElse) {
   auto parse = [](std::vector<std::string> args) {
     args.insert(args.begin(), "hillfire");
     std::vector<char*> argv;
@@ -19,9 +20,11 @@ TEST(LanguageOption, LangTakesZhOrEnAndRefusesAnythingElse) {
     testing::internal::GetCapturedStderr();
     return o;
   };
-  ParseOutcome en = parse({"--lang", "en"});
-  ASSERT_TRUE(en.options);
-  EXPECT_EQ(en.options->language, "en");
+  for (const Language& l : Texts::Languages()) {
+    ParseOutcome o = parse({"--lang", std::string(l.code)});
+    ASSERT_TRUE(o.options) << l.code;
+    EXPECT_EQ(o.options->language, std::string(l.code));
+  }
   ParseOutcome none = parse({});
   ASSERT_TRUE(none.options);
   EXPECT_FALSE(none.options->language);

@@ -330,13 +330,13 @@ TEST(HotseatTexts, WinnersAreNamedInEitherLanguage) {
     std::vector<int> people;
     std::string zh, en;
   };
-  const Language before = Texts::Current();
+  const std::string before(Texts::Current());
   for (const Case& c : {Case{{}, "电脑获胜", "The computers win"}, Case{{2}, "玩家 2 获胜！", "Player 2 wins!"},
                         Case{{1, 3}, "玩家 1、3 获胜！", "Players 1 & 3 win!"},
                         Case{{1, 2, 3}, "玩家 1、2、3 获胜！", "Players 1, 2 & 3 win!"}}) {
-    Texts::SetCurrent(Language::Chinese);
+    Texts::SetCurrent("zh");
     EXPECT_EQ(PersonNames::Winners(c.people), c.zh);
-    Texts::SetCurrent(Language::English);
+    Texts::SetCurrent("en");
     EXPECT_EQ(PersonNames::Winners(c.people), c.en);
   }
   EXPECT_EQ(PersonNames::Name(4), "Player 4");

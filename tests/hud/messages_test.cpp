@@ -35,7 +35,7 @@ class HudMessages : public ::testing::Test {
     rt.LoadSceneNow(kBattleScene);
     rt.RunFrames(30);
   }
-  ~HudMessages() override { Texts::SetCurrent(Language::Chinese); }
+  ~HudMessages() override { Texts::SetCurrent(Texts::kDefault); }
 
   // The texts of the floating numbers now on screen (their shadows left out).
   std::vector<std::string> Numbers() {

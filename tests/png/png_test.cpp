@@ -71,8 +71,11 @@ TEST(Png, PicturesThatAreNotWholeOrTooLargeAreRefusedWithALineNamingThem) {
     PngLimits limits;
   };
   const Case cases[] = {
-      {"not a PNG", notPng, {}},          {"cut off", cut, {}},           {"damaged", damaged, {}},
-      {"wider than allowed", good, narrow}, {"more pixels than allowed", good, few},
+      {"not a PNG", notPng, {}},
+      {"cut off", cut, {}},
+      {"damaged", damaged, {}},
+      {"wider than allowed", good, narrow},
+      {"more pixels than allowed", good, few},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,8 +92,8 @@ TEST(Png, PicturesThatAreNotWholeOrTooLargeAreRefusedWithALineNamingThem) {
 
   // A file is measured before it is read.
   const std::filesystem::path file = TempPath("large.png");
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(good.data()),
-                                              static_cast<std::streamsize>(good.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
   PngLimits small;
   small.maxFileBytes = good.size() - 1;
   const PngRead large = ReadPngFile(file, small);

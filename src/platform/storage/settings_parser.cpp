@@ -1,5 +1,7 @@
 #include "platform/storage/settings_parser.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -108,11 +110,16 @@ SettingsText ParseSettingsText(std::string_view text, std::span<const SettingsRa
   if (!whole && out.fault.empty()) out.fault = "not a JSON object";  // defensive: every stop names its fault
   if (out.ok()) {
     for (const SettingsRange& r : ranges) {
-      auto it = out.values.find(r.key);
-      if (it == out.values.end() || (it->second >= r.min && it->second <= r.max)) continue;
-      out.fault = "the value of \"" + std::string(r.key) + "\" is " + std::to_string(it->second) + ", outside " +
-                  std::to_string(r.min) + " to " + std::to_string(r.max);
-      break;
+      if (auto it = out.values.find(r.key); it != out.values.end() && (it->second < r.min || it->second > r.max)) {
+        out.fault = "the value of \"" + std::string(r.key) + "\" is " + std::to_string(it->second) + ", outside " +
+                    std::to_string(r.min) + " to " + std::to_string(r.max);
+        break;
+      }
+      if (auto it = out.texts.find(r.key);
+          it != out.texts.end() && std::find(r.texts.begin(), r.texts.end(), it->second) == r.texts.end()) {
+        out.fault = "the value of \"" + std::string(r.key) + "\" is \"" + it->second + "\", not one it may hold";
+        break;
+      }
     }
   }
   if (!out.ok()) {

@@ -24,11 +24,13 @@ struct SettingsText {
 };
 
 // The values a key may hold, when the game gives it fewer than every 32-bit integer (a best score
-// is never negative, a language is one of those the game speaks). A file that holds anything else
-// under the key is damaged like any other.
+// is never negative, a language is one of those the game speaks): integers from min to max, and
+// the texts listed (none when the key holds integers only). A file that holds anything else under
+// the key is damaged like any other.
 struct SettingsRange {
   std::string_view key;
   int min, max;
+  std::span<const std::string_view> texts{};
 };
 
 SettingsText ParseSettingsText(std::string_view text, std::span<const SettingsRange> ranges = {});
