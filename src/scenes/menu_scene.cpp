@@ -220,10 +220,14 @@ void BuildInfoPanel(Runtime& rt, Transform* canvas, Begin* begin) {
     line("InfoLineTouch" + std::to_string(i - 1), "help_touch_" + std::to_string(i),
          {-260, 200 - 48 * static_cast<float>(i)}, 520, 25, kInk);
   line("InfoHeadingBuffs", "help_buffs", {290, 200}, 520, 32, heading);
+  // A line per buff under the heading, closer together when there are more than four, so that
+  // they stay above the lines that run across the card.
+  const float buffStep = std::min(48.0f, 192.0f / static_cast<float>(ShellBuffs::All().size()));
   for (const ShellBuff& buff : ShellBuffs::All()) {
     const int i = buff.id;
-    const float y = 200 - 48 * static_cast<float>(i);
-    W::AddImage(rt, "InfoBuffIcon" + std::to_string(i), p.card, {0.5f, 0.5f}, {46, y}, {40, 40}, buff.icon());
+    const float y = 200 - buffStep * static_cast<float>(i);
+    const float icon = std::min(40.0f, buffStep - 4);
+    W::AddImage(rt, "InfoBuffIcon" + std::to_string(i), p.card, {0.5f, 0.5f}, {46, y}, {icon, icon}, buff.icon());
     line("InfoLineBuff" + std::to_string(i), buff.helpText, {330, y}, 470, 25, kInk);
   }
   line("InfoLineKeys", "help_keys", {0, -60}, 1080, 23, kInk);

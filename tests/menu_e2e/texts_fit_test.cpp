@@ -118,8 +118,9 @@ class TextsFit : public ::testing::TestWithParam<std::tuple<std::string, Size>> 
     EXPECT_GT(checked, 0) << screen;
     const auto& [language, size] = GetParam();
     std::string err;
-    EXPECT_TRUE(display->SaveScreenshot(
-        (outDir / ("texts-" + language + "-" + screen + "-" + size.tag + ".png")).string(), &err))
+    EXPECT_TRUE(
+        display->SaveScreenshot((outDir / ("texts-" + language + "-" + screen + "-" + size.tag + ".png")).string(),
+                                &err))
         << err;
   }
   // A label whose words change as the battle goes: each of them fits where it is shown.
@@ -147,8 +148,7 @@ TEST_P(TextsFit, EveryScreensTextFitsItsPlace) {
   rt->LoadSceneNow(kMenuScene);
   Frames(3);
   CheckScreen("menu");
-  for (auto [open, close, screen] :
-       std::vector<std::tuple<std::string, std::string, std::string>>{
+  for (auto [open, close, screen] : std::vector<std::tuple<std::string, std::string, std::string>>{
            {control::kStartButton, control::kCloseMapButton, "map"},
            {control::kInfoButton, control::kCloseInfoButton, "info"},
            {control::kUserButton, control::kCloseUserButton, "user"},
@@ -169,8 +169,8 @@ TEST_P(TextsFit, EveryScreensTextFitsItsPlace) {
   rt->LoadSceneNow(kBattleScene);
   Frames(30);
   CheckScreen("battle");
-  ExpectEachFits(control::kTurnBannerText, {Texts::Get("your_turn"), Texts::Get("turn_of"), Texts::Get("ally_turn"),
-                                            PersonNames::Name(4)});
+  ExpectEachFits(control::kTurnBannerText,
+                 {Texts::Get("your_turn"), Texts::Get("turn_of"), Texts::Get("ally_turn"), PersonNames::Name(4)});
   Reveal(control::kOutcomeText);
   ExpectEachFits(control::kOutcomeText, {Texts::Get("victory"), Texts::Get("defeat"), PersonNames::Winners({}),
                                          PersonNames::Winners({2}), PersonNames::Winners({1, 2, 3})});
@@ -203,13 +203,14 @@ std::vector<std::string> Codes() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, TextsFit,
-    ::testing::Combine(::testing::ValuesIn(Codes()),
-                       ::testing::Values(Size{1280, 720, "1280x720"}, Size{960, 720, "960x720"})),
-    [](const auto& info) {
-      return std::get<0>(info.param) + (std::string(std::get<1>(info.param).tag) == "1280x720" ? "Wide" : "FourThree");
-    });
+INSTANTIATE_TEST_SUITE_P(Languages, TextsFit,
+                         ::testing::Combine(::testing::ValuesIn(Codes()),
+                                            ::testing::Values(Size{1280, 720, "1280x720"},
+                                                              Size{960, 720, "960x720"})),
+                         [](const auto& info) {
+                           return std::get<0>(info.param) +
+                                  (std::string(std::get<1>(info.param).tag) == "1280x720" ? "Wide" : "FourThree");
+                         });
 
 }  // namespace
 }  // namespace hf

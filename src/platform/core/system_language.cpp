@@ -11,7 +11,6 @@ void AddOnce(std::vector<std::string>& out, const std::string& code) {
   if (!code.empty() && std::find(out.begin(), out.end(), code) == out.end()) out.push_back(code);
 }
 
-
 }  // namespace
 
 std::vector<std::string> SystemLanguage::CodesOf(const std::string& value) {
@@ -24,7 +23,8 @@ std::vector<std::string> SystemLanguage::CodesOf(const std::string& value) {
     item = item.substr(0, item.find_first_of("_-.@"));
     std::transform(item.begin(), item.end(), item.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    const bool letters = !item.empty() && std::all_of(item.begin(), item.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool letters =
+        !item.empty() && std::all_of(item.begin(), item.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     if (letters && item != "c" && item != "posix") AddOnce(out, item);
     start = end + 1;
   }
