@@ -14,25 +14,40 @@ namespace hf::fuzz {
 namespace {
 
 // What the store should make of `text`, by the JSON library's own parser: the values of a flat
-// object of 32-bit integers, or nothing (any other text is a damaged file).
-std::optional<std::map<std::string, int, std::less<>>> ByTheLibrary(std::string_view text) {
+// object of 32-bit integers and short texts, or nothing (any other text is a damaged file).
+struct Expected {
+  std::map<std::string, int, std::less<>> values;
+  std::map<std::string, std::string, std::less<>> texts;
+  std::size_t size() const { return values.size() + texts.size(); }
+};
+
+bool ShortText(const std::string& v) {
+  if (v.size() > kMaxSettingText) return false;
+  for (unsigned char c : v)
+    if (c < 0x20 || c >= 0x7f) return false;
+  return true;
+}
+
+std::optional<Expected> ByTheLibrary(std::string_view text) {
   // The library stops at a NUL byte as at the end of the text; JSON has no place for one.
   if (text.find('\0') != std::string_view::npos) return std::nullopt;
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-  std::map<std::string, int, std::less<>> values;
+  Expected out;
   for (const auto& [key, v] : doc.items()) {
     if (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())) {
-      values[key] = v.get<int>();
+      out.values[key] = v.get<int>();
     } else if (v.is_number_integer() && !v.is_number_unsigned() &&
                v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                v.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
-      values[key] = v.get<int>();
+      out.values[key] = v.get<int>();
+    } else if (v.is_string() && ShortText(v.get<std::string>())) {
+      out.texts[key] = v.get<std::string>();
     } else {
       return std::nullopt;
     }
   }
-  return values;
+  return out;
 }
 
 // The keys of the text's top-level object, repeats included.
@@ -66,13 +81,14 @@ int SettingsFile(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const SettingsText t = ParseSettingsText(text);
   // A fault is one short line; good text gives values and no fault.
-  if (!t.ok() && (t.fault.size() > 300 || t.fault.find('\n') != std::string::npos || !t.values.empty()))
+  if (!t.ok() &&
+      (t.fault.size() > 300 || t.fault.find('\n') != std::string::npos || !t.values.empty() || !t.texts.empty()))
     __builtin_trap();
   // The library's tree parser recurses into nested values, so only short texts go to it.
   if (size <= 4096) {
     const auto expected = ByTheLibrary(text);
     // What the store keeps, the library reads the same way.
-    if (t.ok() && (!expected || *expected != t.values)) __builtin_trap();
+    if (t.ok() && (!expected || expected->values != t.values || expected->texts != t.texts)) __builtin_trap();
     // What the library finds good, the store keeps, unless a repeated key hid a bad earlier value
     // from the library (the store refuses every bad value it meets).
     if (!t.ok() && expected && KeysAtTheTop(text) == expected->size()) __builtin_trap();

@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/launch_settings.h"
+#include "art/grounds.h"
 #include "battle/tank.h"
 #include "frontend/scene_names.h"
 #include "platform/audio/audio_system.h"
@@ -185,8 +186,12 @@ TEST(SplineGroundBattle, ALumpCutLooseFallsAndRestsWhileTheFieldStays) {
   }
 }
 
-TEST(SplineGroundBattle, ShellsStrikeTheRidgeOnGroundFourAndItStandsOverTheField) {
-  SplineBattle b(4, 9);
+TEST(SplineGroundBattle, ShellsStrikeTheRidgeAndItStandsOverTheField) {
+  // The first ground of the table with a ridge.
+  int map = 0;
+  while (map < Grounds::Count() && !Grounds::Get(map).ridge) ++map;
+  ASSERT_LT(map, Grounds::Count()) << "no ground has a ridge";
+  SplineBattle b(map, 9);
   b.rt.RunFrames(30);
   GameObject* ridge = b.rt.Find("Ridge");
   ASSERT_NE(ridge, nullptr);
