@@ -147,14 +147,15 @@ constexpr std::array kTable{
     E{"go", {"开战", "Start", "開戦", "전투 시작", "¡A luchar!"}},
     // Faults of the stored settings (SettingsNoticeLine).
     E{"settings_reset",
-      {"存档已损坏，最高分已重置", "Saved data was damaged: best score reset", "セーブデータ破損：最高スコアをリセット",
-       "저장 데이터 손상: 최고 점수 초기화", "Datos guardados dañados: récord reiniciado"}},
+      {"存档已损坏，最高分已重置", "Saved data was damaged: best score reset",
+       "セーブデータ破損：最高スコアをリセット", "저장 데이터 손상: 최고 점수 초기화",
+       "Datos guardados dañados: récord reiniciado"}},
     E{"best_not_stored",
       {"最高分未能保存", "The best score could not be saved", "最高スコアを保存できませんでした",
        "최고 점수를 저장하지 못했습니다", "No se pudo guardar el récord"}},
     E{"settings_not_stored",
-      {"设置未能保存", "The settings could not be saved", "設定を保存できませんでした", "설정을 저장하지 못했습니다",
-       "No se pudieron guardar los ajustes"}},
+      {"设置未能保存", "The settings could not be saved", "設定を保存できませんでした",
+       "설정을 저장하지 못했습니다", "No se pudieron guardar los ajustes"}},
 };
 
 size_t g_current = 0;  // the current language's column

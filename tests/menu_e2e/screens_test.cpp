@@ -235,13 +235,13 @@ TEST_P(Screens, SettingsNoticesFitTheirBoxAndLeaveTheMenusControlsFree) {
     }
     const int px = static_cast<int>(std::lround(
         static_cast<float>(rt->Find("SettingsNoticeText")->GetComponent<Text>()->fontSize) * line->canvasScale()));
-    const Language was = Texts::Current();
-    for (Language l : {Language::Chinese, Language::English}) {
-      Texts::SetCurrent(l);
+    const std::string was(Texts::Current());
+    for (const Language& l : Texts::Languages()) {
+      Texts::SetCurrent(l.code);
       for (const char* id : {"settings_reset", "best_not_stored", "settings_not_stored"}) {
         const Vec2 size = display->font().Measure(Texts::Get(id), px);
         EXPECT_GT(size.x, 0) << id;
-        EXPECT_LE(size.x, line->screenRect().width) << id << " in " << (l == Language::English ? "en" : "zh");
+        EXPECT_LE(size.x, line->screenRect().width) << id << " in " << l.code;
         EXPECT_LE(size.y, line->screenRect().height) << id;
       }
     }

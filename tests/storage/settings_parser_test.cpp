@@ -69,6 +69,27 @@ TEST(SettingsText, RefusesAValueOutsideItsKeysRangeAsDamage) {
   EXPECT_TRUE(ParseSettingsText("{\"score\": -1}").ok()) << "with no ranges, every 32-bit integer is kept";
 }
 
+// A key whose range lists texts holds only those; a key with a range and no texts holds no text.
+TEST(SettingsText, RefusesATextItsKeyDoesNotList) {
+  constexpr std::string_view codes[] = {"zh", "en"};
+  const SettingsRange ranges[] = {{"score", 0, 2147483647}, {"language", 0, 1, codes}};
+  const struct {
+    std::string text;
+    std::string fault;  // empty: kept
+  } cases[] = {
+      {"{\"language\": \"en\", \"score\": 3}", ""},
+      {"{\"language\": 1}", ""},
+      {"{\"language\": \"xx\"}", "the value of \"language\" is \"xx\", not one it may hold"},
+      {"{\"score\": \"120\"}", "the value of \"score\" is \"120\", not one it may hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const SettingsText t = ParseSettingsText(c.text, ranges);
+    EXPECT_EQ(t.fault, c.fault);
+    EXPECT_EQ(t.texts.empty() && t.values.empty(), !c.fault.empty());
+  }
+}
+
 TEST(SettingsText, KeepsShortTextsBesideTheIntegersAndRefusesOtherTexts) {
   const SettingsText t = ParseSettingsText("{\"score\": 120, \"language\": \"ja\", \"k\": \"a\", \"k\": 3}");
   ASSERT_TRUE(t.ok()) << t.fault;
