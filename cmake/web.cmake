@@ -3,7 +3,7 @@
 # scripts/web.sh configures this with emcmake, its library prefix on CMAKE_PREFIX_PATH and
 # PKG_CONFIG_LIBDIR, and HF_WEB_FONT naming the font file the page carries.
 
-set(HF_WEB_FONT "" CACHE FILEPATH "Font file packed into the page's data file")
+set(HF_WEB_FONT "" CACHE FILEPATH "Font file the page carries (beside it as hillfire.ttf)")
 set(HF_TESTS OFF CACHE BOOL "" FORCE)
 set(HF_BENCH OFF CACHE BOOL "" FORCE)
 
@@ -11,6 +11,12 @@ set(HF_BENCH OFF CACHE BOOL "" FORCE)
 # settings parser and the command line rely on it).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Built for size: the download is most of a phone's wait. Measured against the default -O3 (the
+# page test's figures): -Os with link-time optimisation makes the code a sixth smaller and a
+# computer turn no slower. HF_WEB_OPTIMIZE="-O3" builds the other way to compare.
+set(HF_WEB_OPTIMIZE "-Os;-flto" CACHE STRING "Optimisation flags of the browser build (compile and link)")
+add_compile_options(${HF_WEB_OPTIMIZE})
+add_link_options(${HF_WEB_OPTIMIZE})
 # The toolchain's C++ library has no <coroutine> and no std::bit_cast yet; our headers sit in
 # front of it.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
@@ -50,11 +56,13 @@ target_include_directories(PkgConfig::SPNG INTERFACE ${HF_SPNG_INCLUDE})
 target_compile_definitions(PkgConfig::SPNG INTERFACE SPNG_STATIC)
 target_link_libraries(PkgConfig::SPNG INTERFACE ${HF_SPNG_LIB} ${HF_ZLIB_LIB})
 
-# Turns the program into a page: hillfire.html with its .js, .wasm and .data (the font).
+# Turns the program into a page: hillfire.html with its .js and .wasm, and the font hillfire.ttf.
 function(hf_web_page target)
   if(NOT EXISTS "${HF_WEB_FONT}")
-    message(FATAL_ERROR "HF_WEB_FONT must name the font file for the page's data file")
+    message(FATAL_ERROR "HF_WEB_FONT must name the font file for the page")
   endif()
+  # The font is a file of its own beside the page, fetched with the game's code (page_files.js).
+  file(COPY_FILE ${HF_WEB_FONT} ${CMAKE_BINARY_DIR}/hillfire.ttf ONLY_IF_DIFFERENT)
   set(web ${CMAKE_SOURCE_DIR}/src/platform/web)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
@@ -67,6 +75,17 @@ function(hf_web_page target)
     --shell-file ${web}/shell.html
     --pre-js ${web}/storage.js
     --pre-js ${web}/language.js
-    "SHELL:--preload-file ${HF_WEB_FONT}@/fonts/text.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/storage.js ${web}/language.js ${HF_WEB_FONT})
+    "SHELL:--pre-js ${web}/page_files.js")  # the font: hillfire.ttf beside the page (scripts/web.sh)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/storage.js
+               ${web}/language.js ${web}/page_files.js)
+endfunction()
+
+# A command-line tool of the browser build, run under node at build time: it reads and writes the
+# machine's own files.
+function(hf_web_tool target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # Compiled at once from the file: this toolchain's asynchronous start uses fetch, which a newer
+  # node has but cannot point at a file.
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                      -sWASM_ASYNC_COMPILATION=0)
 endfunction()

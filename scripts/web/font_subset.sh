@@ -3,7 +3,9 @@
 # game can show, which is every character written in its sources (the texts of every language
 # among them) plus printable ASCII and Latin-1; and fails, naming them, if the font lacks any.
 # The whole font is 2.3 MB compressed; the page would spend most of its download on glyphs that
-# never appear.
+# never appear. Nor does it carry what the game's text drawing does not read: the layout tables
+# (its FreeType draws lines without shaping), vertical metrics and the hinting programs (FreeType's
+# own hinter works without them), a fifth of what is left.
 #
 #   scripts/web/font_subset.sh FONT OUT      (needs Debian's python3-fonttools)
 set -euo pipefail
@@ -24,7 +26,8 @@ pathlib.Path(sys.argv[1]).write_text("".join(sorted(seen)), encoding="utf-8")
 PY
 mkdir -p "$(dirname "$out")"
 /usr/bin/python3 -m fontTools.subset "$font" --font-number=0 --text-file="$chars" \
-  --unicodes='U+0020-007E,U+00A0-00FF,U+FFFD' --layout-features='*' --notdef-outline \
+  --unicodes='U+0020-007E,U+00A0-00FF,U+FFFD' --notdef-outline \
+  --layout-features='' --drop-tables+=GSUB,GPOS,GDEF,vhea,vmtx --no-hinting \
   --output-file="$out.tmp"
 # Every character the game can show must have come through: the subsetter silently leaves out
 # the ones the font lacks, which would show as empty boxes on the page.
