@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds Hillfire for the browser: build-web/hillfire.html with its .js, .wasm and .data (the font).
+# Builds Hillfire for the browser: build-web/hillfire.html with its .js, .wasm, font, icons, manifest
+# and service worker, each beside a brotli and a gzip copy (scripts/web/package.mjs).
 #
 #   scripts/web.sh            install what is missing, build the libraries (cached) and the page
-#   scripts/web.sh --serve    ... then serve build-web on http://127.0.0.1:PORT (HF_WEB_PORT, 8080)
+#   scripts/web.sh --serve    ... then serve build-web on http://127.0.0.1:PORT (HF_WEB_PORT, 8080),
+#                             precompressed, as docs/web-server.md sets up a real server
 #   scripts/web.sh --test     ... then play it by touch in headless Chromium (scripts/web/page_test.mjs)
 #
 # The libraries are built from Debian's source packages into ~/.cache/hillfire-web (HF_WEB_CACHE),
@@ -15,7 +17,7 @@ case "${1:-}" in
   "") ;;
   --serve) mode=serve ;;
   --test) mode=test ;;
-  -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
 
@@ -76,14 +78,26 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DHF_WEB_FONT="$font" "${launcher[@]}" >build-web/configure.log 2>&1 ||
   { tail -30 build-web/configure.log >&2; exit 1; }
-cmake --build build-web -j"$jobs" --target hillfire >build-web/build.log 2>&1 || { grep -B2 -A12 "error" build-web/build.log | head -60 >&2; exit 1; }
+cmake --build build-web -j"$jobs" --target hillfire hillfire-page-icon >build-web/build.log 2>&1 || { grep -B2 -A12 "error" build-web/build.log | head -60 >&2; exit 1; }
+
+# --- the page's files: icons, manifest, service worker, version, precompressed copies -----------
+page_files() {
+  local size
+  for size in 192 512; do
+    if [ ! -f build-web/icon-$size.png ] || [ build-web/hillfire-page-icon.wasm -nt build-web/icon-$size.png ]; then
+      node build-web/hillfire-page-icon.js "$size" build-web/icon-$size.png || return 1
+    fi
+  done
+  node scripts/web/package.mjs build-web
+}
+page_files || { echo "web.sh: the page's files could not be made" >&2; exit 1; }
 echo "web.sh: built $PWD/build-web/hillfire.html"
 
 case "$mode" in
   serve)
     port=${HF_WEB_PORT:-8080}
     echo "web.sh: serving on http://127.0.0.1:$port/hillfire.html (Ctrl-C stops)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+    exec node scripts/web/serve.mjs build-web "$port"
     ;;
   test)
     exec node scripts/web/page_test.mjs build-web
