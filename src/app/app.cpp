@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/run_summary.h"
 #include "frontend/data_manager.h"
+#include "frontend/haptics.h"
 #include "frontend/language_choice.h"
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
@@ -135,7 +136,8 @@ int RunApp(int argc, char** argv) {
   if (HostPage::present())
     HostPage::Post({{"type", "ready"},
                     {"best_score", Settings::GetInt("score")},
-                    {"language", std::string(Texts::Current())}});
+                    {"language", std::string(Texts::Current())},
+                    {"vibration", Haptics::enabled()}});
 
   // Input first: the interface reads it in the same frame hook.
   InputSystem& input = rt.Service<InputSystem>();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/audio_manager.h"
+#include "frontend/haptics.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -122,6 +123,7 @@ void Tank::Hurt(int damage) {
   if (health < 0) health = 0;
   SetFill(h_img, static_cast<float>(health) / static_cast<float>(maxHealth));
   Events::Emit("hurt", {{"tank", rosterIndex}, {"damage", damage}, {"health", health}});
+  if (playerType == 0) Haptics::HitTaken();
   if (health == 0) Boom();
 }
 
@@ -153,6 +155,7 @@ void Tank::Boom() {
     turnLost.Invoke(kRoundAfterLoss);
   }
   PlayCue("boom1");
+  Haptics::TankDestroyed();
   Vec3 here = transform()->position();
   if (boomSmokePrefab) Destroy(Instantiate(boomSmokePrefab, here, Quat{}), 0.3f);
   Events::Emit("destroyed", {{"tank", rosterIndex}});
@@ -261,6 +264,7 @@ void Tank::Charge() {
 void Tank::OpenFire() {
   if (!canAction) return;
   PlayCue("openfire1");
+  if (playerType == 0) Haptics::Fired();
   Vec3 mouth = muzzle ? muzzle->position() : transform()->position();
   Quat aim = gun ? gun->rotation() : transform()->rotation();
   if (openFireSmokePrefab) Destroy(Instantiate(openFireSmokePrefab, mouth, Quat{}), 0.3f);

@@ -51,6 +51,8 @@ constexpr std::array kTable{
     E{"how_to", {"玩法", "Help", "遊び方", "도움말", "Ayuda"}},
     E{"record", {"战绩", "Record", "戦績", "전적", "Récord"}},
     E{"choose_language", {"选择语言", "Language", "言語", "언어", "Idioma"}},
+    E{"vibration_on", {"震动：开", "Vibration: on", "振動：オン", "진동: 켜짐", "Vibración: sí"}},
+    E{"vibration_off", {"震动：关", "Vibration: off", "振動：オフ", "진동: 꺼짐", "Vibración: no"}},
     E{"choose_map", {"选择地图", "Choose a ground", "マップを選ぶ", "맵 선택", "Elige el terreno"}},
     E{"how_to_title", {"玩法说明", "How to play", "遊び方", "게임 방법", "Cómo jugar"}},
     E{"my_record", {"我的战绩", "My record", "自分の戦績", "내 전적", "Mi récord"}},

@@ -16,6 +16,7 @@
 #include "hud/pause_menu.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
+#include "platform/core/screen_awake.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/polygon_collider2d.h"
@@ -344,6 +345,8 @@ void BuildBattleScene(Runtime& rt) {
   // The scheduler last: its first frame builds the roster and starts round 0 at once.
   GameObject* pmObj = rt.CreateObject("PlayerManager");
   auto* pm = pmObj->AddComponent<PlayerManager>();
+  // A phone's screen stays on while the battle lasts.
+  pmObj->AddComponent<ScreenAwake>();
   pm->player = human->gameObject();
   pm->enemys = t.enemies;
   pm->firends = t.allies;

@@ -13,10 +13,12 @@
 #include "frontend/audio_manager.h"
 #include "frontend/begin.h"
 #include "frontend/data_manager.h"
+#include "frontend/haptics.h"
 #include "frontend/language_choice.h"
 #include "frontend/menu_tune.h"
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -418,6 +420,15 @@ void BuildMenuScene(Runtime& rt) {
                      PlayCue("click1");
                      if (*languages) (*languages)->SetActive(true);
                    });
+  // Beside it, where the device can vibrate: the battle's touch feedback on or off (the menu is
+  // built again to show the new state).
+  if (Haptics::offered())
+    W::AddPillButton(rt, "VibrationButton", ui, {1, 0}, {-190, 24}, {200, 66}, W::kBlue,
+                     Texts::Get(Haptics::enabled() ? "vibration_on" : "vibration_off"), 26, [] {
+                       Haptics::Switch();
+                       Events::Emit("vibration", {{"on", Haptics::enabled()}});
+                       LoadScene(kMenuScene);
+                     });
 
   // The panels, over everything else; the waiting panel last, on top of all.
   BuildMapPanel(rt, ui, begin);
