@@ -54,8 +54,10 @@ void DrawSprite(hf::Painter& p, const hf::Sprite& s, Vec2 at, Vec2 size, float d
   const hf::Rect r = s.rect();
   const float a = degrees * 3.14159265f / 180.0f, ca = std::cos(a), sa = std::sin(a);
   const float reach = 0.5f * std::hypot(size.x, size.y) + 1;
-  const int x0 = std::max(0, static_cast<int>(at.x - reach)), x1 = std::min(p.width(), static_cast<int>(at.x + reach) + 1);
-  const int y0 = std::max(0, static_cast<int>(at.y - reach)), y1 = std::min(p.height(), static_cast<int>(at.y + reach) + 1);
+  const int x0 = std::max(0, static_cast<int>(at.x - reach)),
+            x1 = std::min(p.width(), static_cast<int>(at.x + reach) + 1);
+  const int y0 = std::max(0, static_cast<int>(at.y - reach)),
+            y1 = std::min(p.height(), static_cast<int>(at.y + reach) + 1);
   constexpr int kSub = 3;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
@@ -85,14 +87,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: hillfire-page-icon SIZE OUT.png   (SIZE from 16 to 1024)\n");
     return 2;
   }
-  constexpr int kLook = 0;                // grassland
-  const float across = 3.2f;              // units of the battlefield the icon shows
+  constexpr int kLook = 0;    // grassland
+  const float across = 3.2f;  // units of the battlefield the icon shows
   const float ppu = static_cast<float>(size) / across;
   hf::Painter p(size, size);
   // The battle's sky, its gradient stretched over the square.
   const hf::SpritePtr sky = hf::GroundArt::Sky(kLook);
   for (int y = 0; y < size; ++y) {
-    const Color c = Sample(*sky->texture(), 2, (static_cast<float>(y) + 0.5f) * sky->rect().height / static_cast<float>(size));
+    const Color c =
+        Sample(*sky->texture(), 2, (static_cast<float>(y) + 0.5f) * sky->rect().height / static_cast<float>(size));
     for (int x = 0; x < size; ++x) p.Blend(x, y, Color{c.r, c.g, c.b, 1});
   }
   // The ground, painted as a battle paints it (at most at the battle's own scale); the tank stands
@@ -106,7 +109,8 @@ int main(int argc, char** argv) {
     for (int x = 0; x < size; ++x) {
       const float wx = groundX + (static_cast<float>(x) + 0.5f - static_cast<float>(size) / 2) / ppu;
       const float wy = surface + (static_cast<float>(y) + 0.5f - standY) / ppu;
-      const Color c = Sample(*ground, (wx + hf::GroundArt::kHalfWidth) * texPpu, (wy + hf::GroundArt::kHalfHeight) * texPpu);
+      const Color c =
+          Sample(*ground, (wx + hf::GroundArt::kHalfWidth) * texPpu, (wy + hf::GroundArt::kHalfHeight) * texPpu);
       if (c.a > 0) p.Blend(x, y, Color{c.r, c.g, c.b, 1}, c.a);
     }
 
