@@ -64,7 +64,8 @@ void DrawSprite(hf::Painter& p, const hf::Sprite& s, Vec2 at, Vec2 size, float d
       Color sum{0, 0, 0, 0};
       for (int k = 0; k < kSub * kSub; ++k) {
         const float px = static_cast<float>(x) + (static_cast<float>(k % kSub) + 0.5f) / kSub - at.x;
-        const float py = static_cast<float>(y) + (static_cast<float>(k / kSub) + 0.5f) / kSub - at.y;
+        const int row = k / kSub;  // the sample's row in the pixel
+        const float py = static_cast<float>(y) + (static_cast<float>(row) + 0.5f) / kSub - at.y;
         // Into the sprite's own frame, 0..1 across.
         const float u = (px * ca + py * sa) / size.x + 0.5f, v = (-px * sa + py * ca) / size.y + 0.5f;
         if (u < 0 || u > 1 || v < 0 || v > 1) continue;
