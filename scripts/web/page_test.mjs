@@ -17,8 +17,14 @@
 //    refuses (the notice on the screen).
 // 5. Addresses the game cannot start with: the cover says why instead of loading for ever.
 //
-// Screenshots of the menu, the battle and the results go to BUILD_DIR/shots/. The last line on
-// stdout is a JSON summary: download size (gzip), first-frame time and frame rate.
+// On the way (scripts/web/phone_checks.mjs): the first visit on emulated 4G with a CPU four times
+// slower (bytes transferred, first frame, the loading bar), the manifest and icons, the battle at
+// two phone sizes with safe-area insets, the wake lock and vibrations of a battle, the frame rate
+// of a computer turn on the slow CPU, and the service worker (a battle with no server, a new
+// version taking over).
+//
+// Screenshots of the loading bar, the manifest, the menu, the battles and the results go to
+// BUILD_DIR/shots/. The last line on stdout is a JSON summary of every figure.
 // Chromium is driven over the DevTools protocol on a pipe, so nothing beyond node is needed.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -26,6 +32,8 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
+import { servePage } from "./serve.mjs";
+import { firstVisit, frameRate, manifestCheck, offlineAndNewVersion, safeAreaBattle } from "./phone_checks.mjs";
 
 const buildDir = path.resolve(process.argv[2] || "build-web");
 const shots = path.join(buildDir, "shots");
@@ -42,19 +50,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ------------------------------------------------------------------ a local server for the page
 
-function serve(dir) {
-  const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                  ".data": "application/octet-stream", ".png": "image/png" };
-  const server = http.createServer((req, res) => {
-    const name = path.basename(decodeURIComponent(new URL(req.url, "http://x").pathname)) || "hillfire.html";
-    const file = path.join(dir, name);
-    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream",
-                         "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
+// The page's files as a web server sends them: precompressed, with cache headers (serve.mjs).
+const serve = (dir) => servePage(dir);
 
 // ------------------------------------------------------------------ Chromium over a pipe
 
@@ -232,18 +229,25 @@ const cover = [W / 2, H / 2];
 const events = (type) => `hillfire.events.filter(e => e.type === ${JSON.stringify(type)})`;
 
 async function main() {
-  for (const f of ["hillfire.html", "hillfire.js", "hillfire.wasm", "hillfire.data"])
+  for (const f of ["hillfire.html", "hillfire.js", "hillfire.wasm", "hillfire.ttf", "sw.js", "hillfire.wasm.br"])
     if (!fs.existsSync(path.join(buildDir, f))) fail(`${f} is missing in ${buildDir}`);
   fs.mkdirSync(shots, { recursive: true });
-  const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(buildDir, f)), { level: 9 }).length;
-  const size = { wasm: gz("hillfire.wasm"), data: gz("hillfire.data"), js: gz("hillfire.js"), html: gz("hillfire.html") };
+  // The files as the server sends them to a browser that takes brotli.
+  const br = (f) => fs.statSync(path.join(buildDir, f + ".br")).size;
+  const size = { wasm: br("hillfire.wasm"), font: br("hillfire.ttf"), js: br("hillfire.js"), html: br("hillfire.html") };
 
   const server = await serve(buildDir);
   const url = `http://127.0.0.1:${server.address().port}/hillfire.html`;
   const b = new Browser();
-  const summary = { size_gzip_bytes: { ...size, total: size.wasm + size.data + size.js + size.html } };
+  const summary = { size_brotli_bytes: { ...size, total: size.wasm + size.font + size.js + size.html } };
   try {
     const page = await Page.open(b);
+    const shot = async (name) => colours(await page.screenshot(name));
+
+    // 0. The first visit of a phone on 4G, with its loading bar; the page's files are kept for
+    //    offline play by the end of it, so the loads below come from the service worker.
+    summary.first_visit = await firstVisit(page, url, server, shot);
+    if (summary.first_visit.bar_shot_colours < 4) fail("the loading screenshot looks blank");
 
     // 1. Load, cover, menu.
     await page.send("Page.navigate", { url });
@@ -263,6 +267,7 @@ async function main() {
     if (colours(menu) < 40) fail("the menu looks blank");
     if (differing(menu, coverShot) < 0.2) fail("the cover did not go away");
     if ((await page.eval("hillfire.scene")) !== 0) fail("the first scene is not the menu");
+    summary.manifest = await manifestCheck(page, shot);
 
     // 2. Start control, first map, the battle's first turn.
     await page.tapControl("StartButton");
@@ -287,6 +292,17 @@ async function main() {
       screenOrientation: { type: "landscapePrimary", angle: 90 } });
     await page.waitFor(`canvas.width === ${W * dpr} && canvas.height === ${H * dpr}`, "canvas back at 844 x 390", 5);
 
+    // Phones with a notch and rounded corners: the battle keeps clear of them.
+    summary.safe_area = [await safeAreaBattle(page, 844, 390, dpr, shot), await safeAreaBattle(page, 932, 430, dpr, shot)];
+    await page.send("Emulation.setDeviceMetricsOverride", { width: W, height: H, deviceScaleFactor: dpr, mobile: true,
+      screenOrientation: { type: "landscapePrimary", angle: 90 } });
+    await page.waitFor(`canvas.width === ${W * dpr} && canvas.height === ${H * dpr}`, "canvas back at 844 x 390", 5);
+    // A battle keeps the screen on.
+    summary.wake_lock_in_battle = await page.waitFor(`hillfire.wakeLock !== "released" && hillfire.wakeLock`, "wake lock", 5);
+    if (summary.wake_lock_in_battle !== "held") fail(`the battle's wake lock: ${summary.wake_lock_in_battle}`);
+    // The vibrations the game asks for, recorded (a headless browser has nothing to vibrate).
+    await page.eval("hillfire.vibrations = [], navigator.vibrate = (ms) => (hillfire.vibrations.push(ms), true), true");
+
     // Frame rate during the turn (the page counts frames shown).
     const f0 = await page.eval("hillfire.frames"), t0 = Date.now();
     await sleep(3000);
@@ -303,6 +319,30 @@ async function main() {
     await sleep(200);
     await page.touch("touchEnd", []);
     await page.waitFor(`${events("shot")}.some(e => e.tank === 0)`, "shot from the human's tank", 10);
+    summary.vibrations_on_firing = await page.eval("hillfire.vibrations.slice()");
+    if (!summary.vibrations_on_firing.length) fail("firing did not vibrate");
+
+    // The computer's turn that follows, on a phone's CPU: the frame rate it keeps.
+    await page.waitFor(`${events("round")}.some(e => e.tank !== 0)`, "the computer's turn", 15);
+    await sleep(500);
+    summary.computer_turn = await frameRate(page, 4);
+
+    // The service worker, in a browser and on an origin of their own: a battle with no server,
+    // then a new version.
+    const other = new Browser();
+    try {
+      const tab = await Page.open(other);
+      summary.service_worker = await offlineAndNewVersion(tab, buildDir, async () => {
+        await tab.tap(...cover);
+        await tab.tapControl("StartButton");
+        await tab.tapControl("MapButton0");
+        await tab.waitFor(`${events("round")}.length > 0 && hillfire.scene === 1`, "battle turn with no server", 60);
+        await tab.screenshot("battle-offline.png");
+      });
+      if (tab.errors.length) fail(`the offline page threw: ${tab.errors[0]}`);
+    } finally {
+      await other.close();
+    }
 
     // 3. One battle by the autoplay pilot to its results screen; the best score survives a reload.
     await page.send("Page.navigate", { url: url + "?autoplay=1&battles=1&tanks=2" });
@@ -322,12 +362,18 @@ async function main() {
     const over = await page.eval(`${events("gameover")}[0]`);
     summary.autoplay_battle = { won: over.won, score: over.score };
     await page.waitFor("hillfire.scene === 0", "menu after the results", 60);
+    summary.wake_lock_in_menu = await page.eval("hillfire.wakeLock");
+    if (summary.wake_lock_in_menu !== "released") fail(`the menu holds the wake lock (${summary.wake_lock_in_menu})`);
+    // Vibration switched off in the menu: kept with the other settings.
+    await page.tapControl("VibrationButton");
+    await sleep(1000);  // the storage write finishes after the call that started it
     await sleep(1000);  // the storage write finishes after the call that started it
     await page.send("Page.navigate", { url });
     await page.waitFor("window.hillfire && hillfire.ready", "reloaded page", 60);
     const best = await page.eval("hillfire.bestScore");
     summary.best_score_after_reload = best;
     if (best !== Math.max(0, over.score)) fail(`stored best score ${best} after the reload, expected ${over.score}`);
+    if ((await page.eval("hillfire.vibration")) !== false) fail("vibration switched off did not survive a reload");
 
     // The language chosen in the menu survives a reload too.
     await page.tap(...cover);
