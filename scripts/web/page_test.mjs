@@ -364,15 +364,18 @@ async function main() {
     await page.waitFor("hillfire.scene === 0", "menu after the results", 60);
     summary.wake_lock_in_menu = await page.eval("hillfire.wakeLock");
     if (summary.wake_lock_in_menu !== "released") fail(`the menu holds the wake lock (${summary.wake_lock_in_menu})`);
-    // Vibration switched off in the menu: kept with the other settings.
-    await page.tapControl("VibrationButton");
-    await sleep(1000);  // the storage write finishes after the call that started it
     await sleep(1000);  // the storage write finishes after the call that started it
     await page.send("Page.navigate", { url });
     await page.waitFor("window.hillfire && hillfire.ready", "reloaded page", 60);
     const best = await page.eval("hillfire.bestScore");
     summary.best_score_after_reload = best;
     if (best !== Math.max(0, over.score)) fail(`stored best score ${best} after the reload, expected ${over.score}`);
+    // Vibration switched off in the menu: kept with the other settings.
+    await page.tap(...cover);
+    await page.tapControl("VibrationButton");
+    await sleep(1000);  // the storage write finishes after the call that started it
+    await page.send("Page.navigate", { url });
+    await page.waitFor("window.hillfire && hillfire.ready", "reloaded page (vibration)", 60);
     if ((await page.eval("hillfire.vibration")) !== false) fail("vibration switched off did not survive a reload");
 
     // The language chosen in the menu survives a reload too.
