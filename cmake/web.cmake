@@ -73,8 +73,9 @@ function(hf_web_page target)
     -sEXPORTED_RUNTIME_METHODS=ccall  # the page asks the game where a control is (HostPage)
     -lidbfs.js
     --shell-file ${web}/shell.html
-    --pre-js ${web}/storage.js
-    --pre-js ${web}/language.js
+    # Each --pre-js with its file as one option: CMake drops an option that repeats an earlier one.
+    "SHELL:--pre-js ${web}/storage.js"
+    "SHELL:--pre-js ${web}/language.js"
     "SHELL:--pre-js ${web}/page_files.js")  # the font: hillfire.ttf beside the page (scripts/web.sh)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/storage.js
                ${web}/language.js ${web}/page_files.js)

@@ -100,7 +100,13 @@ class Browser {
     const exited = new Promise((resolve) => this.proc.once("exit", resolve));
     this.proc.kill();
     await Promise.race([exited, sleep(5000)]);
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    // Its helper processes may still be writing for a moment: retried, and a profile that will
+    // not go is left in the temporary folder rather than failing the test.
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
+    } catch (e) {
+      console.warn(`web test: the browser profile ${this.profile} was left behind (${e.message})`);
+    }
   }
 }
 
@@ -467,7 +473,9 @@ async function storedSettingsFaults(page, url) {
       fail(`a record timed ${timestamp} should be one console line, got:\n  ${lines.join("\n  ")}`);
     if ((await page.eval("hillfire.bestScore")) !== 7) fail(`the record timed ${timestamp} was not read`);
     await page.tap(...cover);
-    await page.tapControl("LanguageButton");
+    await page.tapControl("LanguageButton");  // the list of languages
+    await sleep(300);
+    await page.tapControl("Language_" + language);
     await sleep(1000);  // the storage write finishes after the call that started it
     if (page.errors.length) fail(`saving after a record timed ${timestamp} threw: ${page.errors[0]}`);
     await reload(page, url, `reload after saving over a record timed ${timestamp}`);
@@ -480,6 +488,8 @@ async function storedSettingsFaults(page, url) {
   page.console.length = 0;
   await page.eval(`FS.syncfs = (populate, callback) => (callback || populate)(new Error("the storage is full")), true`);
   await page.tapControl("LanguageButton");
+  await sleep(300);
+  await page.tapControl("Language_en");
   await page.waitFor(noticeShown("settings_not_stored"), "the notice of the setting not saved", 5);
   lines = page.console.filter((l) => l.includes("settings"));
   if (lines.length !== 1 || !lines[0].includes("could not be kept in the browser's storage (Error: the storage is full)"))
