@@ -86,6 +86,267 @@ Path pathOf(const std::vector<Corner>& corners) {
   return out;
 }
 
+float squaredToSegment(const Point& p, const Point& a, const Point& b) {
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  const float len = dx * dx + dy * dy;
+  float t = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float ex = a.x + t * dx - p.x;
+  const float ey = a.y + t * dy - p.y;
+  return ex * ex + ey * ey;
+}
+
+// The mend of one edge of a thinned chain (see kMendReach in tracer.h): the points of the chain
+// strictly between a and b that go back, in order, as indices. The edge is split at its farthest
+// point beyond the reach, and each half asked the same, until every point lies near its edge.
+// `at(j)` is point j of the chain.
+template <class At>
+void mendEdge(const At& at, int a, int b, std::vector<int>& out, std::vector<std::pair<int, int>>& spans) {
+  const float reach2 = kMendReach * kMendReach;
+  spans.clear();
+  spans.emplace_back(a, b);
+  while (!spans.empty()) {
+    const auto [s, e] = spans.back();
+    int farthest = -1;
+    float most = reach2;
+    for (int j = s + 1; j < e; ++j) {
+      const float d = squaredToSegment(at(j), at(s), at(e));
+      if (d > most) {
+        most = d;
+        farthest = j;
+      }
+    }
+    if (farthest < 0) {
+      spans.pop_back();
+      if (e != b) out.push_back(e);
+      continue;
+    }
+    spans.back() = {farthest, e};
+    spans.emplace_back(s, farthest);
+  }
+}
+
+// Sets `far` on the first corner and on each kept corner from corner `first` up to `last`: whether
+// the edge from it to the next kept corner (or the last corner) leaves a dropped corner beyond the
+// reach. Each edge looks only at the corners it spans.
+void markFar(std::vector<Corner>& corners, int first, int last) {
+  const int end = static_cast<int>(corners.size()) - 1;
+  for (int j = std::max(first, 0); j <= std::min(last, end - 1); ++j) {
+    Corner& a = corners[static_cast<std::size_t>(j)];
+    a.far = false;
+    if (j != 0 && !a.kept) continue;
+    int b = j + 1;
+    while (b < end && !corners[static_cast<std::size_t>(b)].kept) ++b;
+    for (int k = j + 1; k < b && !a.far; ++k)
+      a.far = squaredToSegment(corners[static_cast<std::size_t>(k)].p, a.p,
+                               corners[static_cast<std::size_t>(b)].p) > kMendReach * kMendReach;
+  }
+}
+
+// A walk's path as the collider gets it: its points, and for each the index of its pixel in the
+// walk.
+struct MendedPath {
+  Path points;
+  std::vector<int> raws;
+};
+
+// The thinned path of a walk, mended. Between two corners that the thinning kept, the walk runs
+// straight from corner to corner, so its farthest pixel from the edge that replaced them is one
+// of the corners dropped there: the corner list is all the mend looks at, and only at the edges
+// marked far (markFar). The walk's last pixel (`end`, index `endRaw`), when it did not close, lies
+// on the straight run after the last corner and is held against the edge that joins the path's
+// two ends. With `withRaws`, each point's index in the walk comes too.
+void mendedPathOf(const std::vector<Corner>& corners, const Point& end, int endRaw, bool withRaws,
+                  MendedPath& out) {
+  out.points.clear();
+  out.raws.clear();
+  if (corners.empty()) return;
+  std::size_t size = 3;
+  for (const Corner& c : corners) size += c.kept;
+  out.points.reserve(size);
+  if (withRaws) out.raws.reserve(size);
+  auto put = [&](int j) {
+    out.points.push_back(corners[static_cast<std::size_t>(j)].p);
+    if (withRaws) out.raws.push_back(corners[static_cast<std::size_t>(j)].raw);
+  };
+  const int last = static_cast<int>(corners.size()) - 1;
+  static thread_local std::vector<int> back;
+  static thread_local std::vector<std::pair<int, int>> spans;
+  auto at = [&](int j) -> const Point& { return corners[static_cast<std::size_t>(j)].p; };
+  put(0);
+  int from = 0;
+  for (int j = 1; j <= last; ++j) {
+    if (j < last && !corners[static_cast<std::size_t>(j)].kept) continue;
+    if (corners[static_cast<std::size_t>(from)].far) {
+      back.clear();
+      mendEdge(at, from, j, back, spans);
+      for (const int k : back) put(k);
+    }
+    put(j);
+    from = j;
+  }
+  if (last == 0) put(0);  // a single corner comes back twice
+  if (squaredToSegment(end, out.points.back(), out.points.front()) > kMendReach * kMendReach) {
+    out.points.push_back(end);
+    if (withRaws) out.raws.push_back(endRaw);
+  }
+}
+
+bool before(const Cell& a, const Cell& b) { return a.c != b.c ? a.c < b.c : a.r < b.r; }
+
+// A walk's path with the outline it lost put back (see kMendReach in tracer.h). The pixels a walk
+// stepped on and then backed away from are in no path; each four-connected piece of them hangs
+// off the pixel of the path from which the walk stepped into it (the point its back-up resumed
+// from). The piece goes into the path there, as a detour out along every pixel of it and back the
+// same way: a line of ground with no inside, which the collider meets from either side. A piece
+// that lies within the reach of the path's edge beside it is left out, so a walk that lost
+// nothing, or only a nub beside its path, keeps the path the thinning and its mend made.
+Path finalPathOf(const WalkRecord& rec) {
+  // Working lists kept between calls: a crater's rebuild makes no allocations for them.
+  struct Detour {
+    int at = 0;                    // index in the walk of the pixel it hangs off
+    Cell first;                    // its first pixel in column order, to order detours off one pixel
+    std::size_t from = 0, to = 0;  // its points in `points`
+  };
+  struct Scratch {
+    MendedPath mended;
+    std::vector<LostCell> lost;
+    std::vector<int> piece, members, corners, back;
+    std::vector<char> toured;
+    std::vector<Detour> detours;
+    std::vector<Cell> tour;
+    std::vector<std::pair<int, int>> stack, spans;
+    Path points;
+  };
+  static thread_local Scratch w;
+  MendedPath& mended = w.mended;
+  const int n = static_cast<int>(rec.cells.size());
+  mendedPathOf(rec.corners, pointOf(rec.cells.back()), n - 1, !rec.lost.empty(), mended);
+  if (rec.lost.empty()) return std::move(mended.points);
+
+  std::vector<LostCell>& lost = w.lost;
+  lost.assign(rec.lost.begin(), rec.lost.end());
+  std::sort(lost.begin(), lost.end(), [](const LostCell& a, const LostCell& b) { return before(a.cell, b.cell); });
+  const auto find = [&](const Cell& p) -> int {
+    const auto it = std::lower_bound(lost.begin(), lost.end(), p,
+                                     [](const LostCell& a, const Cell& q) { return before(a.cell, q); });
+    return it != lost.end() && it->cell == p ? static_cast<int>(it - lost.begin()) : -1;
+  };
+  static constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};  // the tracer's order
+  std::vector<int>& piece = w.piece;
+  piece.assign(lost.size(), -1);
+  w.toured.assign(lost.size(), 0);
+  w.detours.clear();
+  w.points.clear();
+  int pieces = 0;
+  for (std::size_t s = 0; s < lost.size(); ++s) {
+    if (piece[s] >= 0) continue;
+    // The piece, flooded from its first pixel in column order.
+    const int id = pieces++;
+    std::vector<int>& members = w.members;
+    members.assign(1, static_cast<int>(s));
+    piece[s] = id;
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      const Cell p = lost[static_cast<std::size_t>(members[m])].cell;
+      for (const auto& d : kSteps) {
+        const int q = find(Cell{p.c + d[0], p.r + d[1]});
+        if (q >= 0 && piece[static_cast<std::size_t>(q)] < 0) {
+          piece[static_cast<std::size_t>(q)] = id;
+          members.push_back(q);
+        }
+      }
+    }
+    const auto touches = [&](const Cell& p) {
+      for (const auto& d : kSteps) {
+        const int q = find(Cell{p.c + d[0], p.r + d[1]});
+        if (q >= 0 && piece[static_cast<std::size_t>(q)] == id) return true;
+      }
+      return false;
+    };
+    // Where it hangs: the earliest resume point of its pixels that lies beside it (a piece lost
+    // from a detour that was itself lost hangs where the outer one does); else the first pixel of
+    // the path beside it.
+    int at = -1;
+    for (const int m : members) {
+      const int k = lost[static_cast<std::size_t>(m)].resume;
+      if (k >= 0 && k < n && (at < 0 || k < at) && touches(rec.cells[static_cast<std::size_t>(k)])) at = k;
+    }
+    for (int k = 0; k < n && at < 0; ++k)
+      if (touches(rec.cells[static_cast<std::size_t>(k)])) at = k;
+    if (at < 0) continue;
+    // Out along every pixel and back: a depth-first walk from the path's pixel, in the tracer's
+    // order, that steps back the way it came when it can go no further.
+    const Cell start = rec.cells[static_cast<std::size_t>(at)];
+    const auto cellOf = [&](int q) { return q < 0 ? start : lost[static_cast<std::size_t>(q)].cell; };
+    std::vector<Cell>& tour = w.tour;
+    tour.assign(1, start);
+    w.stack.assign(1, {-1, 0});
+    while (!w.stack.empty()) {
+      const Cell p = cellOf(w.stack.back().first);
+      int next = -1;
+      for (int& dir = w.stack.back().second; dir < 4 && next < 0; ++dir) {
+        const int q = find(Cell{p.c + kSteps[dir][0], p.r + kSteps[dir][1]});
+        if (q >= 0 && piece[static_cast<std::size_t>(q)] == id && !w.toured[static_cast<std::size_t>(q)]) next = q;
+      }
+      if (next >= 0) {
+        w.toured[static_cast<std::size_t>(next)] = 1;
+        tour.push_back(cellOf(next));
+        w.stack.emplace_back(next, 0);
+        continue;
+      }
+      w.stack.pop_back();
+      if (!w.stack.empty()) tour.push_back(cellOf(w.stack.back().first));
+    }
+    // Its corners (turns, and the ends of spurs where it turns back) and, from nothing, the mend.
+    const int t = static_cast<int>(tour.size());
+    std::vector<int>& corners = w.corners;
+    corners.assign(1, 0);
+    for (int i = 1; i + 1 < t; ++i) {
+      const Cell& a = tour[static_cast<std::size_t>(i - 1)];
+      const Cell& b = tour[static_cast<std::size_t>(i + 1)];
+      if ((a.c != b.c && a.r != b.r) || a == b) corners.push_back(i);
+    }
+    corners.push_back(t - 1);
+    const auto cornerAt = [&](int j) {
+      return pointOf(tour[static_cast<std::size_t>(corners[static_cast<std::size_t>(j)])]);
+    };
+    // Left out when it all lies near the edge of the path that passes its pixel.
+    const std::size_t i = static_cast<std::size_t>(std::upper_bound(mended.raws.begin(), mended.raws.end(), at) -
+                                                   mended.raws.begin()) -
+                          1;
+    const Point& a = mended.points[i];
+    const Point& b = mended.points[(i + 1) % mended.points.size()];
+    bool near = true;
+    for (std::size_t j = 0; j < corners.size() && near; ++j)
+      near = squaredToSegment(cornerAt(static_cast<int>(j)), a, b) <= kMendReach * kMendReach;
+    if (near) continue;
+    w.back.clear();
+    mendEdge(cornerAt, 0, static_cast<int>(corners.size()) - 1, w.back, w.spans);
+    Detour& d = w.detours.emplace_back(Detour{at, lost[s].cell, w.points.size(), 0});
+    w.points.push_back(pointOf(start));
+    for (const int j : w.back) w.points.push_back(cornerAt(j));
+    if (!w.back.empty()) w.points.push_back(pointOf(start));
+    d.to = w.points.size();
+  }
+  if (w.detours.empty()) return std::move(mended.points);
+  std::sort(w.detours.begin(), w.detours.end(), [](const Detour& a, const Detour& b) {
+    return a.at != b.at ? a.at < b.at : before(a.first, b.first);
+  });
+  // Each detour goes in after the last point at or before the pixel it hangs off.
+  Path out;
+  out.reserve(mended.points.size() + w.points.size());
+  std::size_t d = 0;
+  for (std::size_t i = 0; i < mended.points.size(); ++i) {
+    out.push_back(mended.points[i]);
+    const int upTo = i + 1 < mended.raws.size() ? mended.raws[i + 1] : n;
+    for (; d < w.detours.size() && w.detours[d].at < upTo; ++d)
+      for (std::size_t k = w.detours[d].from; k < w.detours[d].to; ++k)
+        if (!(w.points[k] == out.back())) out.push_back(w.points[k]);
+  }
+  return out;
+}
+
 template <class P>
 Path simplifyPoints(std::span<const P> path) {
   std::vector<Corner> corners;
@@ -135,6 +396,7 @@ class Walker {
     const bool walked = trace(c, r);
     if (walked) {
       cornersOf(std::span<const Cell>(cells_), rec.corners);
+      markFar(rec.corners, 0, static_cast<int>(rec.corners.size()));
       rec.open = open_;
       rec.cells = std::move(cells_);
     }
@@ -142,7 +404,8 @@ class Walker {
     return walked;
   }
 
-  // The raw paths, or with `simplified` each path simplified straight from the walk.
+  // The raw paths, or with `simplified` each path simplified and mended straight from the walk
+  // (which needs what the walk lost, so it is written down in any case).
   Paths run(bool simplified = false) {
     Paths paths;
     run(simplified, [&](Path&& p) { paths.push_back(std::move(p)); });
@@ -155,24 +418,32 @@ class Walker {
     int found = 0;
     int c = 0;
     int r = 0;
-    std::vector<Corner> corners;
+    WalkRecord scratch;
     while (findStart(c, r)) {
       record_ = nullptr;
       if (records_) {
         record_ = &records_->emplace_back();
-        record_->start = Cell{c, r};
+      } else if (simplified) {
+        scratch.lost.clear();
+        scratch.resumes.clear();
+        record_ = &scratch;
       }
+      if (record_) record_->start = Cell{c, r};
       if (!trace(c, r)) continue;
       if (simplified) {
-        std::vector<Corner>& list = record_ ? record_->corners : corners;
-        cornersOf(std::span<const Cell>(cells_), list);
-        each(pathOf(list));
-      } else {
-        Path p;
-        p.reserve(cells_.size());
-        for (const Cell& cell : cells_) p.push_back(pointOf(cell));
-        each(std::move(p));
+        cornersOf(std::span<const Cell>(cells_), record_->corners);
+        markFar(record_->corners, 0, static_cast<int>(record_->corners.size()));
+        record_->open = open_;
+        record_->cells.swap(cells_);
+        each(finalPathOf(*record_));
+        record_->path = found++;
+        if (record_ == &scratch) scratch.cells.swap(cells_);
+        continue;
       }
+      Path p;
+      p.reserve(cells_.size());
+      for (const Cell& cell : cells_) p.push_back(pointOf(cell));
+      each(std::move(p));
       if (record_) {
         record_->path = found;
         record_->open = open_;
@@ -820,7 +1091,11 @@ bool OutlineTracer::TraceLocally(BitRect changed) {
        ++j) {
     corners[j].kept = keepsCorner(corners[j - 1].p, corners[j].p, corners[j + 1].p);
   }
-  paths_[static_cast<std::size_t>(rec.path)] = pathOf(corners);
+  // The edges that span a corner thinned again, from the kept corner before them on.
+  int farFrom = std::max(0, static_cast<int>(from) - 2);
+  while (farFrom > 0 && !corners[static_cast<std::size_t>(farFrom)].kept) --farFrom;
+  markFar(corners, farFrom, static_cast<int>(from + put));
+  paths_[static_cast<std::size_t>(rec.path)] = finalPathOf(rec);
   if (strays.empty() && newStrays.empty()) return true;
 
   // The strays found again take the old ones' places among the later walks, by start pixel in
@@ -846,7 +1121,7 @@ bool OutlineTracer::TraceLocally(BitRect changed) {
   walks_.resize(static_cast<std::size_t>(walk) + 1);
   for (WalkRecord& w : later) {
     if (w.path == kWalkedAgain) {
-      paths.push_back(pathOf(w.corners));
+      paths.push_back(finalPathOf(w));
     } else if (w.path >= 0) {
       paths.push_back(std::move(paths_[static_cast<std::size_t>(w.path)]));
     }

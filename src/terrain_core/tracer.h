@@ -25,7 +25,22 @@ using Paths = std::vector<Path>;
 //
 // Neighbours are always examined up, right, down, left; diagonals are never followed.
 
-// All outlines of `b`, simplified, in the order their start pixels are found. Clears all of b.
+// How far, in pixels, the traced paths may leave the outline they stand for. Two things of the
+// tracer as designed leave ground with no path near it, and the paths are mended for both:
+// - The thinning judges each corner by its own two edges and does not look again as corners drop
+//   out, so a run of small corners (a spike or ridge of one-pixel steps left between craters) can
+//   drop out whole, its edge cutting straight under solid ground. Wherever a corner that the
+//   thinning dropped lies further than this from the edge that replaced it, the farthest such
+//   corner is put back, and the same is asked of the two edges it makes.
+// - A walk that comes to a dead end (a spur one pixel wide, or a detour that ends beside its start
+//   instead of on it) backs away from it, and what it backed away from is in no path: a lump on a
+//   thin neck can lose its whole outline. Each such piece that lies further than this from the
+//   path goes into the path where the walk left it, as a detour out along it and back.
+// A path that needs neither comes out exactly as the thinning made it.
+constexpr float kMendReach = 4.0f;
+
+// All outlines of `b`, simplified and mended, in the order their start pixels are found. Clears
+// all of b.
 Paths getPaths(BinaryImage& b);
 // The same paths before simplification (what the tracer walked, after backing up).
 Paths getRawPaths(BinaryImage& b);
@@ -114,6 +129,9 @@ class OutlineTracer {
     int raw = 0;
     Point p;
     bool kept = false;
+    // On the first corner and each kept one: a corner dropped before the next kept one lies
+    // beyond kMendReach of the edge between the two, so the mend splits that edge.
+    bool far = false;
   };
   // A pixel stepped on and then backed away from, and the path index that back-up resumed from.
   struct LostCell {

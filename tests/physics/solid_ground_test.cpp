@@ -178,6 +178,40 @@ TEST_F(SolidGroundTest, FillPiecesLieInsideTheSolidBelowTheSurface) {
   EXPECT_TRUE(Physics2D::OverlapCircleAll({0, -0.8f}, 0.01f).empty()) << "the tunnel is empty";
 }
 
+// The ground's traced outline can run out along a thin line of ground and back the same way (a
+// spur the tracer walked out on and had to come back from): a line with no inside, met from
+// either side, while the solid keeps its fill. On a moving body such an outline still makes its
+// pieces.
+TEST_F(SolidGroundTest, AnOutlineThatRunsOutAndBackIsALineMetFromEitherSide) {
+  const std::vector<Vec2> spurred = {{-10, -5}, {10, -5}, {10, 0}, {0, 0}, {4, 4}, {0, 0}, {-10, 0}};
+  Ground({spurred});
+  GameObject* above = Ball({2.5f, 4, 0}, 0.2f);
+  GameObject* below = Ball({3.0f, 1.2f, 0}, 0.2f);
+  below->GetComponent<Rigidbody2D>()->SetVelocity({0, 12});
+  // How far each ball's centre lies above the spur's line y = x.
+  auto overLine = [](GameObject* o) {
+    const Vec3 p = o->transform().position();
+    return (p.y - p.x) / std::sqrt(2.0f);
+  };
+  Steps(10);
+  EXPECT_LT(overLine(below), -0.18f) << "stopped under the line";
+  Steps(120);
+  EXPECT_GT(overLine(above), 0.18f) << "resting on the line, not through it";
+  EXPECT_FALSE(Physics2D::OverlapCircleAll({5, -2.5f}, 0.01f).empty()) << "the ground is still solid inside";
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({3, 1}, 0.01f).empty()) << "and the spur has no inside";
+
+  GameObject* piece = rt.CreateObject("Piece");
+  piece->transform().SetPosition({0, 20, 0});
+  piece->AddComponent<Rigidbody2D>();
+  auto* poly = piece->AddComponent<PolygonCollider2D>();
+  poly->SetPathCount(1);
+  poly->SetPath(
+      0, std::vector<Vec2>{{-1, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0, 0.5f}, {0.5f, 1.5f}, {0, 0.5f}, {-1, 0.5f}});
+  Steps(1);
+  EXPECT_GT(poly->shapeCount(), 0);
+  EXPECT_EQ(poly->usablePathCount(), 1);
+}
+
 TEST_F(SolidGroundTest, AGroundHiddenWhileItsShapeChangesGetsTheShapeWhenShown) {
   // A battle keeps grounds it never shows; their shapes are made only once they are shown.
   PolygonCollider2D* g = Ground({Rect(-10, -5, 10, 0)});

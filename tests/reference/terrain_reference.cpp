@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace hf::ref {
 
@@ -174,7 +177,12 @@ int backTrack(const BinaryImage& b, const Path& path, int start) {
   }
 }
 
-std::optional<Path> getPath(BinaryImage& b, int startPos) {
+namespace {
+
+// What a walk backed away from: each removed point with the index it resumed from.
+using Removed = std::vector<std::pair<Point, int>>;
+
+std::optional<Path> walkPath(BinaryImage& b, int startPos, Removed* removed) {
   Path path;
   path.push_back(pointOf(b, startPos));
   int curr = startPos;
@@ -192,12 +200,19 @@ std::optional<Path> getPath(BinaryImage& b, int startPos) {
     } else {
       const int k = ref::backTrack(b, path, static_cast<int>(path.size()) - 1);
       if (k == -1) return path;
+      if (removed)
+        for (std::size_t j = static_cast<std::size_t>(k) + 1; j < path.size(); ++j)
+          removed->emplace_back(path[j], k);
       path.erase(path.begin() + k + 1, path.end());
       curr = indexOf(b, path[k]);
       prev = indexOf(b, path[k - 1]);
     }
   }
 }
+
+}  // namespace
+
+std::optional<Path> getPath(BinaryImage& b, int startPos) { return walkPath(b, startPos, nullptr); }
 
 Path simplify(const BinaryImage& /*b*/, const Path& path) {
   if (path.empty()) return {};
@@ -232,9 +247,190 @@ Paths getRawPaths(BinaryImage& b) {
   return paths;
 }
 
+namespace {
+
+float toSegment(const Point& p, const Point& a, const Point& b) {
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  const float len = dx * dx + dy * dy;
+  float t = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float ex = a.x + t * dx - p.x;
+  const float ey = a.y + t * dy - p.y;
+  return ex * ex + ey * ey;
+}
+
+bool far(const Point& p, const Point& a, const Point& b) { return toSegment(p, a, b) > kMendReach * kMendReach; }
+
+// The points of `pts` strictly between a and b that the mend puts back: the farthest beyond the
+// reach of the edge a-b (the first of equals), then the same for each half.
+void mendEdge(const std::vector<Point>& pts, int a, int b, std::vector<int>& out) {
+  int farthest = -1;
+  float most = kMendReach * kMendReach;
+  for (int j = a + 1; j < b; ++j) {
+    const float d = toSegment(pts[j], pts[a], pts[b]);
+    if (d > most) {
+      most = d;
+      farthest = j;
+    }
+  }
+  if (farthest < 0) return;
+  mendEdge(pts, a, farthest, out);
+  out.push_back(farthest);
+  mendEdge(pts, farthest, b, out);
+}
+
+using Cell = std::pair<int, int>;  // column, row
+
+Cell cellOf(const Point& p) { return {static_cast<int>(p.x), static_cast<int>(p.y)}; }
+Point pointAt(const Cell& c) { return Point{static_cast<float>(c.first), static_cast<float>(c.second)}; }
+
+// One walk's simplified path, mended: dropped corners far from their edge put back, and every
+// piece of outline the walk backed away from put in as a detour out and back.
+Path mendedPath(const Path& raw, const Removed& removed) {
+  // The first stage of simplify, with each corner's index in the walk, and the second stage's
+  // verdict on each.
+  std::vector<Point> corners{raw[0]};
+  std::vector<int> raws{0};
+  for (int i = 1; i + 1 < static_cast<int>(raw.size()); ++i) {
+    if (raw[i - 1].x != raw[i + 1].x && raw[i - 1].y != raw[i + 1].y) {
+      corners.push_back(raw[i]);
+      raws.push_back(i);
+    }
+  }
+  const int last = static_cast<int>(corners.size()) - 1;
+  std::vector<int> kept{0};
+  for (int j = 1; j < last; ++j) {
+    const float ax = corners[j - 1].x - corners[j].x, ay = corners[j - 1].y - corners[j].y;
+    const float bx = corners[j].x - corners[j + 1].x, by = corners[j].y - corners[j + 1].y;
+    if (0.5f * std::sqrt(ax * ax + ay * ay) * std::sqrt(bx * bx + by * by) > 1.0f) kept.push_back(j);
+  }
+  kept.push_back(last);
+  Path out{corners[0]};
+  std::vector<int> outRaw{0};
+  for (std::size_t k = 0; k + 1 < kept.size(); ++k) {
+    std::vector<int> back;
+    mendEdge(corners, kept[k], kept[k + 1], back);
+    for (int j : back) {
+      out.push_back(corners[j]);
+      outRaw.push_back(raws[j]);
+    }
+    out.push_back(corners[kept[k + 1]]);
+    outRaw.push_back(raws[kept[k + 1]]);
+  }
+  const int n = static_cast<int>(raw.size());
+  if (far(raw.back(), out.back(), out.front())) {
+    out.push_back(raw.back());
+    outRaw.push_back(n - 1);
+  }
+  if (removed.empty()) return out;
+
+  // The pieces of what was backed away from, four-connected, each from its first pixel in
+  // column order.
+  std::map<Cell, int> resumeOf;
+  for (const auto& [p, k] : removed) resumeOf[cellOf(p)] = k;
+  std::map<Cell, int> pieceOf;
+  struct Detour {
+    int at;
+    Cell first;
+    Path points;
+  };
+  std::vector<Detour> detours;
+  const int steps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+  for (const auto& [first, unused] : resumeOf) {
+    if (pieceOf.count(first)) continue;
+    const int id = static_cast<int>(detours.size());
+    std::vector<Cell> todo{first};
+    std::set<Cell> piece;
+    while (!todo.empty()) {
+      const Cell c = todo.back();
+      todo.pop_back();
+      if (!resumeOf.count(c) || piece.count(c)) continue;
+      piece.insert(c);
+      pieceOf[c] = id;
+      for (const auto& d : steps) todo.push_back({c.first + d[0], c.second + d[1]});
+    }
+    auto touches = [&](const Point& p) {
+      for (const auto& d : steps)
+        if (piece.count({static_cast<int>(p.x) + d[0], static_cast<int>(p.y) + d[1]})) return true;
+      return false;
+    };
+    int at = -1;
+    for (const Cell& c : piece) {
+      const int k = resumeOf[c];
+      if (k >= 0 && k < n && (at < 0 || k < at) && touches(raw[k])) at = k;
+    }
+    for (int k = 0; k < n && at < 0; ++k)
+      if (touches(raw[k])) at = k;
+    detours.push_back({at, first, {}});
+    if (at < 0) continue;
+    // Out along every pixel of it and back, depth first in the tracer's order.
+    std::vector<Cell> tour{cellOf(raw[at])};
+    std::set<Cell> seen;
+    std::vector<Cell> stack{cellOf(raw[at])};
+    while (!stack.empty()) {
+      const Cell c = stack.back();
+      bool stepped = false;
+      for (const auto& d : steps) {
+        const Cell q{c.first + d[0], c.second + d[1]};
+        if (piece.count(q) && !seen.count(q)) {
+          seen.insert(q);
+          tour.push_back(q);
+          stack.push_back(q);
+          stepped = true;
+          break;
+        }
+      }
+      if (stepped) continue;
+      stack.pop_back();
+      if (!stack.empty()) tour.push_back(stack.back());
+    }
+    std::vector<Point> tc{pointAt(tour[0])};
+    for (std::size_t i = 1; i + 1 < tour.size(); ++i) {
+      const Cell& a = tour[i - 1];
+      const Cell& b = tour[i + 1];
+      if ((a.first != b.first && a.second != b.second) || a == b) tc.push_back(pointAt(tour[i]));
+    }
+    tc.push_back(pointAt(tour.back()));
+    int i = 0;
+    while (i + 1 < static_cast<int>(outRaw.size()) && outRaw[i + 1] <= at) ++i;
+    bool near = true;
+    for (const Point& q : tc) near = near && !far(q, out[i], out[(i + 1) % out.size()]);
+    if (near) continue;
+    std::vector<int> back;
+    mendEdge(tc, 0, static_cast<int>(tc.size()) - 1, back);
+    Path& pts = detours.back().points;
+    pts.push_back(tc[0]);
+    for (int j : back) pts.push_back(tc[j]);
+    if (!back.empty()) pts.push_back(tc[0]);
+  }
+  std::vector<Detour> used;
+  for (Detour& d : detours)
+    if (!d.points.empty()) used.push_back(std::move(d));
+  std::sort(used.begin(), used.end(),
+            [](const Detour& a, const Detour& b) { return a.at != b.at ? a.at < b.at : a.first < b.first; });
+  Path mended;
+  std::size_t d = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    mended.push_back(out[i]);
+    const int upTo = i + 1 < out.size() ? outRaw[i + 1] : n;
+    for (; d < used.size() && used[d].at < upTo; ++d)
+      for (const Point& q : used[d].points)
+        if (!(q == mended.back())) mended.push_back(q);
+  }
+  return mended;
+}
+
+}  // namespace
+
 Paths getPaths(BinaryImage& b) {
-  Paths paths = ref::getRawPaths(b);
-  for (Path& p : paths) p = ref::simplify(b, p);
+  Paths paths;
+  int s = 0;
+  while (ref::findStartPos(b, s)) {
+    Removed removed;
+    std::optional<Path> p = walkPath(b, s, &removed);
+    if (p) paths.push_back(mendedPath(*p, removed));
+  }
   return paths;
 }
 

@@ -118,8 +118,22 @@ TEST_F(DestructibleSpriteExamples, CraterThroughASmallSpriteWithoutSplitKeepsItW
   ASSERT_EQ(paths.size(), 2u);
   EXPECT_EQ(paths[0],
             localPath({{0, 0}, {0, 19}, {13, 19}, {10, 15}, {10, 11}, {10, 9}, {10, 5}, {15, 0}}, 0.2f, 0.1f));
-  // The right island's outer edges are lost to the tracer's cut-back: an open path.
-  EXPECT_EQ(paths[1], localPath({{21, 0}, {25, 0}, {30, 5}, {30, 9}, {30, 11}, {30, 15}, {28, 19}}, 0.2f, 0.1f));
+  // The right island's outer edges, lost to the tracer's cut-back, come back as a detour out along
+  // them and back.
+  EXPECT_EQ(paths[1], localPath({{21, 0},
+                                 {25, 0},
+                                 {30, 5},
+                                 {30, 9},
+                                 {30, 11},
+                                 {30, 15},
+                                 {28, 19},
+                                 {39, 19},
+                                 {39, 0},
+                                 {26, 0},
+                                 {39, 0},
+                                 {39, 19},
+                                 {28, 19}},
+                                0.2f, 0.1f));
   rt.Frame(kDt);
   EXPECT_FALSE(d->gameObject()->destroyRequested());
   EXPECT_TRUE(objectsNamed("DestructibleSpritePiece").empty());

@@ -129,11 +129,11 @@ void compareForms(const BinaryImage& b, Rng& rng) {
   ASSERT_EQ(tracer.Outline(), line);
   ASSERT_EQ(tracer.TraceRaw(), rawRef);
   ASSERT_EQ(tracer.Outline(), line);
-  Paths simplified = rawRef;
-  for (Path& p : simplified) p = ref::simplify(b, p);
-  ASSERT_EQ(tracer.Trace(), simplified);
+  BinaryImage forRefPaths = line;
+  const Paths mended = ref::getPaths(forRefPaths);
+  ASSERT_EQ(tracer.Trace(), mended) << testing::PrintToString(drawn(b));
   BinaryImage forPaths = line;
-  ASSERT_EQ(getPaths(forPaths), simplified);
+  ASSERT_EQ(getPaths(forPaths), mended);
   ASSERT_EQ(PathsToPixels(b, rawRef).rgba, ref::PathsToPixels(b, rawRef).rgba);
 
   ASSERT_EQ(findIslands(b), ref::islands(b)) << testing::PrintToString(drawn(b));

@@ -106,14 +106,35 @@ TEST_P(TracerForms, SimplifyKeepsCornersWhoseEdgesMultiplyAboveTwo) {
 }
 
 // A fully solid 40 x 20 ground cut by a radius-10 crater at pixel (20, 10) falls into two islands.
-TEST_P(TracerForms, CraterThroughANarrowGroundLeavesTwoIslandsAndLosesTheRightEdges) {
+// The walks back away from what they cannot close: four pixels of the left island's bottom beside
+// the crater (near enough to its path to leave it as it is), and the right island's whole outer
+// edge, which leads back beside its start instead of onto it: that comes back as a detour out
+// along it and back, from where the walk left it.
+TEST_P(TracerForms, CraterThroughANarrowGroundLeavesTwoIslandsAndMendsWhatTheWalksLost) {
   const TerrainForm& f = GetParam();
   BinaryImage ground = f.tidy(BinaryImage(40, 20, true));
   f.clearDisc(ground, 20.0f, 10.0f, 10);
   BinaryImage outline = f.outline(ground);
+  BinaryImage walked = outline;
+  const Paths raw = f.getRawPaths(walked);
+  ASSERT_EQ(raw.size(), 2u);
+  EXPECT_EQ(f.simplify(raw[0]), pts({{0, 0}, {0, 19}, {13, 19}, {10, 15}, {10, 11}, {10, 9}, {10, 5}, {15, 0}}));
+  EXPECT_EQ(f.simplify(raw[1]), pts({{21, 0}, {25, 0}, {30, 5}, {30, 9}, {30, 11}, {30, 15}, {28, 19}}));
   const Paths paths = f.getPaths(outline);
   const Paths expected = {pts({{0, 0}, {0, 19}, {13, 19}, {10, 15}, {10, 11}, {10, 9}, {10, 5}, {15, 0}}),
-                          pts({{21, 0}, {25, 0}, {30, 5}, {30, 9}, {30, 11}, {30, 15}, {28, 19}})};
+                          pts({{21, 0},
+                               {25, 0},
+                               {30, 5},
+                               {30, 9},
+                               {30, 11},
+                               {30, 15},
+                               {28, 19},
+                               {39, 19},
+                               {39, 0},
+                               {26, 0},
+                               {39, 0},
+                               {39, 19},
+                               {28, 19}})};
   EXPECT_EQ(paths, expected) << show(paths);
   const std::vector<Island> islands = f.islands(ground);
   ASSERT_EQ(islands.size(), 2u);
