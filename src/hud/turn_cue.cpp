@@ -36,12 +36,13 @@ void TurnCue::OnLateFrame() {
   if (arrow) {
     arrow->gameObject()->SetActive(now != nullptr);
     if (now) {
-      const float bob = 0.12f * std::sin(static_cast<float>(Time::Now()) * 6.0f);
+      const float bob = 0.12f * std::sin(static_cast<float>(age_) * 6.0f);
       arrow->transform()->SetPosition(now->transform()->position() + Vec3{0, 1.35f + bob, 0});
     }
   }
 
   bannerAge_ += Time::DeltaTime();
+  age_ += Time::DeltaTime();
   if (banner) {
     const bool on = bannerAge_ < kBannerSeconds;
     banner->gameObject()->SetActive(on);

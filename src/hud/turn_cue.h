@@ -23,6 +23,9 @@ class TurnCue : public Component {
  private:
   Ref<Tank> inTurn_;
   float bannerAge_ = 1e9f;
+  // Seconds this battle's cue has been up: the arrow bobs by it, so every battle's first frame
+  // shows it where a run's first battle does.
+  double age_ = 0;
 };
 
 }  // namespace hf

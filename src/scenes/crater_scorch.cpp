@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "scenes/battle_ground_supply.h"
 #include "terrain/destructible_sprite.h"
 
 namespace hf {
@@ -44,7 +45,12 @@ void Scorch(Texture& tex, const BinaryImage& bi, float cx, float cy, float reach
     for (int x = w - 1; x >= 0; --x)
       row[x] = std::min({row[x], row[x + 1] + 3, down[x] + 3, down[x + 1] + 4, down[x - 1] + 4});
   }
-  uint8_t* px = tex.data();
+  // The pixels to darken and by how much, so that the battle's picture can keep their colours
+  // first (the next battle on it puts them back).
+  static thread_local std::vector<uint32_t> pixels;
+  static thread_local std::vector<float> shades;
+  pixels.clear();
+  shades.clear();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float edge = static_cast<float>(at(x, y)) / 3.0f;  // pixels to open air
@@ -53,11 +59,15 @@ void Scorch(Texture& tex, const BinaryImage& bi, float cx, float cy, float reach
       const float r = std::sqrt(fx * fx + fy * fy) / reach;
       if (r >= 1) continue;
       // Darkest right at the rim and near the blast, fading into the ground and outward.
-      const float k = 1.0f - 0.62f * (1.0f - edge / rim) * (1.0f - 0.6f * r * r);
-      uint8_t* p =
-          px + (static_cast<size_t>(y0 + y) * static_cast<size_t>(bi.x) + static_cast<size_t>(x0 + x)) * 4;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(static_cast<float>(p[c]) * k);
+      pixels.push_back(static_cast<uint32_t>((y0 + y) * bi.x + x0 + x));
+      shades.push_back(1.0f - 0.62f * (1.0f - edge / rim) * (1.0f - 0.6f * r * r));
     }
+  BattleGroundSupply::KeepColours(tex, pixels);
+  uint8_t* px = tex.data();
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    uint8_t* p = px + static_cast<size_t>(pixels[i]) * 4;
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(static_cast<float>(p[c]) * shades[i]);
+  }
   tex.MarkDirty(x0, y0, w, h);
   tex.Apply();
 }

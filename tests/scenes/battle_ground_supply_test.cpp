@@ -1,7 +1,9 @@
 // The battle's one working ground picture: handed out in line with its start, brought back after
-// a battle's craters by redoing only the tiles they touched, never shared by two live battles.
+// a battle's craters and scorched rims by redoing only what they touched, never shared by two
+// live battles.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "art/ground_art.h"
@@ -27,11 +29,23 @@ TEST(BattleGroundSupply, CratersOfOneBattleAreGoneInTheNextAndALiveBattleKeepsIt
     for (float cx : {300.0f, 2200.0f, 4390.0f}) {
       const BitRect hit = clearDisc(bits, cx, 700, 60);
       ApplyBinaryImageToTexture(*g.picture, bits, hit);
+      // Its blast scorches the rim below, twice over where two blasts meet; the colours are kept
+      // first, as the scorch keeps them.
+      for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::uint32_t> rim;
+        for (int y = 620; y < 640; ++y)
+          for (int x = static_cast<int>(cx) - 70; x < static_cast<int>(cx) + 10 * pass; ++x)
+            if (x >= 0 && x < g.picture->width())
+              rim.push_back(static_cast<std::uint32_t>(y * g.picture->width() + x));
+        BattleGroundSupply::KeepColours(*g.picture, rim);
+        for (std::uint32_t i : rim) g.picture->data()[std::size_t(i) * 4] /= 2;
+        g.picture->MarkDirty(0, 620, g.picture->width(), 20);
+      }
     }
     ASSERT_NE(Bytes(*g.picture), first);
   }
   BattleGroundSupply::Ground again = BattleGroundSupply::Take(1);
-  EXPECT_EQ(Bytes(*again.picture), first) << "every crater is put back";
+  EXPECT_EQ(Bytes(*again.picture), first) << "every crater and scorched rim is put back";
   // While this battle holds its picture, another gets a fresh one.
   BattleGroundSupply::Ground other = BattleGroundSupply::Take(1);
   EXPECT_NE(other.picture, again.picture);
