@@ -64,6 +64,10 @@ class DestructibleSprite : public Component {
   bool hasBinaryImage() const { return binaryImage.has_value(); }
   const BinaryImage& binaryImageView() const { return *binaryImage; }
   PolygonCollider2D* collider() const { return poly.get(); }
+  // Where the bits stand in the object's frame: the bottom-left corner of pixel (0, 0). Pixel
+  // (c, r) covers the square from there plus (c, r) / pixelsToUnits; its outline points sit at
+  // its centre.
+  Vec2 bitsOrigin() const { return boxCentre - Vec2{xBounds, yBounds}; }
 
  protected:
   // Where the first picture comes from: the sprite renderer's texture (copied) and its sprite's

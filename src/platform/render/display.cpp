@@ -55,15 +55,11 @@ bool OffScreen(std::span<const DrawContext::Vertex> v, int w, int h) {
   return left || right || below || above;
 }
 
-bool DrawSpriteRenderer(DrawContext& ctx, const Projector& pr, const SpriteRenderer& r) {
-  const Sprite* s = r.sprite.get();
-  if (!s || !s->texture() || r.color.a <= 0) return false;
-  const Texture& tex = *s->texture();
-  if (tex.released() || tex.width() <= 0) return false;
-  const Rect rc = s->rect();
-  const float ppu = s->pixelsPerUnit();
-  const float x0 = -s->pivot().x * rc.width / ppu, y0 = -s->pivot().y * rc.height / ppu;
-  const float x1 = x0 + rc.width / ppu, y1 = y0 + rc.height / ppu;
+// The texels `rc` of `tex` laid over the local rectangle from (x0, y0) to (x1, y1): a sprite, or
+// a spline-shaped sprite's picture.
+bool DrawPicture(DrawContext& ctx, const Projector& pr, const Texture& tex, Rect rc, float x0, float y0, float x1,
+                 float y1, Color color) {
+  if (tex.released() || tex.width() <= 0 || color.a <= 0) return false;
   const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
   const float u0 = rc.x / tw, u1 = (rc.x + rc.width) / tw;
   const float v0 = rc.y / th, v1 = (rc.y + rc.height) / th;
@@ -73,23 +69,33 @@ bool DrawSpriteRenderer(DrawContext& ctx, const Projector& pr, const SpriteRende
   for (int i = 0; i < 4; ++i) {
     if (!pr.Project(corners[i], v[i].position)) return false;  // behind the camera
     v[i].uv = uvs[i];
-    v[i].color = r.color;
+    v[i].color = color;
   }
   if (OffScreen(v, pr.w, pr.h)) return false;
-  // Unturned sprites (mirrored or not) are screen-aligned rectangles: copying the exact texel
+  // Unturned pictures (mirrored or not) are screen-aligned rectangles: copying the exact texel
   // rectangle is exact, where the software renderer's geometry path loses a texel row or column
-  // of two-texel spans, and it is the renderer's fastest path.
+  // of two-texel spans (and, for a picture the size of the ground, works out the texels of one of
+  // the two triangles with a product that overflows), and it is the renderer's fastest path.
   auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
   if (same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
       same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x)) {
     const Rect dst{v[0].position.x, v[0].position.y, v[1].position.x - v[0].position.x,
                    v[3].position.y - v[0].position.y};
-    ctx.DrawTexture(tex, rc, dst, r.color);
+    ctx.DrawTexture(tex, rc, dst, color);
     return true;
   }
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   ctx.DrawTriangles(v, kQuad, &tex);
   return true;
+}
+
+bool DrawSpriteRenderer(DrawContext& ctx, const Projector& pr, const SpriteRenderer& r) {
+  const Sprite* s = r.sprite.get();
+  if (!s || !s->texture()) return false;
+  const Rect rc = s->rect();
+  const float ppu = s->pixelsPerUnit();
+  const float x0 = -s->pivot().x * rc.width / ppu, y0 = -s->pivot().y * rc.height / ppu;
+  return DrawPicture(ctx, pr, *s->texture(), rc, x0, y0, x0 + rc.width / ppu, y0 + rc.height / ppu, r.color);
 }
 
 bool DrawMesh(DrawContext& ctx, const Projector& pr, const Mesh* m, const Material& material,
@@ -132,6 +138,10 @@ bool DrawMeshRenderer(DrawContext& ctx, const Projector& pr, const MeshRenderer&
 
 bool DrawShapeRenderer(DrawContext& ctx, const Projector& pr, SpriteShapeRenderer& r) {
   bool drawn = false;
+  if (const SpriteShapeRenderer::Picture p = r.picture(); p.texture) {
+    const Rect all{0, 0, static_cast<float>(p.texture->width()), static_cast<float>(p.texture->height())};
+    drawn = DrawPicture(ctx, pr, *p.texture, all, p.min.x, p.min.y, p.max.x, p.max.y, r.color);
+  }
   for (const SpriteShapeRenderer::Layer& l : r.layers())
     drawn |= DrawMesh(ctx, pr, l.mesh, l.material, *r.gameObject());
   return drawn;

@@ -13,21 +13,22 @@ SpriteShapeController* SpriteShapeRenderer::controller() {
 
 void SpriteShapeRenderer::SetPicture(TexturePtr picture) { picture_ = std::move(picture); }
 
+SpriteShapeRenderer::Picture SpriteShapeRenderer::picture() {
+  SpriteShapeController* c = controller();
+  if (!c) return {};
+  c->EnsureBaked();
+  const BakedShape& s = c->bakedShape();
+  if (s.empty()) return {};
+  return Picture{picture_ ? picture_ : c->picture(), s.min, s.max};
+}
+
 std::vector<SpriteShapeRenderer::Layer> SpriteShapeRenderer::layers() {
   std::vector<Layer> out;
   SpriteShapeController* c = controller();
   if (!c) return out;
   c->EnsureBaked();
   const BakedShape& s = c->bakedShape();
-  if (s.empty()) return out;
-  const TexturePtr& pic = picture_ ? picture_ : c->picture();
-  if (pic) {
-    quad_.vertices = {{s.min.x, s.min.y, 0}, {s.max.x, s.min.y, 0}, {s.max.x, s.max.y, 0}, {s.min.x, s.max.y, 0}};
-    quad_.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    quad_.triangles = {0, 1, 2, 0, 2, 3};
-    out.push_back({&quad_, Material{pic, color}});
-  }
-  if (c->paintPicture) return out;
+  if (s.empty() || c->paintPicture) return out;
   for (const BakedEdge& e : s.edges) out.push_back({&e.mesh, Material{e.sprite->texture(), color}});
   return out;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the spline-shaped sprite of its object: the controller's baked picture laid over the
-// shape's box, then, unless the picture holds them, the edge meshes. A destructible shape can hand it a newer picture of
-// the same size (the ground with its craters), which is then drawn in the baked one's place.
+// shape's box, drawn as a sprite is (texel for texel where the shape's bits and collider say),
+// then, unless the picture holds them, the edge meshes. A destructible shape can hand it a newer
+// picture of the same size (the ground with its craters), which is then drawn in the baked one's
+// place.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -18,11 +20,19 @@ class SpriteShapeRenderer : public Component {
   Color color;
   int sortingOrder = 0;
 
+  // The picture over the shape's box in local units (bakes the controller first when its spline
+  // changed); no texture when there is none.
+  struct Picture {
+    TexturePtr texture;
+    Vec2 min, max;
+  };
+  Picture picture();
+
   struct Layer {
     const Mesh* mesh;
     Material material;
   };
-  // What to draw, in order (bakes the controller first when its spline changed).
+  // What to draw over the picture, in order: the edge meshes, unless the picture holds them.
   std::vector<Layer> layers();
 
   // Drawn instead of the baked picture, over the same box; nullptr goes back to the baked one.
@@ -37,7 +47,6 @@ class SpriteShapeRenderer : public Component {
  private:
   SpriteShapeController* controller();
   TexturePtr picture_;
-  Mesh quad_;
 };
 
 }  // namespace hf
