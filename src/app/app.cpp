@@ -159,6 +159,7 @@ int RunApp(int argc, char** argv) {
     d.offscreen = headless;
     d.width = opt.width;
     d.height = opt.height;
+    d.largestTexture = opt.largestTexture;
     display = Display::Open(d);
     if (!display && !headless) {
       std::fprintf(stderr, "hillfire: cannot open a window; running headless\n");

@@ -10,6 +10,7 @@
 
 #include "art/grounds.h"
 #include "frontend/texts.h"
+#include "platform/render/texture.h"
 
 namespace hf {
 
@@ -82,6 +83,11 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   app.add_option("--screenshot-at", shotsAt, "Frames to save: numbers or 'last' (repeatable, or a comma list)")
       ->delimiter(',');
   app.add_option("--size", size, "Size of offscreen frames, WxH");
+  std::string largest;
+  app.add_option(
+         "--largest-texture", largest,
+         "Draw with textures no larger than N pixels a side, as a phone with that limit does (64 to 16384)")
+      ->type_name("N");
   app.add_flag("--autoplay", o.autoplay, "A pilot plays the human's side through injected input");
   app.add_option("--tap", taps,
                  "Tap the screen at X,Y (pixels from the top-left) at FRAME: X,Y@FRAME (repeatable)");
@@ -118,6 +124,8 @@ ParseOutcome ParseOptions(int argc, char** argv) {
     if (app.count("--tanks")) o.tanks = WholeNumber<int>("--tanks", tanks, 1, 7);
     if (app.count("--hotseat")) o.hotseat = WholeNumber<int>("--hotseat", hotseat, 2, 4);
     if (app.count("--battles")) o.battles = WholeNumber<int>("--battles", battles, 1, 1000);
+    if (app.count("--largest-texture"))
+      o.largestTexture = WholeNumber<int>("--largest-texture", largest, 64, Texture::kNoLimit);
     // An empty name would quietly mean "none": the output asked for would never be written.
     if (dataDir->count() && o.dataDir.empty()) Refuse("--data-dir", "", "a folder");
     if (events->count() && o.eventsPath.empty()) Refuse("--events", "", "a file name");

@@ -19,6 +19,7 @@ struct AppOptions {
   std::string screenshotPath;
   std::vector<long> screenshotFrames;  // frame numbers; -1 stands for the last frame
   int width = 1280, height = 720;
+  int largestTexture = 0;  // 0: as large as the renderer takes
   bool autoplay = false;
   std::optional<int> map;
   std::optional<int> tanks;             // 1 to 7

@@ -57,11 +57,14 @@ TEST(SoftwareBlit, MatchesTheRenderersScaledBlendedTintedCopy) {
     FillFrame(ours);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(theirs);
     ASSERT_NE(r, nullptr);
-    SDL_Texture* t = tex->GpuTexture(r);
-    ASSERT_NE(t, nullptr);
+    const std::span<const Texture::GpuTile> tiles = tex->GpuTiles(r);
+    ASSERT_EQ(tiles.size(), 1u);
+    SDL_Texture* t = tiles.front().texture;
+    // The tile holds a border of one texel round the texture's own.
+    const SDL_Rect inTile{c.src.x + 1, c.src.y + 1, c.src.w, c.src.h};
     SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(t, c.tint.a);
-    SDL_RenderCopy(r, t, &c.src, &c.dst);
+    SDL_RenderCopy(r, t, &inTile, &c.dst);
     SDL_RenderFlush(r);
     ASSERT_TRUE(BlitScaledOver(*tex, c.src, ours, c.dst, c.tint));
     EXPECT_EQ(Pixels(ours), Pixels(theirs));

@@ -146,7 +146,7 @@ TEST_F(RenderTest, GpuCopiesGoWithTheirRenderer) {
   AddSprite("s", tex, {0, 0, 0});
   Draw();
   SDL_Renderer* first = display->renderer();
-  EXPECT_NE(tex->GpuTexture(first), nullptr);
+  EXPECT_FALSE(tex->GpuTiles(first).empty());
   // A new surface means a new renderer: the texture is uploaded again for it.
   ASSERT_TRUE(display->Resize(200, 100));
   EXPECT_EQ(display->width(), 200);

@@ -100,9 +100,9 @@ class GroundDrawing : public ::testing::Test {
           ++m.looked;
           if (miss > m.worst) {
             m.worst = miss;
-            m.where = std::string(v.name) + " at pixel " + std::to_string(x) + "," + std::to_string(y) + ": texel " +
-                      std::to_string(ColumnOf(c)) + "," + std::to_string(RowOf(c)) + " for " + std::to_string(i) +
-                      "," + std::to_string(j);
+            m.where = std::string(v.name) + " at pixel " + std::to_string(x) + "," + std::to_string(y) +
+                      ": texel " + std::to_string(ColumnOf(c)) + "," + std::to_string(RowOf(c)) + " for " +
+                      std::to_string(i) + "," + std::to_string(j);
           }
         }
     }
@@ -126,8 +126,9 @@ TEST_F(GroundDrawing, APaintedGroundShowsEachTexelWhereItsBitsAre) {
   TexturePtr picture = TexelPositions(GroundArt::kWidth, GroundArt::kHeight);
   GameObject* o = rt.CreateObject("Ground");
   o->transform().SetPosition({0, -3, 0});
-  o->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(
-      picture, Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight}, Vec2{0.5f, 0.5f}, GroundArt::kPixelsPerUnit);
+  o->AddComponent<SpriteRenderer>()->sprite =
+      Sprite::Create(picture, Rect{0, 0, GroundArt::kWidth, GroundArt::kHeight}, Vec2{0.5f, 0.5f},
+                     GroundArt::kPixelsPerUnit);
   auto* ground = o->AddComponent<DestructibleSprite>();
   rt.Frame(1.0f / 60);
   ground->ApplyDamage({0, 40}, 1);  // in the air: the collider is traced, the picture shown again
@@ -156,6 +157,50 @@ TEST_F(GroundDrawing, ASplineGroundShowsEachTexelWhereItsBitsAre) {
     rt.Destroy(o);
     rt.Frame(1.0f / 60);
   }
+}
+
+TEST_F(GroundDrawing, AMeshMountainShowsEachTexelWhereItsMeshIs) {
+  TexturePtr picture = TexelPositions(256, 128);
+  GameObject* o = rt.CreateObject("Ridge");
+  o->transform().SetPosition({-5, -4, 0});
+  auto* mount = o->AddComponent<MeshMount>();
+  mount->mat.texture = picture;
+  const HeightCurve anim{{0.0f, 1.0f, 0, 0}, {0.4f, 6.5f, 9, 9}, {0.6f, 6.9f, -7, -7}, {1.0f, 1.0f, 0, 0}};
+  mount->anim = anim;
+  rt.Frame(1.0f / 60);
+  const Mesh& mesh = *o->GetComponent<MeshFilter>()->mesh();
+  ASSERT_EQ(mesh.triangles.size(), 300u);
+  // The texel under a point, from the triangle of the mesh (the collider's too) that holds it
+  // most surely; the texture's coordinates interpolated across the triangle. As a pixel's centre,
+  // points within a few hundredths of a unit of the mesh's own outline are left out.
+  const Vec2 at = o->transform().position().xy();
+  auto expected = [&](Vec2 p, bool inner, int& i, int& j) {
+    p = p - at;
+    float best = -1;
+    Vec2 uv;
+    for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
+      const int ia = mesh.triangles[t], ib = mesh.triangles[t + 1], ic = mesh.triangles[t + 2];
+      const Vec3 a = mesh.vertices[ia], b = mesh.vertices[ib], c = mesh.vertices[ic];
+      const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+      if (std::fabs(d) < 1e-9f) continue;
+      const float wa = ((b.y - c.y) * (p.x - c.x) + (c.x - b.x) * (p.y - c.y)) / d;
+      const float wb = ((c.y - a.y) * (p.x - c.x) + (a.x - c.x) * (p.y - c.y)) / d;
+      const float wc = 1 - wa - wb;
+      const float least = std::min({wa, wb, wc});
+      if (least <= best) continue;
+      best = least;
+      uv = mesh.uv[ia] * wa + mesh.uv[ib] * wb + mesh.uv[ic] * wc;
+    }
+    if (best < (inner ? 0.0f : -0.05f)) return false;
+    const float top = anim.Evaluate(std::clamp((p.x / MeshMount::pointdis - 1) / MeshMount::count, 0.0f, 1.0f));
+    if (inner && (p.y < 0.01f || p.x < 0.01f || p.x > 9.99f || (p.x > 0.2f && p.y > top - 0.05f))) return false;
+    i = static_cast<int>(std::floor(uv.x * static_cast<float>(picture->width())));
+    j = static_cast<int>(std::floor(uv.y * static_cast<float>(picture->height())));
+    return true;
+  };
+  const Miss m = Check(picture->width(), picture->height(), expected);
+  EXPECT_GT(m.looked, 20000);
+  EXPECT_LE(m.worst, 1) << m.where;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 
 #include "platform/core/log.h"
@@ -151,6 +152,7 @@ bool DrawShapeRenderer(DrawContext& ctx, const Projector& pr, SpriteShapeRendere
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& o) {
   std::unique_ptr<Display> d(new Display());
+  d->largestTexture_ = std::max(o.largestTexture, 0);
   const int w = std::max(o.width, 1), h = std::max(o.height, 1);
   if (o.offscreen) {
     if (!d->MakeOffscreen(w, h)) {
@@ -214,6 +216,18 @@ void Display::DropRenderer() {
 void Display::Adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
   renderer_ = renderer;
   surface_ = surface;
+  // The largest texture the renderer takes (a phone's browser often 4096); larger pictures are
+  // drawn from tiles that fit.
+  const int own = Texture::LargestTexture(renderer_);
+  const int largest = largestTexture_ > 0 ? std::min(own, largestTexture_) : own;
+  Texture::SetLargestTexture(renderer_, largest);
+  // Named for a window (and the browser's page), or when held; a headless run's log stays as it
+  // was (its software renderer takes any size).
+  SDL_RendererInfo info;
+  const std::string name = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "?";
+  if (!surface_ || largest < own)
+    Debug::Log("Renderer " + name + ": textures up to " + std::to_string(own) + " pixels a side" +
+               (largest < own ? ", held to " + std::to_string(largest) : ""));
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   font_ = std::make_unique<Font>(renderer_);
   SyncSize();

@@ -24,6 +24,9 @@ struct DisplayOptions {
   int height = 720;
   std::string title = "Hillfire";
   bool vsync = true;
+  // Textures no larger than this on a side, even where the renderer takes larger (to see on the
+  // desktop how a phone with that limit draws); 0: as large as the renderer takes.
+  int largestTexture = 0;
 };
 
 class Display {
@@ -89,6 +92,7 @@ class Display {
   int width_ = 0, height_ = 0;
   bool fullscreen_ = false;
   bool ownsVideo_ = false;
+  int largestTexture_ = 0;  // DisplayOptions::largestTexture
   struct OverlayEntry {
     int id;
     Overlay draw;

@@ -69,6 +69,7 @@ class DrawContext {
   int width_, height_;
   Font* font_;
   SDL_Surface* target_;
+  bool software_ = false;  // the renderer is SDL's software renderer
 };
 
 }  // namespace hf

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/core/log.h"
@@ -19,6 +20,16 @@ namespace {
 std::unordered_set<const Texture*>& WithGpuCopies() {
   static auto* set = new std::unordered_set<const Texture*>();
   return *set;
+}
+
+// Largest texture sides set for renderers (Texture::SetLargestTexture).
+std::unordered_map<const SDL_Renderer*, int>& Largest() {
+  static auto* map = new std::unordered_map<const SDL_Renderer*, int>();
+  return *map;
+}
+
+bool Meets(const PixelRect& a, const PixelRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 int WrapIndex(int i, int n, WrapMode mode) {
@@ -209,9 +220,23 @@ void Texture::Release() {
 
 void Texture::DropGpuCopies() const {
   for (GpuCopy& g : gpu_)
-    if (g.texture) SDL_DestroyTexture(g.texture);
+    for (GpuTile& t : g.tiles) SDL_DestroyTexture(t.texture);
   gpu_.clear();
   WithGpuCopies().erase(this);
+}
+
+int Texture::LargestTexture(SDL_Renderer* renderer) {
+  if (auto it = Largest().find(renderer); it != Largest().end()) return it->second;
+  SDL_RendererInfo info;
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return kNoLimit;
+  const int w = info.max_texture_width > 0 ? info.max_texture_width : kNoLimit;
+  const int h = info.max_texture_height > 0 ? info.max_texture_height : kNoLimit;
+  return std::min({w, h, kNoLimit});
+}
+
+void Texture::SetLargestTexture(SDL_Renderer* renderer, int size) {
+  // A tile holds at least one texel inside its border.
+  Largest()[renderer] = std::clamp(size, 3, kNoLimit);
 }
 
 void Texture::ForgetRenderer(SDL_Renderer* renderer) {
@@ -219,7 +244,7 @@ void Texture::ForgetRenderer(SDL_Renderer* renderer) {
     auto& v = t->gpu_;
     for (auto it = v.begin(); it != v.end();) {
       if (it->renderer == renderer) {
-        if (it->texture) SDL_DestroyTexture(it->texture);
+        for (GpuTile& tile : it->tiles) SDL_DestroyTexture(tile.texture);
         it = v.erase(it);
       } else {
         ++it;
@@ -227,53 +252,92 @@ void Texture::ForgetRenderer(SDL_Renderer* renderer) {
     }
   }
   std::erase_if(WithGpuCopies(), [](const Texture* t) { return t->gpu_.empty(); });
+  Largest().erase(renderer);
 }
 
 void Texture::Upload(GpuCopy& copy, PixelRect r) const {
-  // SDL textures run top-down and ours bottom-up: row y of ours is SDL row height-1-y. The
-  // rectangle's rows are flipped into a scratch buffer and sent in one call.
-  static thread_local std::vector<uint8_t> scratch;
-  const size_t rowBytes = static_cast<size_t>(r.width) * 4;
-  scratch.resize(rowBytes * static_cast<size_t>(r.height));
-  for (int row = 0; row < r.height; ++row) {
-    const uint8_t* src = &pixels_[(static_cast<size_t>(r.y + row) * width_ + r.x) * 4];
-    uint8_t* dst = &scratch[static_cast<size_t>(r.height - 1 - row) * rowBytes];
-    std::memcpy(dst, src, rowBytes);
+  // A held texel takes the texel it stands for, or beyond the texture's edge the edge texel, so
+  // a change along an edge reaches the border outside it too.
+  PixelRect reach = r;
+  if (r.x == 0) {
+    reach.x = -1;
+    ++reach.width;
   }
-  SDL_Rect sr{r.x, height_ - (r.y + r.height), r.width, r.height};
-  if (SDL_UpdateTexture(copy.texture, &sr, scratch.data(), static_cast<int>(rowBytes)) != 0) {
-    Debug::Log(std::string("Texture upload failed: ") + SDL_GetError());
+  if (r.y == 0) {
+    reach.y = -1;
+    ++reach.height;
+  }
+  if (r.x + r.width == width_) ++reach.width;
+  if (r.y + r.height == height_) ++reach.height;
+  static thread_local std::vector<uint8_t> scratch;
+  for (GpuTile& tile : copy.tiles) {
+    const PixelRect held{tile.core.x - 1, tile.core.y - 1, tile.width(), tile.height()};
+    if (!Meets(held, reach)) continue;
+    const int x0 = std::max(held.x, reach.x), x1 = std::min(held.x + held.width, reach.x + reach.width);
+    const int y0 = std::max(held.y, reach.y), y1 = std::min(held.y + held.height, reach.y + reach.height);
+    // SDL textures run top-down and ours bottom-up: the rows are flipped into the scratch buffer
+    // and sent in one call.
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
+    scratch.resize(rowBytes * static_cast<size_t>(y1 - y0));
+    for (int y = y0; y < y1; ++y) {
+      const int sy = std::clamp(y, 0, height_ - 1);
+      uint8_t* dst = &scratch[static_cast<size_t>(y1 - 1 - y) * rowBytes];
+      const uint8_t* row = &pixels_[static_cast<size_t>(sy) * width_ * 4];
+      const int inside0 = std::max(x0, 0), inside1 = std::min(x1, width_);
+      for (int x = x0; x < inside0; ++x) std::memcpy(dst + (x - x0) * 4, row, 4);
+      if (inside1 > inside0)
+        std::memcpy(dst + (inside0 - x0) * 4, row + static_cast<size_t>(inside0) * 4,
+                    static_cast<size_t>(inside1 - inside0) * 4);
+      for (int x = std::max(inside1, x0); x < x1; ++x)
+        std::memcpy(dst + (x - x0) * 4, row + static_cast<size_t>(width_ - 1) * 4, 4);
+    }
+    const SDL_Rect sr{x0 - held.x, held.y + held.height - y1, x1 - x0, y1 - y0};
+    if (SDL_UpdateTexture(tile.texture, &sr, scratch.data(), static_cast<int>(rowBytes)) != 0) {
+      Debug::Log(std::string("Texture upload failed: ") + SDL_GetError());
+    }
   }
   ++uploadCount_;
   lastUpload_ = r;
 }
 
-SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) const {
-  if (released_ || pixels_.empty() || !renderer) return nullptr;
+bool Texture::MakeTiles(GpuCopy& copy, int largest) const {
+  const int core = largest - 2;
+  for (int y = 0; y < height_; y += core)
+    for (int x = 0; x < width_; x += core) {
+      GpuTile tile{nullptr, PixelRect{x, y, std::min(core, width_ - x), std::min(core, height_ - y)}};
+      tile.texture = SDL_CreateTexture(copy.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       tile.width(), tile.height());
+      if (!tile.texture) {
+        Debug::Log("Texture of " + std::to_string(width_) + "x" + std::to_string(height_) + " (a tile of " +
+                   std::to_string(tile.width()) + "x" + std::to_string(tile.height()) +
+                   ") refused by the renderer: " + SDL_GetError());
+        for (GpuTile& t : copy.tiles) SDL_DestroyTexture(t.texture);
+        copy.tiles.clear();
+        return false;
+      }
+      SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
+      SampleForRenderer(copy.renderer, tile.texture);
+      copy.tiles.push_back(tile);
+    }
+  return true;
+}
+
+std::span<const Texture::GpuTile> Texture::GpuTiles(SDL_Renderer* renderer) const {
+  if (released_ || pixels_.empty() || !renderer) return {};
   for (GpuCopy& g : gpu_) {
     if (g.renderer != renderer) continue;
-    if (!g.texture) return nullptr;
-    if (g.stale) {
+    if (g.stale && !g.tiles.empty()) {
       Upload(g, *g.stale);
       g.stale.reset();
     }
-    return g.texture;
+    return g.tiles;
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
-  if (!t) {
-    Debug::Log("Texture of " + std::to_string(width_) + "x" + std::to_string(height_) +
-               " refused by the renderer: " + SDL_GetError());
-    // Remember the refusal so it is not retried (and logged) every frame.
-    gpu_.push_back({renderer, nullptr, std::nullopt});
-    WithGpuCopies().insert(this);
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SampleForRenderer(renderer, t);
-  gpu_.push_back({renderer, t, std::nullopt});
+  gpu_.push_back({renderer, {}, std::nullopt});
   WithGpuCopies().insert(this);
-  Upload(gpu_.back(), {0, 0, width_, height_});
-  return t;
+  // A refusal is remembered, so it is not retried (and logged) every frame.
+  GpuCopy& copy = gpu_.back();
+  if (MakeTiles(copy, LargestTexture(renderer))) Upload(copy, {0, 0, width_, height_});
+  return copy.tiles;
 }
 
 }  // namespace hf

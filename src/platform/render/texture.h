@@ -1,6 +1,9 @@
 #pragma once
 // A texture: RGBA8 pixels kept on the CPU, which are the authority. Drawing uses a GPU copy per
-// renderer, made on first draw and refreshed from the applied changes only.
+// renderer, made on first draw and refreshed from the applied changes only. A renderer holds
+// textures up to a largest size (4096 on many phones' browsers, while a battle's ground is 4400
+// pixels wide), so the copy is made of tiles that each fit, every tile refreshed from the
+// applied changes that reach it.
 //
 // Pixel (x, y) is column x, row y counted from the BOTTOM row; the pixel array is in the order
 // x + y * width, four bytes per pixel (r, g, b, a).
@@ -87,22 +90,43 @@ class Texture {
   PixelRect lastUpload() const { return lastUpload_; }
 
   // --- drawing backend ---
+  // One tile of a GPU copy: the texels `core` of this texture, held in an SDL texture one texel
+  // larger on every side, where it holds the neighbouring texels (the edge texel again beyond
+  // the texture's own edge). Filtering across a join between tiles, or at the edge, then reads
+  // what it would read in one piece. Core texel (x, y) is at column x - core.x + 1 and row
+  // core.y + core.height - y of the SDL texture (its rows run top-down).
+  struct GpuTile {
+    SDL_Texture* texture = nullptr;
+    PixelRect core;
+    int width() const { return core.width + 2; }  // of the SDL texture
+    int height() const { return core.height + 2; }
+  };
   // The GPU copy for `renderer`, created on first use and brought up to date with the applied
-  // changes. nullptr when released or when the renderer refuses the texture.
-  SDL_Texture* GpuTexture(SDL_Renderer* renderer) const;
+  // changes: its tiles in rows from the bottom, each no larger than the renderer's largest
+  // texture. Empty when released or when the renderer refuses a tile.
+  std::span<const GpuTile> GpuTiles(SDL_Renderer* renderer) const;
+  // The largest texture side `renderer` takes: what it reports (SDL's software renderer reports
+  // none, taken as kNoLimit), or what SetLargestTexture set for it.
+  static constexpr int kNoLimit = 16384;
+  static int LargestTexture(SDL_Renderer* renderer);
+  static void SetLargestTexture(SDL_Renderer* renderer, int size);
   // Destroys every texture's GPU copy that belongs to `renderer`; called before it is destroyed.
   static void ForgetRenderer(SDL_Renderer* renderer);
 
  private:
   struct GpuCopy {
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    std::vector<GpuTile> tiles;      // empty when refused
     std::optional<PixelRect> stale;  // applied but not yet uploaded
   };
   static void Grow(std::optional<PixelRect>& r, PixelRect add);
   // A whole-image write must give exactly one value per pixel; otherwise one log line, no change.
   bool FitsWhole(size_t count, const char* operation) const;
+  // Brings every tile of `copy` up to date with the texels `r`.
   void Upload(GpuCopy& copy, PixelRect r) const;
+  // Makes the tiles for a renderer whose largest texture side is `largest`; false, with a log
+  // line and none made, when the renderer refuses one.
+  bool MakeTiles(GpuCopy& copy, int largest) const;
   void DropGpuCopies() const;
   // Every write ends here: the rectangle joins the pending upload and the written tiles.
   void NoteWritten(PixelRect r);
