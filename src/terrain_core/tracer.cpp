@@ -162,10 +162,9 @@ void mendedPathOf(const std::vector<Corner>& corners, const Point& end, int endR
   out.points.clear();
   out.raws.clear();
   if (corners.empty()) return;
-  std::size_t size = 3;
-  for (const Corner& c : corners) size += c.kept;
-  out.points.reserve(size);
-  if (withRaws) out.raws.reserve(size);
+  // Room for every corner: the thinning keeps most of them on the ground's long paths.
+  out.points.reserve(corners.size() + 2);
+  if (withRaws) out.raws.reserve(corners.size() + 2);
   auto put = [&](int j) {
     out.points.push_back(corners[static_cast<std::size_t>(j)].p);
     if (withRaws) out.raws.push_back(corners[static_cast<std::size_t>(j)].raw);
