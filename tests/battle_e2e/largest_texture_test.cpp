@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "art/ground_art.h"
+#include "art/grounds.h"
 #include "battle/game.h"
 #include "battle/my_camera.h"
 #include "frontend/begin.h"
@@ -65,7 +66,7 @@ class LargestTexture : public ::testing::Test {
 
 TEST_F(LargestTexture, EveryGroundAndTheMenuLookTheSameHeldTo2048) {
   EXPECT_EQ(Differ(), 0) << "the menu";
-  for (int map = 0; map < GroundArt::LookCount(); ++map) {
+  for (int map = 0; map < Grounds::Count(); ++map) {
     SCOPED_TRACE("map " + std::to_string(map));
     Begin* begin = nullptr;
     for (const auto& o : rt.objects())

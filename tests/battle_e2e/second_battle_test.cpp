@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/ground_art.h"
+#include "art/grounds.h"
 #include "battle/game.h"
 #include "battle/game_over.h"
 #include "frontend/begin.h"
@@ -156,7 +157,7 @@ TEST_P(SecondBattle, FirstFrameIsThatOfAFirstBattleOnTheSameSeedAndGround) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGround, SecondBattle, ::testing::Range(0, GroundArt::LookCount()));
+INSTANTIATE_TEST_SUITE_P(EveryGround, SecondBattle, ::testing::Range(0, Grounds::Count()));
 
 }  // namespace
 }  // namespace hf

@@ -139,7 +139,7 @@ TEST_F(GroundDrawing, APaintedGroundShowsEachTexelWhereItsBitsAre) {
 }
 
 TEST_F(GroundDrawing, ASplineGroundShowsEachTexelWhereItsBitsAre) {
-  for (int map : {SplineGrounds::kFirstMap, SplineGrounds::kRidgeMap}) {
+  for (int map : hf::test::SplineGroundMaps()) {
     SCOPED_TRACE("map " + std::to_string(map));
     GameObject* o = BuildSplineGroundAsABattleDoes(rt, map, 7);
     auto* ground = o->GetComponent<DestructibleSprite>();

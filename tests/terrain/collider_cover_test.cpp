@@ -119,7 +119,7 @@ TEST_F(ColliderCover, EverySolidTopAfterClusteredCratersHasAColliderEdgeNearIt) 
       all.Add(c);
     }
   }
-  for (int map : {SplineGrounds::kFirstMap, SplineGrounds::kRidgeMap}) {
+  for (int map : hf::test::SplineGroundMaps()) {
     for (unsigned s = 0; s < 2; ++s) {
       GameObject* o = BuildSplineGroundAsABattleDoes(rt, map, uint64_t(10 * map) + s);
       auto* ground = o->GetComponent<DestructibleSprite>();

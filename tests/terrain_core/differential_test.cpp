@@ -142,7 +142,7 @@ void compareForms(const BinaryImage& b, Rng& rng) {
   BinaryImage forEach = line;
   Paths oneByOne;
   forEachPath(forEach, [&](const Path& p) { oneByOne.push_back(p); });
-  ASSERT_EQ(oneByOne, simplified);
+  ASSERT_EQ(oneByOne, mended);
   const std::vector<Island> islands = findIslands(b);
   const auto all = static_cast<long long>(islands.size());
   for (const long long limit : {all, all / 3, 1LL}) {
