@@ -21,6 +21,7 @@
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/frame_pacer.h"
 #include "platform/core/host_page.h"
 #include "platform/core/main_loop.h"
 #include "platform/core/parallel.h"
@@ -154,7 +155,7 @@ int RunApp(int argc, char** argv) {
   // The window, or offscreen frames for screenshots.
   std::unique_ptr<Display> display;
   const bool wantShots = !opt.screenshotPath.empty();
-  if (!headless || wantShots) {
+  if (!headless || wantShots || opt.drawFps > 0) {
     DisplayOptions d;
     d.offscreen = headless;
     d.width = opt.width;
@@ -165,10 +166,10 @@ int RunApp(int argc, char** argv) {
       std::fprintf(stderr, "hillfire: cannot open a window; running headless\n");
       headless = true;
       d.offscreen = true;
-      if (wantShots) display = Display::Open(d);
+      if (wantShots || opt.drawFps > 0) display = Display::Open(d);
     }
-    if (wantShots && !display) {
-      std::fprintf(stderr, "hillfire: cannot draw offscreen frames for --screenshot\n");
+    if ((wantShots || opt.drawFps > 0) && !display) {
+      std::fprintf(stderr, "hillfire: cannot draw offscreen frames for --screenshot or --draw-fps\n");
       return kExitUsage;
     }
   }
@@ -200,13 +201,10 @@ int RunApp(int argc, char** argv) {
 
   const long maxFrames = FrameCap(opt, headless);
 
-  const float fixedDt = 1.0f / 60.0f;
   auto wallStart = WallClock::now();
-  auto last = wallStart;
   long frames = 0;
   bool quit = false;
   bool lastShotTaken = false;
-  int framesSinceDraw = 0;  // frames run since the window was last drawn
   const bool several = opt.screenshotFrames.size() > 1;
   int shotsLost = 0;
   auto takeShot = [&](long frame) {
@@ -219,19 +217,9 @@ int RunApp(int argc, char** argv) {
     }
   };
 
-  // One frame; false once the run is over. The desktop loops on it, the browser calls it from
-  // the page's animation frames.
-  auto frame = [&]() -> bool {
+  // One game frame of exactly 1/60 s, as every screen runs them; false once the run is over.
+  auto gameFrame = [&]() -> bool {
     if (quit || (maxFrames >= 0 && frames >= maxFrames)) return false;
-    float dt = fixedDt;
-    if (!headless) {
-      auto now = WallClock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      dt = std::clamp(dt, 0.001f, 0.1f);  // a stall does not throw shells through the ground
-      // Sped up, several frames run per drawn frame: each is a whole frame of the target rate.
-      if (frames == 0 || rt.clock().framesPerDraw > 1) dt = fixedDt;
-    }
     // Taps given on the command line travel the same road as a finger.
     for (const AppOptions::Tap& tap : opt.taps) {
       Vec2 at{tap.x, static_cast<float>(Screen::height()) - tap.y};
@@ -239,7 +227,7 @@ int RunApp(int argc, char** argv) {
       if (tap.frame + 2 == frames + 1) InputInjector::PointerUp(kTapPointer);
     }
     auto t0 = WallClock::now();
-    rt.Frame(dt);
+    rt.Frame(FramePacer::kFrameSeconds);
     auto t1 = WallClock::now();
     const double frameMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     summary.AddFrameTime(frameMs);
@@ -247,25 +235,46 @@ int RunApp(int argc, char** argv) {
     // A frame over its 60 fps budget is worth knowing about (stderr only: the logs stay repeatable).
     if (opt.verbose && frameMs > 16.0)
       std::fprintf(stderr, "hillfire: frame %ld took %.1f ms (scene %d)\n", frames, frameMs, rt.currentScene());
-
     if (wantShots)
       for (long f : opt.screenshotFrames)
         if (f == frames) takeShot(f);
-    if (!headless && display && ++framesSinceDraw >= rt.clock().framesPerDraw) {
-      framesSinceDraw = 0;
-      if (Input::GetKeyDown(Key::F11)) display->ToggleFullscreen();
-      display->DrawFrame(rt);
-      display->Present();
-      HostPage::FrameShown();
-      // Pace to the target frame rate when the renderer does not wait for the screen.
-      if (!MainLoop::pacedByHost()) {
-        int fps = std::max(1, rt.clock().targetFrameRate);
-        auto frameEnd = t0 + std::chrono::microseconds(1000000 / fps);
-        std::this_thread::sleep_until(frameEnd);
-      }
-    }
+    if (display && !headless && Input::GetKeyDown(Key::F11)) display->ToggleFullscreen();
     if (input.quitRequested()) quit = true;
     if (pilot && pilot->finished()) quit = true;
+    return !quit;
+  };
+
+  // What one draw is worth in game frames: headless, one frame each time (as fast as the CPU
+  // allows); a window or the page, as many as the real time since the last draw asks
+  // (FramePacer), or a virtual clock's (--draw-fps). Sped up, each of those is several frames.
+  FramePacer pacer;
+  const bool drawing = display && (!headless || opt.drawFps > 0);
+  auto lastDraw = WallClock::now();
+  auto tick = [&]() -> bool {
+    int due = 1;
+    if (drawing) {
+      const auto now = WallClock::now();
+      const double real =
+          opt.drawFps > 0 ? 1.0 / opt.drawFps : std::chrono::duration<double>(now - lastDraw).count();
+      lastDraw = now;
+      // The first draw has a whole frame behind it, so the first frame does not wait a draw.
+      due = frames == 0 ? std::max(1, pacer.Due(real)) : pacer.Due(real);
+    }
+    for (int slot = 0; slot < due; ++slot)
+      for (int k = 0, n = rt.clock().framesPerDraw; k < n; ++k)
+        if (!gameFrame()) return false;
+    if (quit || (maxFrames >= 0 && frames >= maxFrames)) return false;
+    if (drawing) {
+      display->DrawFrame(rt);
+      if (!headless) {
+        display->Present();
+        HostPage::FrameShown();
+      }
+      // Pace the draws when the renderer does not wait for the screen.
+      if (!headless && !MainLoop::pacedByHost())
+        std::this_thread::sleep_until(lastDraw +
+                                      std::chrono::microseconds(1000000 / FramePacer::kFramesPerSecond));
+    }
     return true;
   };
 
@@ -293,7 +302,7 @@ int RunApp(int argc, char** argv) {
     return lost.empty() ? 0 : kExitOutputLost;
   };
 
-  return MainLoop::Run(frame, finish);
+  return MainLoop::Run(tick, finish);
 }
 
 }  // namespace hf

@@ -10,8 +10,10 @@
 
 #include "battle/game.h"
 #include "battle/player.h"
+#include "battle/tank.h"
 #include "frontend/data_manager.h"
 #include "frontend/scene_names.h"
+#include "hud/battle_watch.h"
 #include "platform/core/layers.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
@@ -80,6 +82,8 @@ struct AutoplayPilot::State {
   Vec2 dragAt;
   int laidFrames = 0;
   bool fireDown = false;
+  // Like a player in a hurry, it speeds up the computer tanks' turns once in each battle (F).
+  bool fastAsked = false, fastKeyDown = false;
 
   // Between battles.
   int lastScene = -1;
@@ -195,6 +199,7 @@ void AutoplayPilot::State::Frame() {
     ReleaseAll();
     Enter(Phase::Idle);
     inTurn = false;
+    fastAsked = false;
   }
   ++sceneFrames;
   if (AllPlayed()) {
@@ -216,7 +221,8 @@ void AutoplayPilot::State::ReleaseAll() {
   if (fireDown) InputInjector::PointerUp(kFireFinger);
   if (tapDown) InputInjector::PointerUp(kTapFinger);
   if (driveFrames > 0) InputInjector::PointerUp(kJoystickFinger);
-  dragging = fireDown = tapDown = false;
+  if (fastKeyDown) InputInjector::KeyUp(Key::F);
+  dragging = fireDown = tapDown = fastKeyDown = false;
   driveFrames = 0;
 }
 
@@ -344,6 +350,16 @@ void AutoplayPilot::State::Battle() {
     return;
   }
   ++phaseFrames;
+  // The fast control changes only how soon a turn is seen, never what happens in it.
+  if (fastKeyDown) {
+    InputInjector::KeyUp(Key::F);
+    fastKeyDown = false;
+  } else if (!fastAsked && rt->clock().framesPerDraw == 1) {
+    if (Tank* t = BattleWatch::TankInTurn(); t && t->GetPlayerType() != 0) {
+      InputInjector::KeyDown(Key::F);
+      fastAsked = fastKeyDown = true;
+    }
+  }
   if (!me->CanAction()) {
     if (inTurn) {
       // The turn ended (our shot, or the battle's end): let go of everything.

@@ -63,6 +63,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
   std::string size = "1280x720";
   std::vector<std::string> shotsAt;
   std::string seed, maxFrames, map, tanks, battles, language, hotseat;
+  std::string drawFps;
   std::vector<std::string> taps;
 
   app.add_flag("--headless", o.headless, "Run without a window or sound device, as fast as the CPU allows");
@@ -113,6 +114,8 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       ->type_name("N");
   app.add_option("--battles", battles, "Battles the autoplay pilot plays before it goes home (1 to 1000)")
       ->type_name("N");
+  app.add_option("--draw-fps", drawFps, "Test: run the window's frame loop drawing N times a second (offscreen)")
+      ->type_name("N");
 
   try {
     app.parse(argc, argv);
@@ -126,6 +129,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
     if (app.count("--battles")) o.battles = WholeNumber<int>("--battles", battles, 1, 1000);
     if (app.count("--largest-texture"))
       o.largestTexture = WholeNumber<int>("--largest-texture", largest, 64, Texture::kNoLimit);
+    if (app.count("--draw-fps")) o.drawFps = WholeNumber<int>("--draw-fps", drawFps, 1, 1000);
     // An empty name would quietly mean "none": the output asked for would never be written.
     if (dataDir->count() && o.dataDir.empty()) Refuse("--data-dir", "", "a folder");
     if (events->count() && o.eventsPath.empty()) Refuse("--events", "", "a file name");

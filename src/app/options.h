@@ -26,6 +26,9 @@ struct AppOptions {
   std::optional<std::string> language;  // a language code: the texts of this run, not stored
   std::optional<int> hotseat;           // 2 to 4 people on one device
   int battles = 2;
+  // Test hook: the window's frame loop on a virtual clock that draws this many times a second
+  // (offscreen), so a test can play one battle as a 30, 60 or 120 Hz screen would. 0: off.
+  int drawFps = 0;
   // Injected taps: a press at `frame` and its release two frames later, at pixel (x, y) of the
   // frame counted from its top-left corner (as an image viewer shows a screenshot).
   struct Tap {
