@@ -32,30 +32,17 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# Source packages need deb-src lines for the mirrors apt already uses.
-srclist=/etc/apt/sources.list.d/hillfire-deb-src.sources
-need_src=
-apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:' || need_src=1
-if [ ${#missing[@]} -gt 0 ] || [ -n "$need_src" ]; then
+if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
-    echo "web.sh needs, as root:" >&2
-    [ -n "$need_src" ] && echo "  deb-src entries for apt (e.g. $srclist) and apt-get update" >&2
-    [ ${#missing[@]} -gt 0 ] && echo "  apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    echo "web.sh needs, as root: apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  if [ -n "$need_src" ]; then
-    if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
-      cat /etc/apt/sources.list.d/*.sources | grep -v '^#' | sed 's/^Types: deb$/Types: deb-src/' >"$srclist.tmp"
-      mv "$srclist.tmp" "$srclist"
-    fi
-    if [ -f /etc/apt/sources.list ]; then
-      sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >/etc/apt/sources.list.d/hillfire-deb-src.list
-    fi
-  fi
   apt-get update -qq
-  [ ${#missing[@]} -gt 0 ] && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+# Source packages need deb-src lines for the mirrors apt already uses.
+./scripts/deb-src.sh libsdl2
 # Debian's emscripten runs its JavaScript tools on node with modules from Debian's node folders;
 # a node from elsewhere does not look there by itself.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs:/usr/lib/nodejs

@@ -15,6 +15,8 @@
 #include "frontend/scene_names.h"
 #include "hud/battle_watch.h"
 #include "platform/core/layers.h"
+#include "platform/core/portable_math.h"
+#include "platform/core/random.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
 #include "platform/input/input_injector.h"
@@ -39,7 +41,7 @@ constexpr float kGunTolerance = 0.25f;    // degrees: laid when the barrel is th
 constexpr float kMaxTurnPerFrame = 4.5f;  // degrees a drag turns the gun in one frame
 constexpr float kGunTurnPerPixel = 0.3f;  // the tank's gun turn per pixel of drag (axisY x 0.3)
 
-float Degrees(Vec3 v) { return std::atan2(v.y, v.x) * 180.0f / std::numbers::pi_v<float>; }
+float Degrees(Vec3 v) { return pm::Atan2(v.y, v.x) * 180.0f / std::numbers::pi_v<float>; }
 
 float Wrap(float deg) {
   while (deg > 180) deg -= 360;
@@ -59,7 +61,7 @@ struct AutoplayPilot::State {
   int battlesEnded = 0;
   bool battleOpen = false;  // a battle scene was loaded and its result has not come yet
   bool ended = false;       // the last battle ended and nothing more is to be done
-  std::mt19937_64 rng;
+  RandomSource rng;
 
   bool handOverTap = false;  // a tap on the hand-over screen is under way
   // Roster places of the people of a hot-seat battle (the pilot plays them all).
@@ -83,15 +85,16 @@ struct AutoplayPilot::State {
   int laidFrames = 0;
   bool fireDown = false;
   // Like a player in a hurry, it speeds up the computer tanks' turns once in each battle (F).
-  bool fastAsked = false, fastKeyDown = false;
+  bool speedUp = true, fastAsked = false, fastKeyDown = false;
 
   // Between battles.
   int lastScene = -1;
   int sceneFrames = 0;
   int screenCooldown = 0;
 
-  float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+  // Draws that come out the same with every standard library (the page's as the desktop's).
+  float Uniform(float lo, float hi) { return rng.Range(lo, hi); }
+  int Pick(int lo, int hi) { return rng.Range(lo, hi + 1); }
 
   // Every battle asked for has ended (or one has and there is no results screen to go on from).
   bool AllPlayed() const { return battlesEnded >= battles || (battlesEnded > 0 && !rt->HasScene(kResultsScene)); }
@@ -141,7 +144,7 @@ class PilotHook : public RuntimeService {
 AutoplayPilot::AutoplayPilot(Runtime& rt, int battles, std::uint64_t seed) : state_(std::make_shared<State>()) {
   state_->rt = &rt;
   // Apart from the game's own engine, which the pilot's draws must not shift.
-  state_->rng.seed(seed ^ 0x9e3779b97f4a7c15ull);
+  state_->rng.Seed(seed ^ 0x9e3779b97f4a7c15ull);
   state_->battles = std::max(1, battles);
   // A pilot may join a battle already under way (the menu's tests start one and then hand over).
   state_->battleOpen = rt.currentScene() == kBattleScene;
@@ -172,6 +175,8 @@ AutoplayPilot::AutoplayPilot(Runtime& rt, int battles, std::uint64_t seed) : sta
 AutoplayPilot::~AutoplayPilot() = default;
 
 bool AutoplayPilot::finished() const { return state_->ended; }
+
+void AutoplayPilot::SetSpeedsUpComputerTurns(bool on) { state_->speedUp = on; }
 
 void AutoplayPilot::AddToSummary(nlohmann::json& line) const {
   line["autoplay"] = {{"battles", state_->battlesEnded},
@@ -354,7 +359,7 @@ void AutoplayPilot::State::Battle() {
   if (fastKeyDown) {
     InputInjector::KeyUp(Key::F);
     fastKeyDown = false;
-  } else if (!fastAsked && rt->clock().framesPerDraw == 1) {
+  } else if (speedUp && !fastAsked && rt->clock().framesPerDraw == 1) {
     if (Tank* t = BattleWatch::TankInTurn(); t && t->GetPlayerType() != 0) {
       InputInjector::KeyDown(Key::F);
       fastAsked = fastKeyDown = true;

@@ -8,7 +8,8 @@
 // It aims like a computer tank: at the nearest enemy, on a lob whose apex lies 3 to 7 units above
 // the higher of muzzle and target; it lays the gun until the barrel is within a small angle of
 // the launch direction, holds the fire button until the power reaches the launch speed, and now
-// and then buys a shell buff.
+// and then buys a shell buff. It turns the fast control on at the first computer turn of each
+// battle, as a player in a hurry would.
 //
 // Between battles it works the screens by the names of their controls: on the menu "StartButton"
 // and then "MapButton<map>" (the ground the match settings hold, else the first); on the results
@@ -35,6 +36,9 @@ class AutoplayPilot {
   AutoplayPilot& operator=(const AutoplayPilot&) = delete;
 
   bool finished() const;
+  // Whether it turns the fast control on at the first computer turn of each battle (it does unless
+  // told otherwise; a test that compares speeds keeps it off).
+  void SetSpeedsUpComputerTurns(bool on);
   // Adds "autoplay": {battles, shots, buffs, turns} to the run's summary line.
   void AddToSummary(nlohmann::json& line) const;
 

@@ -11,6 +11,7 @@
 
 #include "art/art_cache.h"
 #include "art/painter.h"
+#include "platform/core/portable_math.h"
 #include "platform/render/texture.h"
 
 namespace hf {
@@ -126,7 +127,7 @@ SpritePtr BattleArt::Wheel() {
     p.FillCircle(Vec2{32, 32}, 15, Vertical(17, Color{0.55f, 0.56f, 0.6f, 1}, 47, Color{0.86f, 0.87f, 0.9f, 1}));
     for (int i = 0; i < 5; ++i) {
       float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 5.0f;
-      p.FillCircle(Vec2{32 + 9 * std::cos(a), 32 + 9 * std::sin(a)}, 2.5f, Color{0.3f, 0.3f, 0.35f, 1});
+      p.FillCircle(Vec2{32 + 9 * pm::Cos(a), 32 + 9 * pm::Sin(a)}, 2.5f, Color{0.3f, 0.3f, 0.35f, 1});
     }
     p.StrokeCircle(Vec2{32, 32}, 15, 2, kInk);
     p.Outline(3, kInk);
@@ -219,7 +220,7 @@ SpritePtr BattleArt::ExplosionBurst() {
     for (int i = 0; i < 9; ++i) {
       float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 9.0f + 0.3f;
       float rr = 22.0f + 6.0f * static_cast<float>(i % 3);
-      p.FillCircle(Vec2{c.x + 40 * std::cos(a), c.y + 40 * std::sin(a)}, rr, Color{0.95f, 0.42f, 0.12f, 1});
+      p.FillCircle(Vec2{c.x + 40 * pm::Cos(a), c.y + 40 * pm::Sin(a)}, rr, Color{0.95f, 0.42f, 0.12f, 1});
     }
     p.FillCircle(c, 48, Color{1.0f, 0.6f, 0.15f, 1});
     p.SetSoftness(14);
@@ -279,7 +280,7 @@ SpritePtr BattleArt::Crate() {
     for (int i = 0; i < 10; ++i) {
       float a = std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
       float r = i % 2 == 0 ? 16.0f : 7.0f;
-      star.push_back({32 + r * std::cos(a), 32 + r * std::sin(a)});
+      star.push_back({32 + r * pm::Cos(a), 32 + r * pm::Sin(a)});
     }
     p.FillPolygon(star, Vertical(16, Color{1.0f, 0.75f, 0.1f, 1}, 48, Color{1.0f, 0.95f, 0.5f, 1}));
     p.StrokePolygon(star, 2, kInk);

@@ -7,6 +7,7 @@
 #include "art/art_cache.h"
 #include "art/painter.h"
 #include "art/value_noise.h"
+#include "platform/core/portable_math.h"
 
 namespace hf {
 
@@ -47,7 +48,7 @@ SpritePtr EdgeArt::Wall(Color rock, Color cap, Color edge) {
           c = cap;
         } else {
           // Rock in slanting layers, darker low down.
-          const float layer = std::sin((fy + 0.35f * fx) / 9.0f + 3.0f * mottle.At(fx / 30.0f, fy / 30.0f));
+          const float layer = pm::Sin((fy + 0.35f * fx) / 9.0f + 3.0f * mottle.At(fx / 30.0f, fy / 30.0f));
           const float k = 0.78f + 0.22f * std::clamp(fy / static_cast<float>(H), 0.0f, 1.0f) +
                           0.10f * (mottle.Fractal(fx / 14.0f, fy / 14.0f, 3) - 0.5f) +
                           (layer > 0.85f ? -0.08f : 0);

@@ -13,6 +13,8 @@
 #include "art/painter.h"
 #include "art/value_noise.h"
 #include "platform/core/parallel.h"
+#include "platform/core/portable_math.h"
+#include "platform/core/random.h"
 
 namespace hf {
 
@@ -25,7 +27,7 @@ const Ground& Recipe(int look) { return Grounds::Get(look); }
 float Height(const Ground& g, float x) {
   const GroundHills& r = g.hills;
   float f = 0;
-  for (size_t i = 0; i < 3; ++i) f += r.weight[i] * std::sin(r.frequency[i] * x + r.phase[i]);
+  for (size_t i = 0; i < 3; ++i) f += r.weight[i] * pm::Sin(r.frequency[i] * x + r.phase[i]);
   // Local units: 3.25 - 1.65 .. 3.25 + 1.65 keeps the top between world -1.4 and 1.9.
   return std::clamp(r.mid + r.amp * f, 1.5f, 4.92f);
 }
@@ -104,7 +106,7 @@ void PaintGround(const Ground& g, Texture& tex, float scale) {
           const float fy = battle(y);
           float m = mottle.Fractal(fx / 38.0f, fy / 38.0f, 3) - 0.5f;
           // Gently waving layers, darker every so often.
-          float layer = std::sin((fy + 26.0f * strata.At(fx / 160.0f, fy / 90.0f)) / 21.0f);
+          float layer = pm::Sin((fy + 26.0f * strata.At(fx / 160.0f, fy / 90.0f)) / 21.0f);
           float k = 1.0f + 0.16f * m + (layer > 0.82f ? -0.07f : 0.0f);
           c = Shade(c, k);
         }
@@ -114,9 +116,10 @@ void PaintGround(const Ground& g, Texture& tex, float scale) {
     }
   });
   // Stones: outlined ovals with a small highlight, well inside the soil (placed in battle pixels).
-  std::mt19937 rng(seed);
+  RandomSource rng(seed);
   const float battleW = static_cast<float>(GroundArt::kWidth);
-  std::uniform_real_distribution<float> ux(10, battleW - 10), u01(0, 1);
+  auto ux = [&](RandomSource& rs) { return rs.Range(10.0f, battleW - 10); };
+  auto u01 = [](RandomSource& rs) { return rs.Value(); };
   for (int i = 0; i < g.stones; ++i) {
     const float bx = ux(rng);
     const float s = surface[static_cast<size_t>(std::clamp(static_cast<int>(bx * scale), 0, W - 1))] * unit;
@@ -174,7 +177,7 @@ SpritePtr PaintHills(Color high, Color low, uint32_t seed, float ridgeLow, float
   const float top = ridgeHigh * scale;
   for (int x = 0; x < W; ++x) {
     const float fx = (static_cast<float>(x) + 0.5f) / scale;
-    const float t = 0.5f + 0.3f * std::sin(fx / 194.0f + static_cast<float>(seed)) +
+    const float t = 0.5f + 0.3f * pm::Sin(fx / 194.0f + static_cast<float>(seed)) +
                     0.4f * (n.Fractal(fx / 120.0f, 0.3f, 3) - 0.5f);
     const float ridge = (ridgeLow + (ridgeHigh - ridgeLow) * std::clamp(t, 0.0f, 1.0f)) * scale;
     // Snow lies thicker the higher the ridge, thinning to nothing below the snow line, so a

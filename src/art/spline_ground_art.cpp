@@ -11,6 +11,8 @@
 #include "art/ground_art.h"
 #include "art/grounds.h"
 #include "art/painter.h"
+#include "platform/core/portable_math.h"
+#include "platform/core/random.h"
 
 namespace hf {
 
@@ -29,22 +31,21 @@ struct Waves {
   };
   std::array<Wave, 6> w;
   explicit Waves(uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> f(-4, 4);
-    std::uniform_real_distribution<float> ph(0, kTau);
+    RandomSource rng(seed);
     for (size_t i = 0; i < w.size(); ++i) {
-      int fx = f(rng), fy = f(rng);
+      int fx = rng.Range(-4, 5), fy = rng.Range(-4, 5);
       if (fx == 0 && fy == 0) fx = 1;
       const size_t multiple = i / 2 + 1;  // the waves go in pairs of one whole-number frequency
       w[i] = {static_cast<float>(fx) * static_cast<float>(multiple),
-              static_cast<float>(fy) * static_cast<float>(multiple), ph(rng), 1.0f / static_cast<float>(i + 1)};
+              static_cast<float>(fy) * static_cast<float>(multiple), rng.Range(0.0f, kTau),
+              1.0f / static_cast<float>(i + 1)};
     }
   }
   // About -1..1.
   float At(float x, float y, float period) const {
     float v = 0, total = 0;
     for (const Wave& q : w) {
-      v += q.weight * std::sin(kTau * (q.fx * x + q.fy * y) / period + q.phase);
+      v += q.weight * pm::Sin(kTau * (q.fx * x + q.fy * y) / period + q.phase);
       total += q.weight;
     }
     return v / total;
@@ -61,15 +62,15 @@ TexturePtr FillTile(const GroundArt::Palette& c, uint32_t seed) {
       const float m = mottle.At(fx, fy, static_cast<float>(N));
       // Gently waving layers, one darker seam every so often.
       const float layer =
-          std::sin(kTau * 3 * fy / static_cast<float>(N) + 1.4f * strata.At(fx, fy, static_cast<float>(N)));
+          pm::Sin(kTau * 3 * fy / static_cast<float>(N) + 1.4f * strata.At(fx, fy, static_cast<float>(N)));
       Color col = Mix(c.soilHigh, c.soilLow, 0.5f + 0.35f * m);
       col = Shade(col, 1.0f + 0.08f * m + (layer > 0.85f ? -0.08f : 0.0f));
       col.a = 1;
       p.Set(x, y, ToColor32(col));
     }
   // Stones, drawn again one tile over where they cross an edge so the tile stays seamless.
-  std::mt19937 rng(seed * 31u + 7u);
-  std::uniform_real_distribution<float> u(0, 1);
+  RandomSource rng(seed * 31u + 7u);
+  auto u = [](RandomSource& r) { return r.Value(); };
   p.SetSoftness(1.2f);
   for (int i = 0; i < 26; ++i) {
     const Vec2 at{u(rng) * N, u(rng) * N};
@@ -99,8 +100,8 @@ TexturePtr TopEdge(const GroundArt::Palette& c, uint32_t seed) {
     const float fx = static_cast<float>(x);
     const float depth = 15.0f + 4.0f * band.At(fx, 0, static_cast<float>(W));  // crust thickness
     // Tufts: short rounded bumps above the line, three sizes mixed.
-    const float tuft = std::max(0.0f, 3.0f + 2.5f * std::sin(kTau * 8 * fx / static_cast<float>(W)) +
-                                          1.5f * std::sin(kTau * 13 * fx / static_cast<float>(W) + 1.1f));
+    const float tuft = std::max(0.0f, 3.0f + 2.5f * pm::Sin(kTau * 8 * fx / static_cast<float>(W)) +
+                                          1.5f * pm::Sin(kTau * 13 * fx / static_cast<float>(W) + 1.1f));
     for (int y = 0; y < H; ++y) {
       const float d = line - (static_cast<float>(y) + 0.5f);  // pixels below the line (negative: above)
       Color col;

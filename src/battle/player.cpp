@@ -5,6 +5,7 @@
 #include "battle/game.h"
 #include "battle/my_camera.h"
 #include "platform/core/game_object.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
@@ -85,7 +86,7 @@ void Player::CheckAxisY() {
 void Player::CountTheta() {
   if (!muzzle || !gunTurnPoint) return;
   Vec3 m = muzzle->position(), p = gunTurnPoint->position();
-  theta = std::atan2(m.y - p.y, m.x - p.x);
+  theta = pm::Atan2(m.y - p.y, m.x - p.x);
 }
 
 void Player::CountGuidelines() {
@@ -101,7 +102,7 @@ void Player::CountGuidelines() {
   for (int i = 0; i < n; ++i) {
     float t = 0.05f * static_cast<float>(i);
     points.GetChild(i)->SetPosition(
-        Vec3{m.x + t * u * std::cos(theta), m.y + t * u * std::sin(theta) + t * (t * (g * 0.5f)), 0});
+        Vec3{m.x + t * u * pm::Cos(theta), m.y + t * u * pm::Sin(theta) + t * (t * (g * 0.5f)), 0});
   }
 }
 

@@ -7,6 +7,7 @@
 #include "battle/player.h"
 #include "frontend/texts.h"
 #include "hud/battle_watch.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/transform.h"
 
 namespace hf {
@@ -18,7 +19,7 @@ void AimReadout::OnLateFrame() {
   if (!on) return;
   // Elevation above the way the tank faces, whatever the slope it stands on.
   const Vec3 r = me->GetGun()->right();
-  const float deg = std::atan2(r.y, r.x * static_cast<float>(me->GetFx())) * 180.0f / std::numbers::pi_v<float>;
+  const float deg = pm::Atan2(r.y, r.x * static_cast<float>(me->GetFx())) * 180.0f / std::numbers::pi_v<float>;
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s %.0f°   %s %.1f", Texts::Get("angle").c_str(), deg,
                 Texts::Get("power").c_str(), me->GetPower());

@@ -8,6 +8,7 @@
 #include "frontend/texts.h"
 #include "hud/battle_watch.h"
 #include "platform/core/game_object.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/time.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
@@ -36,7 +37,7 @@ void TurnCue::OnLateFrame() {
   if (arrow) {
     arrow->gameObject()->SetActive(now != nullptr);
     if (now) {
-      const float bob = 0.12f * std::sin(static_cast<float>(age_) * 6.0f);
+      const float bob = 0.12f * pm::Sin(static_cast<float>(age_) * 6.0f);
       arrow->transform()->SetPosition(now->transform()->position() + Vec3{0, 1.35f + bob, 0});
     }
   }

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/core/portable_math.h"
 #include "platform/core/runtime.h"
 #include "scenes/battle_ground_supply.h"
 #include "terrain/destructible_sprite.h"
@@ -86,8 +87,8 @@ void CraterScorch::OnStart() {
     const Vec3 P = t->position(), S = t->localScale();
     const float a = t->eulerAngles().z * (std::numbers::pi_v<float> / 180.0f);
     const float dx = at.x - P.x, dy = at.y - P.y;
-    const float lx = (dx * std::cos(a) + dy * std::sin(a)) / S.x;
-    const float ly = (dy * std::cos(a) - dx * std::sin(a)) / S.y;
+    const float lx = (dx * pm::Cos(a) + dy * pm::Sin(a)) / S.x;
+    const float ly = (dy * pm::Cos(a) - dx * pm::Sin(a)) / S.y;
     const float cx = (ds->xBounds + lx) / (2 * ds->xBounds) * static_cast<float>(bi.x);
     const float cy = (ds->yBounds + ly) / (2 * ds->yBounds) * static_cast<float>(bi.y);
     if (cx < -reachPixels || cy < -reachPixels || cx > bi.x + reachPixels || cy > bi.y + reachPixels) continue;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/painter.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -52,7 +53,7 @@ std::shared_ptr<Mesh> StarMesh() {
   for (int i = 0; i < 10; ++i) {
     float a = static_cast<float>(i) * std::numbers::pi_v<float> / 5 + std::numbers::pi_v<float> / 2;
     float r = i % 2 == 0 ? 1.0f : 0.45f;
-    m->vertices.push_back({r * std::cos(a), r * std::sin(a), 0});
+    m->vertices.push_back({r * pm::Cos(a), r * pm::Sin(a), 0});
     m->colors.push_back(i % 2 == 0 ? Color{1, 0.8f, 0.1f, 1} : Color{1, 0.45f, 0.1f, 1});
   }
   for (int i = 0; i < 10; ++i) {

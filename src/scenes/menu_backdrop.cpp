@@ -6,6 +6,7 @@
 
 #include "art/battle_art.h"
 #include "art/ground_art.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -45,7 +46,7 @@ void ShowTank(Runtime& rt, Transform* parent, const char* name, BattleArt::TankC
   // The gun first so the hull covers its root; it turns about the turret's top.
   const Vec3 pivot{0.02f, 0.14f, 0};
   const float rad = elevation * 3.14159265f / 180.0f;
-  const Vec3 dir{std::cos(rad), std::sin(rad), 0};
+  const Vec3 dir{pm::Cos(rad), pm::Sin(rad), 0};
   Put(rt, "Gun", t, BattleArt::TankGun(colors), 1, pivot + dir * (BattleArt::kGunLength * 0.5f),
       Vec3{BattleArt::kGunLength, BattleArt::kGunThickness, 1}, Quat::AngleAxis(elevation, Vec3{0, 0, 1}));
   Put(rt, "Shadow", t, BattleArt::Shadow(), 0, Vec3{0, -0.25f, 0}, Vec3{1.15f, 0.2f, 1});

@@ -10,6 +10,7 @@
 #include "ground/mesh_mount.h"
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/runtime.h"
 #include "platform/core/template.h"
 #include "platform/physics/box_collider2d.h"
@@ -55,7 +56,7 @@ TexturePtr paintGround() {
   const auto solidTop = [](int c) {
     const double t = double(c) / kGroundWidth * 6.283185307;
     return int(kGroundHeight *
-               (0.50 + 0.14 * std::sin(2 * t + 0.6) + 0.05 * std::sin(7 * t + 1.3) + 0.012 * std::sin(23 * t)));
+               (0.50 + 0.14 * pm::Sin(2 * t + 0.6) + 0.05 * pm::Sin(7 * t + 1.3) + 0.012 * pm::Sin(23 * t)));
   };
   for (int c = 0; c < kGroundWidth; ++c) {
     const int hill = std::clamp(solidTop(c), 0, kGroundHeight - 1);

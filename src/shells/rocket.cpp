@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -71,7 +72,7 @@ void Rocket::Steer() {
   const float root = std::sqrt(r.SqrLength() * d.SqrLength());
   float a = 0;
   if (root >= 1e-15f) {
-    a = std::acos(std::clamp(Vec3::Dot(r, d) / root, -1.0f, 1.0f)) * kRad2Deg;
+    a = pm::Acos(std::clamp(Vec3::Dot(r, d) / root, -1.0f, 1.0f)) * kRad2Deg;
     if (Vec3::Cross(r, d).z < 0) a = -a;
   }
   // Measured from the nose but applied from no rotation: the nose settles half-way between the

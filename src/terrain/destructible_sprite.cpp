@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/parallel.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/polygon_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
@@ -176,8 +177,8 @@ void DestructibleSprite::ApplyDamage(Vec2 point, int radius) {
   // The hit in the sprite's own frame: turned back by the object's rotation, then unscaled.
   const float dx = point.x - P.x;
   const float dy = point.y - P.y;
-  const float lx = (dx * std::cos(a) + dy * std::sin(a)) / S.x;
-  const float ly = (dy * std::cos(a) - dx * std::sin(a)) / S.y;
+  const float lx = (dx * pm::Cos(a) + dy * pm::Sin(a)) / S.x;
+  const float ly = (dy * pm::Cos(a) - dx * pm::Sin(a)) / S.y;
   const float cx = (xBounds + lx - boxCentre.x) / (2 * xBounds) * static_cast<float>(W);
   const float cy = (yBounds + ly - boxCentre.y) / (2 * yBounds) * static_cast<float>(H);
   // In one piece so far and splitting on: the pieces round the crater are read first, so that

@@ -240,6 +240,7 @@ TEST(TurnSpeedTest, SameBattleAtRaisedSpeedAndOnlyInComputerTurns) {
     test::PrepareHeadlessGame(rt);
     LaunchSettings::Apply(rt, 1, 3);
     AutoplayPilot pilot(rt, 1);
+    pilot.SetSpeedsUpComputerTurns(false);
     rt.LoadSceneNow(kBattleScene);
     for (int f = 0; f < 3000 && rt.currentScene() == kBattleScene; ++f) {
       if (fast && f == 1) InputInjector::KeyDown(Key::F);

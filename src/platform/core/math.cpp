@@ -1,4 +1,5 @@
 #include "platform/core/math.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ float Vec3::Angle(Vec3 from, Vec3 to) {
   float denom = std::sqrt(from.SqrLength() * to.SqrLength());
   if (denom < 1e-15f) return 0.0f;
   float c = std::clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-  return std::acos(c) * kRad2Deg;
+  return pm::Acos(c) * kRad2Deg;
 }
 
 float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
@@ -20,8 +21,8 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   Vec3 n = axis.Normalized();
   if (n.SqrLength() == 0) return Identity();
   float half = degrees * kDeg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  float s = pm::Sin(half);
+  return {n.x * s, n.y * s, n.z * s, pm::Cos(half)};
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
@@ -86,7 +87,7 @@ Quat Quat::Lerp(Quat a, Quat b, float t) {
 
 float Quat::Angle(Quat a, Quat b) {
   float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-  return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
+  return d > 1.0f - 1e-6f ? 0.0f : pm::Acos(d) * 2.0f * kRad2Deg;
 }
 
 Vec3 Quat::operator*(Vec3 v) const {
@@ -112,15 +113,15 @@ Vec3 Quat::EulerAngles() const {
   float sx = std::clamp(-r12, -1.0f, 1.0f);
   float ex, ey, ez;
   if (std::fabs(sx) < 0.9999995f) {
-    ex = std::asin(sx);
-    ey = std::atan2(r02, r22);
-    ez = std::atan2(r10, r11);
+    ex = pm::Asin(sx);
+    ey = pm::Atan2(r02, r22);
+    ez = pm::Atan2(r10, r11);
   } else {
     // Looking straight up or down: z and y turn about the same axis; put it all in y.
     float r00 = 1 - 2 * (y * y + z * z);
     float r20 = 2 * (x * z - w * y);
     ex = sx > 0 ? std::numbers::pi_v<float> / 2 : -std::numbers::pi_v<float> / 2;
-    ey = std::atan2(-r20, r00);
+    ey = pm::Atan2(-r20, r00);
     ez = 0;
   }
   return {Repeat360(ex * kRad2Deg), Repeat360(ey * kRad2Deg), Repeat360(ez * kRad2Deg)};
@@ -129,7 +130,7 @@ Vec3 Quat::EulerAngles() const {
 float Quat::EulerZSigned() const {
   float r10 = 2 * (x * y + w * z);
   float r11 = 1 - 2 * (x * x + z * z);
-  return std::atan2(r10, r11) * kRad2Deg;
+  return pm::Atan2(r10, r11) * kRad2Deg;
 }
 
 float Repeat360(float degrees) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -37,7 +38,10 @@ struct Job {
 class Pool {
  public:
   Pool() {
-    const int want = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxLanes);
+    int want = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxLanes);
+    // HF_THREADS=N works on at most N lanes: a check that the count of threads changes no result.
+    if (const char* cap = std::getenv("HF_THREADS"); cap && std::atoi(cap) >= 1)
+      want = std::min(want, std::atoi(cap));
     for (int i = 1; i < want; ++i) {
       try {
         threads_.emplace_back([this] { Serve(); });

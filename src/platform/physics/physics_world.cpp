@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/core/log.h"
+#include "platform/core/portable_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody2d.h"
 
@@ -62,8 +63,8 @@ FlatPose Flatten(Quat r) {
   FlatPose p;
   // With the z turn taken off, R = Ry(ey) * Rx(ex): its local x axis points left when cos(ey) < 0,
   // its local y axis points down when cos(ex) < 0.
-  p.mirror.x = std::cos(e.y * kDeg2Rad) < 0 ? -1.0f : 1.0f;
-  p.mirror.y = std::cos(e.x * kDeg2Rad) < 0 ? -1.0f : 1.0f;
+  p.mirror.x = pm::Cos(e.y * kDeg2Rad) < 0 ? -1.0f : 1.0f;
+  p.mirror.y = pm::Cos(e.x * kDeg2Rad) < 0 ? -1.0f : 1.0f;
   p.eulerZ = r.EulerZSigned();
   return p;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/portable_math.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
 
@@ -35,7 +36,7 @@ Camera* Camera::MainIn(const Runtime& rt) {
 
 float Camera::Focal(int w, int h) const {
   const float fov = std::clamp(fieldOfView, 1.0f, 179.0f) * kDeg2Rad;
-  float halfTan = std::tan(fov * 0.5f);
+  float halfTan = pm::Tan(fov * 0.5f);
   const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 0.0f;
   if (minAspect > 0 && aspect > 0 && aspect < minAspect) halfTan *= minAspect / aspect;
   return 0.5f * static_cast<float>(h) / halfTan;

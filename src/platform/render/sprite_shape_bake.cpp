@@ -5,6 +5,7 @@
 #include <map>
 #include <numbers>
 
+#include "platform/core/portable_math.h"
 #include "platform/render/polygon_triangulator.h"
 
 namespace hf {
@@ -58,7 +59,7 @@ class Walker {
 };
 
 int RangeFor(const SpriteShapeProfile& profile, Vec2 normal) {
-  const float deg = std::atan2(normal.y, normal.x) * 180.0f / std::numbers::pi_v<float>;
+  const float deg = pm::Atan2(normal.y, normal.x) * 180.0f / std::numbers::pi_v<float>;
   for (size_t i = 0; i < profile.angleRanges.size(); ++i) {
     const SpriteShapeAngleRange& r = profile.angleRanges[i];
     if (!r.sprites.empty() && r.sprites.front() && r.Covers(deg)) return static_cast<int>(i);
