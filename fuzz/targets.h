@@ -17,4 +17,8 @@ int TerrainPng(const std::uint8_t* data, std::size_t size);
 // library's own parser, which must agree on what a good file holds.
 int SettingsFile(const std::uint8_t* data, std::size_t size);
 
+// A battle's replay file, as --replay and the menu's resume read it; what it reads is written again
+// and must read back the same.
+int ReplayFile(const std::uint8_t* data, std::size_t size);
+
 }  // namespace hf::fuzz

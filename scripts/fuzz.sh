@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs each for SECONDS (default 600), starting from the seed corpus in fuzz/corpus/.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: terrain_png settings_file (default: all)
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: terrain_png settings_file replay_file (default: all)
 # What the fuzzer learns stays in build-fuzz/corpus/; an input that crashes or hangs a target is
 # saved in build-fuzz/artifacts/TARGET/ and ends the run with exit 1. Add such an input to
 # fuzz/regressions/TARGET/ (with the fix): the ordinary test suite replays every file there.
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(terrain_png settings_file)
+[ ${#targets[@]} -eq 0 ] && targets=(terrain_png settings_file replay_file)
 jobs=${HF_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build=build-fuzz
 

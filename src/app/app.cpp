@@ -7,11 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "app/autoplay_pilot.h"
+#include "app/battle_replay.h"
 #include "app/launch_settings.h"
 #include "app/options.h"
 #include "app/run_summary.h"
@@ -74,6 +78,30 @@ std::string ShotPath(const std::string& base, long frame, bool several) {
   return (p.parent_path() / (stem + p.extension().string())).string();
 }
 
+// The whole file, read with a limit: a replay of a long battle is a few hundred kilobytes.
+std::optional<Replay> ReadReplayFile(const std::string& path, std::string& why) {
+  constexpr std::uintmax_t kMaxBytes = 64u << 20;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    why = "cannot read it: " + ec.message();
+    return std::nullopt;
+  }
+  if (size > kMaxBytes) {
+    why = "it is too large to be a replay";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    why = "cannot read it";
+    return std::nullopt;
+  }
+  ReplayRead read = ParseReplay(text);
+  if (!read.replay) why = read.error;
+  return read.replay;
+}
+
 // The game's scenes paint their art in code and keep most of it for the run. Building each once
 // in a scratch runtime, before the first frame, keeps that work out of the frames that load them
 // (a battle started from the menu would otherwise stall for its ground pictures). The battle is
@@ -97,6 +125,20 @@ int RunApp(int argc, char** argv) {
   ParseOutcome parsed = ParseOptions(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   AppOptions opt = *parsed.options;
+  // A replay is read before anything else: one that cannot be played is refused at once.
+  std::optional<Replay> replay;
+  if (!opt.replayPath.empty()) {
+    std::string why;
+    replay = ReadReplayFile(opt.replayPath, why);
+    if (!replay) {
+      std::fprintf(stderr, "hillfire: --replay \"%s\": %s\n", opt.replayPath.c_str(), why.c_str());
+      return kExitUsage;
+    }
+    opt.width = replay->screenWidth;
+    opt.height = replay->screenHeight;
+    opt.map = replay->setup.map;
+    opt.autoplay = false;  // the replay is all the input there is
+  }
 
   bool headless = opt.headless || !HaveDisplayServer();
   if (!opt.headless && headless) std::fprintf(stderr, "hillfire: no display found; running headless\n");
@@ -151,6 +193,14 @@ int RunApp(int argc, char** argv) {
   });
   rt.Service<AudioSystem>();
   UiSystem& ui = rt.Service<UiSystem>();
+  // Every battle's replay is kept in the data folder, unless this run plays one.
+  BattleReplay& replays = rt.Service<BattleReplay>();
+  const std::filesystem::path dataFolder =
+      opt.dataDir.empty() ? SettingsStore::DefaultFolder() : std::filesystem::path(opt.dataDir);
+  if (replay)
+    replays.Play(*replay);
+  else if (!dataFolder.empty())
+    replays.RecordInto(dataFolder / "replays");
 
   // The window, or offscreen frames for screenshots.
   std::unique_ptr<Display> display;
@@ -194,12 +244,20 @@ int RunApp(int argc, char** argv) {
   // and first collider), made before the first frame rather than in it.
   Parallel::Start();
   PaintSceneArt(opt.map);
-  LaunchSettings::Apply(rt, opt.map, opt.tanks, opt.hotseat);
   std::unique_ptr<AutoplayPilot> pilot;
-  if (opt.autoplay) pilot = std::make_unique<AutoplayPilot>(rt, opt.battles, opt.seed);
-  rt.LoadSceneNow(first);
-
-  const long maxFrames = FrameCap(opt, headless);
+  // A replay runs its saved frames and no more (however long the battle was).
+  long maxFrames = replay ? opt.maxFrames : FrameCap(opt, headless);
+  if (replay) {
+    // The run as it stood when the battle began, then its frames and no more.
+    BattleReplay::Start(rt, *replay);
+    rt.LoadSceneNow(kBattleScene);
+    BattleReplay::AfterLoad(rt, *replay);
+    maxFrames = maxFrames < 0 ? replay->saved : std::min(maxFrames, replay->saved);
+  } else {
+    LaunchSettings::Apply(rt, opt.map, opt.tanks, opt.hotseat);
+    if (opt.autoplay) pilot = std::make_unique<AutoplayPilot>(rt, opt.battles, opt.seed);
+    rt.LoadSceneNow(first);
+  }
 
   auto wallStart = WallClock::now();
   long frames = 0;

@@ -114,6 +114,8 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       ->type_name("N");
   app.add_option("--battles", battles, "Battles the autoplay pilot plays before it goes home (1 to 1000)")
       ->type_name("N");
+  app.add_option("--replay", o.replayPath, "Play the battle recorded in FILE (the data folder keeps the last 20)")
+      ->type_name("FILE");
   app.add_option("--draw-fps", drawFps, "Test: run the window's frame loop drawing N times a second (offscreen)")
       ->type_name("N");
 

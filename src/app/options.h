@@ -29,6 +29,8 @@ struct AppOptions {
   // Test hook: the window's frame loop on a virtual clock that draws this many times a second
   // (offscreen), so a test can play one battle as a 30, 60 or 120 Hz screen would. 0: off.
   int drawFps = 0;
+  // A battle's replay to play (in a window, or headless writing the battle's event log again).
+  std::string replayPath;
   // Injected taps: a press at `frame` and its release two frames later, at pixel (x, y) of the
   // frame counted from its top-left corner (as an image viewer shows a screenshot).
   struct Tap {

@@ -32,7 +32,7 @@ TEST(PortableMath, AgreesWithTheCLibraryToAFewUlpsAndRoundsFloatsCorrectly) {
   int floatMisses = 0;
   for (int i = 0; i < 200000; ++i) {
     const double a = angle(g), b = angle(g), u = unit(g), e = power(g), p = positive(g);
-    const int64_t d[8] = {UlpsApart(pm::Sin(a), std::sin(a)),         UlpsApart(pm::Cos(a), std::cos(a)),
+    const int64_t d[8] = {UlpsApart(pm::Sin(a), std::sin(a)),           UlpsApart(pm::Cos(a), std::cos(a)),
                           UlpsApart(pm::Atan2(a, b), std::atan2(a, b)), UlpsApart(pm::Acos(u), std::acos(u)),
                           UlpsApart(pm::Asin(u), std::asin(u)),         UlpsApart(pm::Exp(e), std::exp(e)),
                           UlpsApart(pm::Log(p), std::log(p)),           UlpsApart(pm::Tan(a), std::tan(a))};
@@ -41,7 +41,8 @@ TEST(PortableMath, AgreesWithTheCLibraryToAFewUlpsAndRoundsFloatsCorrectly) {
     const float fa = static_cast<float>(a), fb = static_cast<float>(b), fu = static_cast<float>(u);
     floatMisses += pm::Sin(fa) != static_cast<float>(std::sin(static_cast<double>(fa)));
     floatMisses += pm::Cos(fa) != static_cast<float>(std::cos(static_cast<double>(fa)));
-    floatMisses += pm::Atan2(fa, fb) != static_cast<float>(std::atan2(static_cast<double>(fa), static_cast<double>(fb)));
+    floatMisses +=
+        pm::Atan2(fa, fb) != static_cast<float>(std::atan2(static_cast<double>(fa), static_cast<double>(fb)));
     floatMisses += pm::Acos(fu) != static_cast<float>(std::acos(static_cast<double>(fu)));
   }
   const char* names[8] = {"sin", "cos", "atan2", "acos", "asin", "exp", "log", "tan"};

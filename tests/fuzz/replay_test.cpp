@@ -43,7 +43,8 @@ TEST_P(FuzzReplay, EverySeedAndEveryFoundInputRunsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values(Target{"terrain_png", hf::fuzz::TerrainPng},
-                                           Target{"settings_file", hf::fuzz::SettingsFile}),
+                                           Target{"settings_file", hf::fuzz::SettingsFile},
+                                           Target{"replay_file", hf::fuzz::ReplayFile}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -64,7 +64,7 @@ nlohmann::json LogSinks::EventLine(std::string_view type, long frame, double t) 
 
 void LogSinks::WriteEvent(nlohmann::json event) {
   for (auto& l : listeners_) l(event);
-  if (eventFile_) {
+  if (eventFile_ && eventsToFile_) {
     std::string s = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     s.push_back('\n');
     CheckWritten(eventFile_, "the event log", eventPath_,

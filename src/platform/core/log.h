@@ -27,6 +27,10 @@ class LogSinks {
   bool debugToStderr() const { return debugToStderr_; }
   // Event lines go to this file.
   bool OpenEventFile(const std::string& path);
+  // Off: event lines no longer reach the file (listeners still see them). A replay turns it off
+  // once its battle is over, so its file holds that battle's lines alone. A listener may turn it
+  // off for the very line it is shown.
+  void SetEventsToFile(bool on) { eventsToFile_ = on; }
   // Keeps every event in memory too (tests read them back).
   void SetCapture(bool on) { capture_ = on; }
   const std::vector<nlohmann::json>& captured() const { return captured_; }
@@ -60,6 +64,7 @@ class LogSinks {
   std::string debugFault_, eventFault_;
   bool debugToStderr_ = false;
   bool capture_ = false;
+  bool eventsToFile_ = true;
   bool keepDebugLines_ = false;
   std::vector<nlohmann::json> captured_;
   std::vector<std::string> debugLines_;

@@ -43,13 +43,13 @@ int ReduceQuarter(double x, double& r) {
 // sin r and cos r on [-pi/4, pi/4], by their series: the terms left out are below 1e-19.
 double SinSeries(double r) {
   const double z = r * r;
-  const double p = -1.0 / 6 +
-                   z * (1.0 / 120 +
-                        z * (-1.0 / 5040 +
-                             z * (1.0 / 362880 +
-                                  z * (-1.0 / 39916800 +
-                                       z * (1.0 / 6227020800.0 +
-                                            z * (-1.0 / 1307674368000.0 + z * (1.0 / 355687428096000.0)))))));
+  const double p =
+      -1.0 / 6 +
+      z * (1.0 / 120 +
+           z * (-1.0 / 5040 +
+                z * (1.0 / 362880 +
+                     z * (-1.0 / 39916800 + z * (1.0 / 6227020800.0 +
+                                                 z * (-1.0 / 1307674368000.0 + z * (1.0 / 355687428096000.0)))))));
   return r + r * z * p;
 }
 
@@ -59,18 +59,17 @@ double CosSeries(double r) {
       1.0 / 24 +
       z * (-1.0 / 720 +
            z * (1.0 / 40320 +
-                z * (-1.0 / 3628800 +
-                     z * (1.0 / 479001600.0 +
-                          z * (-1.0 / 87178291200.0 +
-                               z * (1.0 / 20922789888000.0 + z * (-1.0 / 6402373705728000.0)))))));
+                z * (-1.0 / 3628800 + z * (1.0 / 479001600.0 +
+                                           z * (-1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0 +
+                                                                            z * (-1.0 / 6402373705728000.0)))))));
   return 1.0 - (0.5 * z - z * z * p);
 }
 
 // The series' coefficients, worked out by the compiler (each a correctly rounded quotient).
 struct Coefficients {
-  double atan[13];  // (-1)^k / (2k + 1)
+  double atan[13];   // (-1)^k / (2k + 1)
   double atanh[12];  // 1 / (2k + 1)
-  double exp[14];   // 1 / k!
+  double exp[14];    // 1 / k!
 };
 constexpr Coefficients MakeCoefficients() {
   Coefficients c{};

@@ -35,7 +35,9 @@ inline float Asin(float x) { return static_cast<float>(Asin(static_cast<double>(
 inline float Acos(float x) { return static_cast<float>(Acos(static_cast<double>(x))); }
 inline float Exp(float x) { return static_cast<float>(Exp(static_cast<double>(x))); }
 inline float Log(float x) { return static_cast<float>(Log(static_cast<double>(x))); }
-inline float Pow(float x, float y) { return static_cast<float>(Pow(static_cast<double>(x), static_cast<double>(y))); }
+inline float Pow(float x, float y) {
+  return static_cast<float>(Pow(static_cast<double>(x), static_cast<double>(y)));
+}
 
 }  // namespace hf::pm
 

@@ -13,6 +13,8 @@ class RandomSource {
   int Range(int lo, int hi);
   // Uniform float in [lo, hi], both ends included.
   float Range(float lo, float hi);
+  // The engine's next 64 bits (a battle's own seed is drawn so).
+  uint64_t Next() { return engine_(); }
   // Uniform float in [0, 1].
   float Value() { return Range(0.0f, 1.0f); }
 

@@ -213,6 +213,9 @@ void Runtime::BuildScene(int index) {
     e["index"] = index;
     logs_.WriteEvent(std::move(e));
   }
+  // Its physics steps start afresh: a battle runs the same steps whatever ran before it.
+  physicsAccumulator_ = 0;
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->SceneBuilding(index);
   if (it != scenes_.end()) {
     BuildScope scope(*this);
     it->second.build(*this);

@@ -44,6 +44,8 @@ class RuntimeService {
   virtual void FrameBegin() {}
   virtual void FixedStep(float /*dt*/) {}
   virtual void FrameEnd() {}  // after removals and any scene load
+  // A scene is about to be built (the previous one is gone, its "scene" event written).
+  virtual void SceneBuilding(int /*index*/) {}
   virtual void SceneLoaded(int /*index*/) {}
 };
 
@@ -108,6 +110,8 @@ class Runtime {
   bool inFrame() const { return inFrame_; }
 
   Clock& clock() { return clock_; }
+  // The part of a physics step that the frames so far have run up (a new scene starts at none).
+  double physicsCarry() const { return physicsAccumulator_; }
   Scheduler& scheduler() { return scheduler_; }
   RandomSource& random() { return random_; }
   LogSinks& logs() { return logs_; }

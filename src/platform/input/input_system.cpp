@@ -93,9 +93,33 @@ void InputSystem::FrameBegin() {
 
   if (pollSdl_ && SDL_WasInit(SDL_INIT_VIDEO)) PollSdl();
 
-  while (!queue_.empty()) {
-    if (!Apply(queue_.front())) break;
-    queue_.pop_front();
+  frameEvents_.clear();
+  if (playback_) {
+    // A replay: this frame's input as it was recorded, the screen's size included; what anyone
+    // else queued is not part of it.
+    queue_.clear();
+    for (const InputEvent& e : playback_()) {
+      if (e.kind == Kind::Resize) {
+        Screen::SetSize(static_cast<int>(e.pos.x), static_cast<int>(e.pos.y));
+        frameEvents_.push_back(e);
+      } else if (Apply(e)) {
+        frameEvents_.push_back(e);
+      }
+    }
+    lastWidth_ = Screen::width();
+    lastHeight_ = Screen::height();
+  } else {
+    if (Screen::width() != lastWidth_ || Screen::height() != lastHeight_) {
+      lastWidth_ = Screen::width();
+      lastHeight_ = Screen::height();
+      frameEvents_.push_back(
+          {Kind::Resize, 0, Vec2{static_cast<float>(lastWidth_), static_cast<float>(lastHeight_)}});
+    }
+    while (!queue_.empty()) {
+      if (!Apply(queue_.front())) break;
+      frameEvents_.push_back(queue_.front());
+      queue_.pop_front();
+    }
   }
 
   touches_.clear();
@@ -117,6 +141,34 @@ void InputSystem::FrameBegin() {
   mouseHeld_ = primary && primary->down;
   mouseDown_ = primary && primary->began;
   mouseUp_ = primary && primary->ended;
+}
+
+HeldInput InputSystem::Held() const {
+  HeldInput h;
+  for (const Pointer& p : pointers_)
+    if (p.down) h.pointers.push_back({p.id, p.position});
+  for (int i = 0; i < kKeyCount; ++i)
+    if (keys_[static_cast<size_t>(i)].held) h.keys.push_back(i);
+  h.mouse = mousePosition_;
+  return h;
+}
+
+void InputSystem::Restore(const HeldInput& held) {
+  queue_.clear();
+  pointers_.clear();
+  for (const HeldInput::PointerAt& p : held.pointers) {
+    Pointer np;
+    np.id = p.id;
+    np.position = np.previous = p.position;
+    np.down = true;
+    pointers_.push_back(np);
+  }
+  keys_ = {};
+  for (int k : held.keys)
+    if (k >= 0 && k < kKeyCount) keys_[static_cast<size_t>(k)].held = true;
+  mousePosition_ = held.mouse;
+  lastWidth_ = Screen::width();
+  lastHeight_ = Screen::height();
 }
 
 bool InputSystem::Apply(const Queued& q) {
@@ -150,6 +202,7 @@ bool InputSystem::Apply(const Queued& q) {
       return true;
     }
     case Kind::KeyDown: {
+      if (q.id < 0 || q.id >= kKeyCount) return true;
       KeyState& k = keys_[static_cast<size_t>(q.id)];
       if (k.held) return true;  // auto-repeat
       if (k.up) return false;
@@ -157,6 +210,7 @@ bool InputSystem::Apply(const Queued& q) {
       return true;
     }
     case Kind::KeyUp: {
+      if (q.id < 0 || q.id >= kKeyCount) return true;
       KeyState& k = keys_[static_cast<size_t>(q.id)];
       if (!k.held) return true;
       if (k.down) return false;
@@ -164,6 +218,8 @@ bool InputSystem::Apply(const Queued& q) {
       k.up = true;
       return true;
     }
+    case Kind::Resize:
+      return true;
   }
   return true;
 }
@@ -230,6 +286,8 @@ void InputSystem::PollSdl() {
 }
 
 void InputSystem::HandleSdlEvent(const SDL_Event& e) {
+  // A replay plays its own input; the window only closes or changes size.
+  if (playback_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) return;
   switch (e.type) {
     case SDL_QUIT:
       quitRequested_ = true;

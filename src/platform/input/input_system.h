@@ -22,6 +22,28 @@ union SDL_Event;
 
 namespace hf {
 
+// One change of input as a frame's read applied it. A battle's replay is these, frame by frame.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp, Resize };
+  Kind kind = Kind::Down;
+  int id = 0;  // pointer id, or the key's index
+  Vec2 pos;    // pointer position; for Resize the screen's new width and height
+  bool operator==(const InputEvent&) const = default;
+};
+
+// What is held at a moment: pointers down and keys down (a battle's replay starts from it).
+struct HeldInput {
+  struct PointerAt {
+    int id = 0;
+    Vec2 position;
+    bool operator==(const PointerAt&) const = default;
+  };
+  std::vector<PointerAt> pointers;  // in the order they went down
+  std::vector<int> keys;            // key indices
+  Vec2 mouse;                       // where pointer 0 was last seen
+  bool operator==(const HeldInput&) const = default;
+};
+
 class InputSystem : public RuntimeService {
  public:
   explicit InputSystem(Runtime& rt);
@@ -46,6 +68,18 @@ class InputSystem : public RuntimeService {
   bool keyDown(Key k) const { return keys_[Index(k)].down; }
   bool keyUp(Key k) const { return keys_[Index(k)].up; }
 
+  // --- replays ---
+  // Everything this frame's read applied, in order, with a Resize first when the screen's size
+  // changed since the previous frame's read.
+  const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
+  HeldInput Held() const;
+  // Starts over from `held` (pointers down, not pressed this frame; keys down).
+  void Restore(const HeldInput& held);
+  // While set, each frame's input is what `source` gives for it, and nothing else: injected
+  // events wait, and the window's pointer and key events are dropped (it still closes).
+  void SetPlayback(std::function<std::vector<InputEvent>()> source) { playback_ = std::move(source); }
+  bool playingBack() const { return static_cast<bool>(playback_); }
+
   // The window asked to close.
   bool quitRequested() const { return quitRequested_; }
   void ClearQuitRequest() { quitRequested_ = false; }
@@ -67,12 +101,8 @@ class InputSystem : public RuntimeService {
   void AddRawEventListener(std::function<void(const SDL_Event&)> f) { rawListeners_.push_back(std::move(f)); }
 
  private:
-  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
-  struct Queued {
-    Kind kind;
-    int id = 0;  // pointer id, or the key's index
-    Vec2 pos;
-  };
+  using Kind = InputEvent::Kind;
+  using Queued = InputEvent;
   struct Pointer {
     int id = 0;
     Vec2 position;
@@ -97,7 +127,10 @@ class InputSystem : public RuntimeService {
   int FingerIdFor(long long sdlFinger, bool create);
 
   std::deque<Queued> queue_;
-  std::vector<Pointer> pointers_;  // in the order they went down
+  std::vector<InputEvent> frameEvents_;
+  std::function<std::vector<InputEvent>()> playback_;
+  int lastWidth_ = -1, lastHeight_ = -1;  // the screen at the previous frame's read
+  std::vector<Pointer> pointers_;         // in the order they went down
   std::vector<Touch> touches_;
   std::array<KeyState, kKeyCount> keys_{};
   Vec2 mousePosition_;

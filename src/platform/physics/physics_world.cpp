@@ -215,9 +215,11 @@ class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter 
 };
 
 PhysicsWorld::PhysicsWorld(Runtime& rt)
-    : runtime_(rt), world_(b2Vec2(0.0f, -9.8f)), listener_(std::make_unique<Listener>(*this)) {
-  world_.SetContactListener(listener_.get());
-  world_.SetContactFilter(listener_.get());
+    : runtime_(rt),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.8f))),
+      listener_(std::make_unique<Listener>(*this)) {
+  world_->SetContactListener(listener_.get());
+  world_->SetContactFilter(listener_.get());
   matrix_.fill(0xFFFFFFFFu);
 }
 
@@ -234,18 +236,33 @@ PhysicsWorld::~PhysicsWorld() {
       c->fixtures_.clear();
     }
   }
-  world_.SetContactListener(nullptr);
-  world_.SetContactFilter(nullptr);
+  world_->SetContactListener(nullptr);
+  world_->SetContactFilter(nullptr);
+}
+
+void PhysicsWorld::SceneBuilding(int /*index*/) {
+  if (!entries_.empty() || world_->GetBodyCount() > 0) return;
+  const b2Vec2 g = world_->GetGravity();
+  world_->SetContactListener(nullptr);
+  world_->SetContactFilter(nullptr);
+  world_ = std::make_unique<b2World>(g);
+  world_->SetContactListener(listener_.get());
+  world_->SetContactFilter(listener_.get());
+  touching_.clear();
+  suspended_.clear();
+  pending_.clear();
+  rays_.clear();
+  nextRay_ = 0;
 }
 
 // ---------------------------------------------------------------- settings
 
 Vec2 PhysicsWorld::gravity() const {
-  b2Vec2 g = world_.GetGravity();
+  b2Vec2 g = world_->GetGravity();
   return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vec2 g) { world_.SetGravity(b2Vec2(g.x, g.y)); }
+void PhysicsWorld::SetGravity(Vec2 g) { world_->SetGravity(b2Vec2(g.x, g.y)); }
 
 static bool ValidLayer(int l) { return l >= 0 && l < Layers::kCount; }
 
@@ -298,7 +315,7 @@ PhysicsWorld::Entry* PhysicsWorld::EntryFor(GameObject* obj) {
   def.angle = pose.BodyAngleDeg() * kDeg2Rad;
   def.enabled = e->enabled;
   def.userData.pointer = reinterpret_cast<uintptr_t>(e);
-  e->body = world_.CreateBody(&def);
+  e->body = world_->CreateBody(&def);
   e->bodyPosition = e->body->GetPosition();
   e->bodyAngle = e->body->GetAngle();
   entries_.push_back(std::move(owned));
@@ -309,7 +326,7 @@ PhysicsWorld::Entry* PhysicsWorld::EntryFor(GameObject* obj) {
 void PhysicsWorld::DropIfEmpty(Entry* e) {
   if (e->rigidbody || !e->colliders.empty()) return;
   Changed(e->layer);
-  e->EachBody([this](b2Body* b) { world_.DestroyBody(b); });
+  e->EachBody([this](b2Body* b) { world_->DestroyBody(b); });
   byObject_.erase(e->object);
   entries_.erase(std::find_if(entries_.begin(), entries_.end(),
                               [e](const std::unique_ptr<Entry>& p) { return p.get() == e; }));
@@ -459,7 +476,7 @@ b2Body* PhysicsWorld::RegionBody(Collider* c, b2Body* body, float x) {
     def.angle = body->GetAngle();
     def.enabled = body->IsEnabled();
     def.userData = body->GetUserData();
-    region = world_.CreateBody(&def);
+    region = world_->CreateBody(&def);
   }
   return region;
 }
@@ -504,7 +521,7 @@ void PhysicsWorld::Rebuild(Collider* c) {
       for (int i = 1; i < f->GetShape()->GetChildCount(); ++i) box.Combine(f->GetAABB(i));
       boxes.push_back(box);
     }
-    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
       if (b == e->body || b->GetType() == b2_staticBody || b->IsAwake() || !b->IsEnabled()) continue;
       if (TouchesAny(b, c->fresh_, boxes)) b->SetAwake(true);
     }
@@ -621,11 +638,11 @@ void PhysicsWorld::FixedStep(float dt) {
   // fast: a tank resting or driving slowly reaches a small part of its own size in a step, which
   // the contact solver catches. It runs in the steps where something could pass through.
   bool sweep = forceAdded_;
-  for (const b2Body* b = world_.GetBodyList(); b && !sweep; b = b->GetNext())
-    sweep = CouldPassThrough(b, world_.GetGravity(), dt);
-  world_.SetContinuousPhysics(sweep);
+  for (const b2Body* b = world_->GetBodyList(); b && !sweep; b = b->GetNext())
+    sweep = CouldPassThrough(b, world_->GetGravity(), dt);
+  world_->SetContinuousPhysics(sweep);
   forceAdded_ = false;
-  world_.Step(dt, kVelocityIterations, kPositionIterations);
+  world_->Step(dt, kVelocityIterations, kPositionIterations);
   suspended_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) PullTransform(entries_[i].get());
   std::vector<PendingEvent> events;
@@ -784,7 +801,7 @@ RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, ui
   const Vec2 d = direction / len;
   const b2Vec2 p1(origin.x, origin.y), p2(origin.x + d.x * distance, origin.y + d.y * distance);
   NearestRay cb(layerMask);
-  world_.RayCast(&cb, p1, p2);
+  world_->RayCast(&cb, p1, p2);
   if (cb.hit) {
     out.collider = cb.hit;
     out.point = {cb.point.x, cb.point.y};
@@ -812,7 +829,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
   box.lowerBound.Set(centre.x - radius, centre.y - radius);
   box.upperBound.Set(centre.x + radius, centre.y + radius);
   CircleOverlap cb(circle, xf, box, layerMask);
-  world_.QueryAABB(&cb, box);
+  world_->QueryAABB(&cb, box);
   return std::move(cb.found);
 }
 

@@ -30,6 +30,10 @@ class PhysicsWorld : public RuntimeService {
   ~PhysicsWorld() override;
 
   void FixedStep(float dt) override;
+  // With no body left (the last scene's are gone), a fresh Box2D world: the order in which Box2D
+  // finds pairs and answers queries follows the numbers of its proxies, which follow everything
+  // the world held before, so each scene starts from the same.
+  void SceneBuilding(int index) override;
 
   Vec2 gravity() const;
   void SetGravity(Vec2 g);
@@ -42,7 +46,7 @@ class PhysicsWorld : public RuntimeService {
   // Brings bodies and shapes up to date with the components (done before every step and query).
   void Sync();
 
-  b2World& world() { return world_; }
+  b2World& world() { return *world_; }
   // The objects that have a body. A static ground's extra region bodies (RegionBody) are part of
   // its one body and are not counted.
   int bodyCount() const { return static_cast<int>(entries_.size()); }
@@ -93,7 +97,7 @@ class PhysicsWorld : public RuntimeService {
   void OnEnd(b2Contact* contact);
 
   Runtime& runtime_;
-  b2World world_;
+  std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
   std::vector<std::unique_ptr<Entry>> entries_;  // registration order (deterministic)
   std::unordered_map<GameObject*, Entry*> byObject_;
