@@ -11,7 +11,8 @@ int ReplayFile(const std::uint8_t* data, std::size_t size) {
   const ReplayRead read = ParseReplay(text);
   // Refused: one short line, nothing read.
   if (!read.replay) {
-    if (read.error.empty() || read.error.size() > 400 || read.error.find('\n') != std::string::npos) __builtin_trap();
+    if (read.error.empty() || read.error.size() > 400 || read.error.find('\n') != std::string::npos)
+      __builtin_trap();
     return 0;
   }
   const Replay& r = *read.replay;

@@ -22,6 +22,7 @@
 #include "frontend/data_manager.h"
 #include "frontend/haptics.h"
 #include "frontend/language_choice.h"
+#include "frontend/resume_offer.h"
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
 #include "platform/audio/audio_system.h"
@@ -197,10 +198,20 @@ int RunApp(int argc, char** argv) {
   BattleReplay& replays = rt.Service<BattleReplay>();
   const std::filesystem::path dataFolder =
       opt.dataDir.empty() ? SettingsStore::DefaultFolder() : std::filesystem::path(opt.dataDir);
-  if (replay)
+  const std::filesystem::path replayFolder = dataFolder.empty() ? dataFolder : dataFolder / "replays";
+  if (replay) {
     replays.Play(*replay);
-  else if (!dataFolder.empty())
-    replays.RecordInto(dataFolder / "replays");
+  } else if (!replayFolder.empty()) {
+    replays.RecordInto(replayFolder);
+    // A battle the program was stopped in is offered on the menu (or taken up at once).
+    ResumeOffer::Offer(BattleReplay::Unfinished(replayFolder).has_value());
+    if (opt.resume) {
+      if (ResumeOffer::offered())
+        ResumeOffer::Request();
+      else
+        std::fprintf(stderr, "hillfire: --resume: no battle to take up; starting as usual\n");
+    }
+  }
 
   // The window, or offscreen frames for screenshots.
   std::unique_ptr<Display> display;
@@ -275,6 +286,23 @@ int RunApp(int argc, char** argv) {
     }
   };
 
+  // Takes up the battle the program was last stopped in: its replay is played to its last saved
+  // frame (at once, without drawing), and the battle goes on live from there.
+  bool catchingUp = false;
+  auto resume = [&]() {
+    const std::optional<std::filesystem::path> file = BattleReplay::Unfinished(replayFolder);
+    if (!file) return;
+    std::ifstream in(*file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ReplayRead read = ParseReplay(text);
+    if (!read.replay) return;
+    replays.Resume(*read.replay, *file, read.goodBytes);
+    BattleReplay::Start(rt, *read.replay);
+    rt.LoadSceneNow(kBattleScene);
+    BattleReplay::AfterLoad(rt, *read.replay);
+    catchingUp = true;
+  };
+
   // One game frame of exactly 1/60 s, as every screen runs them; false once the run is over.
   auto gameFrame = [&]() -> bool {
     if (quit || (maxFrames >= 0 && frames >= maxFrames)) return false;
@@ -299,6 +327,15 @@ int RunApp(int argc, char** argv) {
     if (display && !headless && Input::GetKeyDown(Key::F11)) display->ToggleFullscreen();
     if (input.quitRequested()) quit = true;
     if (pilot && pilot->finished()) quit = true;
+    if (ResumeOffer::TakeRequest()) resume();
+    if (catchingUp && !replays.catchingUp()) {
+      // Live from here: the screen is this run's again (a change of size is input like any).
+      catchingUp = false;
+      if (display && !display->offscreen())
+        Screen::SetSize(display->width(), display->height());
+      else
+        Screen::SetSize(opt.width, opt.height);
+    }
     return !quit;
   };
 
@@ -309,6 +346,21 @@ int RunApp(int argc, char** argv) {
   const bool drawing = display && (!headless || opt.drawFps > 0);
   auto lastDraw = WallClock::now();
   auto tick = [&]() -> bool {
+    // The page is hidden or held upright: no game time passes.
+    if (HostPage::holding()) {
+      pacer.Reset();
+      lastDraw = WallClock::now();
+      return true;
+    }
+    // A battle being taken up runs its saved frames at once (a quarter second at a time, so a
+    // window or the page stays alive), then plays on at the screen's pace.
+    if (catchingUp) {
+      const auto until = WallClock::now() + std::chrono::milliseconds(250);
+      while (catchingUp && WallClock::now() < until)
+        if (!gameFrame()) return false;
+      pacer.Reset();
+      lastDraw = WallClock::now();
+    }
     int due = 1;
     if (drawing) {
       const auto now = WallClock::now();

@@ -20,6 +20,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/screen.h"
 #include "platform/input/input_injector.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/ui/button.h"
@@ -196,6 +197,12 @@ void AutoplayPilot::State::Frame() {
   }
   // A player does nothing while the game is paused; the turn goes on from where it stood.
   if (rt->clock().paused) return;
+  // Nor while a replay plays the input (a battle being taken up): from the first live frame on it
+  // plays the turn from where the replay left it.
+  if (rt->Service<InputSystem>().playingBack()) {
+    lastScene = -1;
+    return;
+  }
   const int scene = rt->currentScene();
   if (scene != lastScene) {
     lastScene = scene;

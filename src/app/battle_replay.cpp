@@ -131,8 +131,8 @@ struct BattleReplay::State {
     Write(pending + ReplaySavedLine(frame));
     pending.clear();
     lastFlush = frame;
-    // The page keeps its files in the browser's storage: copied there at each turn.
-    if (turnBegan && BrowserStorage::present()) BrowserStorage::Persist();
+    // The page keeps its files in the browser's storage: copied there with every write out.
+    if (BrowserStorage::present()) BrowserStorage::Persist();
     turnBegan = false;
   }
 

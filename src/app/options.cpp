@@ -116,6 +116,7 @@ ParseOutcome ParseOptions(int argc, char** argv) {
       ->type_name("N");
   app.add_option("--replay", o.replayPath, "Play the battle recorded in FILE (the data folder keeps the last 20)")
       ->type_name("FILE");
+  app.add_flag("--resume", o.resume, "Take up the battle the program was last stopped in, if any");
   app.add_option("--draw-fps", drawFps, "Test: run the window's frame loop drawing N times a second (offscreen)")
       ->type_name("N");
 

@@ -31,6 +31,9 @@ struct AppOptions {
   int drawFps = 0;
   // A battle's replay to play (in a window, or headless writing the battle's event log again).
   std::string replayPath;
+  // Takes up at once the battle the program was last stopped in, if there is one (as the menu's
+  // resume control does).
+  bool resume = false;
   // Injected taps: a press at `frame` and its release two frames later, at pixel (x, y) of the
   // frame counted from its top-left corner (as an image viewer shows a screenshot).
   struct Tap {

@@ -174,7 +174,8 @@ const char* GameVersion() { return HF_VERSION; }
 
 std::string ReplayHeaderLine(const Replay& r) {
   json pointers = json::array(), keys = json::array();
-  for (const HeldInput::PointerAt& p : r.held.pointers) pointers.push_back({p.id, Coord(p.position.x), Coord(p.position.y)});
+  for (const HeldInput::PointerAt& p : r.held.pointers)
+    pointers.push_back({p.id, Coord(p.position.x), Coord(p.position.y)});
   for (int k : r.held.keys) keys.push_back(k);
   json h = {{"replay", "hillfire"},
             {"format", Replay::kFormat},
@@ -189,7 +190,8 @@ std::string ReplayHeaderLine(const Replay& r) {
               {"language", r.setup.language}}},
             {"screen", {r.screenWidth, r.screenHeight}},
             {"start", {{"frame", r.startFrame}, {"time", r.startTime}}},
-            {"held", {{"pointers", pointers}, {"keys", keys}, {"mouse", {Coord(r.held.mouse.x), Coord(r.held.mouse.y)}}}}};
+            {"held",
+             {{"pointers", pointers}, {"keys", keys}, {"mouse", {Coord(r.held.mouse.x), Coord(r.held.mouse.y)}}}}};
   return h.dump() + "\n";
 }
 

@@ -66,7 +66,7 @@ std::string ReplayEndLine(long frames, std::string_view result, std::string_view
 
 struct ReplayRead {
   std::optional<Replay> replay;
-  std::string error;  // one line, when there is no replay
+  std::string error;     // one line, when there is no replay
   size_t goodBytes = 0;  // the file up to its last "saved" or "end" line: where a resumed battle appends
 };
 // Reads a replay recorded by `version`. A last line cut short (a program killed while writing it)

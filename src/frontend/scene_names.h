@@ -21,6 +21,8 @@ namespace control {
 
 // The menu: the start control opens the ground panel, a ground's button starts a battle there.
 inline constexpr char kStartButton[] = "StartButton";
+// Shown while a battle the program was stopped in can be taken up again.
+inline constexpr char kResumeBattleButton[] = "ResumeBattleButton";
 inline std::string MapButton(int map) { return "MapButton" + std::to_string(map); }
 inline constexpr char kMaxScoreText[] = "MaxScoreText";
 inline constexpr char kQuickMatchButton[] = "QuickMatchButton";

@@ -43,6 +43,7 @@ constexpr std::array kTable{
       {"山 丘 炮 火 · 回 合 制 坦 克 大 战", "TURN-BASED TANK BATTLES IN THE HILLS", "丘の上のターン制戦車バトル",
        "언덕 위의 턴제 탱크 대전", "BATALLAS DE TANQUES POR TURNOS"}},
     E{"start", {"开始游戏", "Play", "スタート", "게임 시작", "Jugar"}},
+    E{"resume", {"继续上一局", "Resume battle", "前回の続き", "이어서 하기", "Continuar partida"}},
     E{"quick_match", {"快速匹配", "Quick match", "クイック対戦", "빠른 대전", "Partida rápida"}},
     E{"multiplayer", {"多人对战", "Multiplayer", "マルチプレイ", "멀티플레이", "Multijugador"}},
     E{"tank_count", {"坦克数量", "Tanks", "戦車の数", "탱크 수", "Tanques"}},

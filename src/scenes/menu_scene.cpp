@@ -16,6 +16,7 @@
 #include "frontend/haptics.h"
 #include "frontend/language_choice.h"
 #include "frontend/menu_tune.h"
+#include "frontend/resume_offer.h"
 #include "frontend/scene_names.h"
 #include "frontend/texts.h"
 #include "platform/core/log.h"
@@ -340,6 +341,10 @@ void BuildMenuScene(Runtime& rt) {
   // The main column: start, quick match, multiplayer.
   W::AddPillButton(rt, control::kStartButton, ui, {0.5f, 0.5f}, {0, 80}, {400, 112}, W::kGreen,
                    Texts::Get("start"), 50, [begin] { begin->ChooseMap(); });
+  // Beside it, while there is one: the battle the program was stopped in, taken up again.
+  if (ResumeOffer::offered())
+    W::AddPillButton(rt, control::kResumeBattleButton, ui, {0.5f, 0.5f}, {340, 80}, {244, 86}, W::kOrange,
+                     Texts::Get("resume"), 30, [] { ResumeOffer::Request(); });
   W::AddPillButton(rt, control::kQuickMatchButton, ui, {0.5f, 0.5f}, {-264, -40}, {244, 86}, W::kOrange,
                    Texts::Get("quick_match"), 34, [begin] { begin->StartRoutine(begin->WaitingForPlayer()); });
   W::AddPillButton(rt, control::kMultiplayerButton, ui, {0.5f, 0.5f}, {0, -40}, {244, 86}, W::kBlue,

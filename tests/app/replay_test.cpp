@@ -66,7 +66,8 @@ class RecordedBattles : public ::testing::TestWithParam<Played> {};
 TEST_P(RecordedBattles, PlayBackAsTheyWereWritten) {
   hf::test::TempDir dir;
   const fs::path data = dir.path() / "data", events = dir.path() / "events.jsonl";
-  std::vector<std::string> args{"--headless", "--autoplay", "--data-dir", data.string(), "--events", events.string()};
+  std::vector<std::string> args{"--headless",  "--autoplay", "--data-dir",
+                                data.string(), "--events",   events.string()};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   const auto run = RunProgram(kProgram, args, 300);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -79,8 +80,9 @@ TEST_P(RecordedBattles, PlayBackAsTheyWereWritten) {
     ASSERT_NE(battles[i].find("\"gameover\""), std::string::npos) << "each battle ended";
     for (const char* fps : {"", "30"}) {
       const fs::path again = dir.path() / ("again" + std::to_string(i) + fps + ".jsonl");
-      std::vector<std::string> play{"--headless", "--replay",   replays[i].string(), "--data-dir",
-                                    (dir.path() / "other").string(), "--events", again.string()};
+      std::vector<std::string> play{
+          "--headless", "--replay",    replays[i].string(), "--data-dir", (dir.path() / "other").string(),
+          "--events",   again.string()};
       if (*fps) play.insert(play.end(), {"--draw-fps", fps, "--size", "320x180"});
       const auto r = RunProgram(kProgram, play, 300);
       ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -109,21 +111,25 @@ TEST(ReplayRefused, ADamagedOrForeignReplayGetsOneLineAndExitTwo) {
   std::string flipped = text;
   flipped[flipped.find("\"d\",2,947.2") + 10] = '3';  // 947.2 becomes 947.3
   const std::vector<Case> cases{
-      {"other_version", [&] {
+      {"other_version",
+       [&] {
          std::string t = text;
          t.replace(t.find("0.24.0"), 6, "0.1.0");
          return t;
-       }(), "recorded by version 0.1.0"},
+       }(),
+       "recorded by version 0.1.0"},
       {"flipped_digit", flipped, "damaged (its check does not match"},
       {"not_json", "hello\n", "damaged (a line is not JSON)"},
       {"empty", "", "damaged (it has no header line)"},
-      {"frames_backwards", text.substr(0, text.find('\n') + 1) + "[5]\n[3]\n", "damaged (a frame number is out of range)"},
+      {"frames_backwards", text.substr(0, text.find('\n') + 1) + "[5]\n[3]\n",
+       "damaged (a frame number is out of range)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path f = dir.path() / (std::string(c.name) + ".hfreplay");
     std::ofstream(f, std::ios::binary) << c.content;
-    const auto r = RunProgram(kProgram, {"--headless", "--replay", f.string(), "--data-dir", dir.path().string()}, 60);
+    const auto r =
+        RunProgram(kProgram, {"--headless", "--replay", f.string(), "--data-dir", dir.path().string()}, 60);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("hillfire: --replay \"" + f.string() + "\": " + c.said), std::string::npos) << r.err;

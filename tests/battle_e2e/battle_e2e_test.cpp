@@ -240,14 +240,15 @@ TEST(AutoplayBattle, RunsToAnEndTheSameWayTwiceAndKeepsTheRules) {
   ExpectRulesHold(dir / "a.jsonl", 1);
 }
 
-// On this seed's autumn ground with seven tanks the map maker makes the valley's east wall steep
-// (from (11, -2) up to (13, 2)) and drops an enemy tank onto it: at the first standing report it
-// is still sliding down the wall, too far from the surface below its centre to count as on the
-// ground. It comes to rest lower on the wall, the late report says so, and every rule holds.
+// On this seed's autumn ground with seven tanks the map maker makes the valley's west side steep
+// and drops an allied tank (the roster's sixth) onto it: at the first standing report it is still
+// sliding down, too far from the surface below its centre to count as on the ground. It comes to
+// rest lower down and further into the valley, the late report says so, and every rule holds.
 TEST(AutoplayBattle, ATankSlidingDownAWallAtTheStartIsReportedOnceItIsDown) {
+  constexpr int kSliding = 6;
   const test::TempDir tmp("hf-battle-wall");
   const std::filesystem::path& dir = tmp.path();
-  RunAutoplay(dir, "wall.jsonl", AutoplayRun{208, 7, 3, 1});
+  RunAutoplay(dir, "wall.jsonl", AutoplayRun{493, 7, 3, 1});
   std::ifstream in(dir / "wall.jsonl");
   std::vector<json> standing;
   for (std::string line; std::getline(in, line);) {
@@ -257,7 +258,7 @@ TEST(AutoplayBattle, ATankSlidingDownAWallAtTheStartIsReportedOnceItIsDown) {
   ASSERT_EQ(standing.size(), 2u) << "the report at 2 s and the late one";
   ASSERT_EQ(standing[0]["tanks"].size(), 7u);
   for (const json& t : standing[0]["tanks"]) {
-    const bool sliding = t.value("tank", -1) == 3;
+    const bool sliding = t.value("tank", -1) == kSliding;
     EXPECT_EQ(t.value("grounded", sliding), !sliding) << t.dump();
     if (sliding) {
       EXPECT_TRUE(t.value("moving", false)) << t.dump();
@@ -266,10 +267,12 @@ TEST(AutoplayBattle, ATankSlidingDownAWallAtTheStartIsReportedOnceItIsDown) {
   EXPECT_TRUE(standing[1].value("late", false));
   ASSERT_EQ(standing[1]["tanks"].size(), 1u);
   const json& late = standing[1]["tanks"][0];
-  EXPECT_EQ(late.value("tank", -1), 3);
+  const json& first = standing[0]["tanks"][kSliding];
+  EXPECT_EQ(late.value("tank", -1), kSliding);
   EXPECT_TRUE(late.value("grounded", false)) << late.dump();
-  EXPECT_LT(late.value("y", 1.0), standing[0]["tanks"][3].value("y", 0.0)) << "lower down the wall";
-  EXPECT_GT(late.value("x", 0.0), 11.0) << "still on the wall";
+  EXPECT_LT(late.value("y", 1.0), first.value("y", 0.0)) << "lower down the wall";
+  EXPECT_GT(late.value("x", 0.0), first.value("x", 0.0)) << "further into the valley";
+  EXPECT_LT(late.value("x", 0.0), first.value("x", 0.0) + 1.5) << "still on the wall";
   ExpectRulesHold(dir / "wall.jsonl", 1);
 }
 

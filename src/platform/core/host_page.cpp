@@ -41,11 +41,16 @@ void HostPage::FrameShown() {
   });
 }
 
+bool HostPage::holding() {
+  return EM_ASM_INT({ return Module.holdFrames && Module.holdFrames() ? 1 : 0; }) != 0;
+}
+
 #else
 
 bool HostPage::present() { return false; }
 void HostPage::Post(const nlohmann::json&) {}
 void HostPage::FrameShown() {}
+bool HostPage::holding() { return false; }
 // A sink by value, as the browser build keeps it; here there is nothing to keep.
 void HostPage::SetControlFinder(ControlFinder) {}  // NOLINT(performance-unnecessary-value-param)
 

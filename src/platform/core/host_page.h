@@ -17,6 +17,10 @@ class HostPage {
   static void Post(const nlohmann::json& event);
   // A frame has been put on the screen (the page counts them and times the first).
   static void FrameShown();
+  // The page holds the game: it is hidden, or a phone shows it upright behind the "turn your
+  // phone" cover. No game frame runs then, so nothing happens unseen; the battle goes on where it
+  // stood when the page is shown again.
+  static bool holding();
 
   // Where a named on-screen control is, in screen pixels from the bottom-left, as the interface
   // laid it out in the last frame; nothing when no such control is shown. The page's test asks

@@ -62,3 +62,12 @@ function hillfireMendStoredTimes(name, done) {
     tx.onabort = function () { finish(db); };
   };
 }
+
+// A page being hidden may be a phone about to close the tab: what the game wrote (a running
+// battle's replay among it) is copied to the browser's storage at once.
+document.addEventListener("visibilitychange", function () {
+  if (document.hidden && typeof FS !== "undefined")
+    FS.syncfs(false, function (err) {
+      if (err) console.warn("hillfire: the game's files could not be kept in the browser's storage: " + err);
+    });
+});
