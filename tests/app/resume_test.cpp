@@ -5,8 +5,8 @@
 // not offered again.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,7 +109,8 @@ TEST(Resume, ABattleKilledAtAnyFrameGoesOnFromItsLastSave) {
   };
   const fs::path whole = dir.path() / "whole";
   fs::create_directories(whole);
-  const auto full = RunProgram(kProgram, with({"--data-dir", whole.string(), "--events", (whole / "events").string()}), 300);
+  const auto full =
+      RunProgram(kProgram, with({"--data-dir", whole.string(), "--events", (whole / "events").string()}), 300);
   ASSERT_EQ(full.exitCode, 0) << full.err;
   const std::string uninterrupted = Slurp(whole / "events");
   const auto recorded = NewestReplay(whole);
@@ -126,7 +127,8 @@ TEST(Resume, ABattleKilledAtAnyFrameGoesOnFromItsLastSave) {
     const hf::Replay killed = *NewestReplay(data);
     SCOPED_TRACE("killed after frame " + std::to_string(killed.saved));
     const fs::path events = data / "events";
-    const auto resumed = RunProgram(kProgram, with({"--resume", "--data-dir", data.string(), "--events", events.string()}), 300);
+    const auto resumed =
+        RunProgram(kProgram, with({"--resume", "--data-dir", data.string(), "--events", events.string()}), 300);
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
     const std::string log = Slurp(events);
     ASSERT_NE(log.find("\"gameover\""), std::string::npos) << "the resumed battle ended";
@@ -138,14 +140,17 @@ TEST(Resume, ABattleKilledAtAnyFrameGoesOnFromItsLastSave) {
     fs::path file;
     for (const auto& e : fs::directory_iterator(data / "replays")) file = e.path();
     const fs::path again = data / "again";
-    const auto replayed = RunProgram(
-        kProgram, {"--headless", "--replay", file.string(), "--data-dir", (data / "x").string(), "--events", again.string()},
-        300);
+    const auto replayed = RunProgram(kProgram,
+                                     {"--headless", "--replay", file.string(), "--data-dir", (data / "x").string(),
+                                      "--events", again.string()},
+                                     300);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(Slurp(again), BattleUpTo(log, 1L << 40));
     if (kills == 1) {
-      const auto none = RunProgram(kProgram, with({"--resume", "--max-frames", "30", "--data-dir", data.string()}), 120);
-      EXPECT_NE(none.err.find("--resume: no battle to take up"), std::string::npos) << "an ended battle is not offered";
+      const auto none =
+          RunProgram(kProgram, with({"--resume", "--max-frames", "30", "--data-dir", data.string()}), 120);
+      EXPECT_NE(none.err.find("--resume: no battle to take up"), std::string::npos)
+          << "an ended battle is not offered";
     }
   }
   EXPECT_GE(kills, 3) << "too few kills landed inside the battle";
