@@ -22,7 +22,8 @@ set(BOX2D_BUILD_TESTBED OFF CACHE BOOL "" FORCE)
 set(BOX2D_BUILD_DOCS OFF CACHE BOOL "" FORCE)
 set(BOX2D_USER_SETTINGS ON CACHE BOOL "" FORCE)
 # Its library alone (no tests, no testbed), built only as the game needs it.
-add_subdirectory(${HF_BOX2D_SOURCE} ${CMAKE_BINARY_DIR}/box2d EXCLUDE_FROM_ALL)
+# SYSTEM: its headers are checked by neither the warnings nor the tidy checks, as when installed.
+add_subdirectory(${HF_BOX2D_SOURCE} ${CMAKE_BINARY_DIR}/box2d EXCLUDE_FROM_ALL SYSTEM)
 # Every file that includes Box2D's headers sees the same settings (b2Rot::Set is inline there).
 target_compile_definitions(box2d PUBLIC B2_USER_SETTINGS)
 target_include_directories(box2d PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src/platform/physics/box2d_settings>)

@@ -6,6 +6,8 @@
 #   scripts/web.sh --serve    ... then serve build-web on http://127.0.0.1:PORT (HF_WEB_PORT, 8080),
 #                             precompressed, as docs/web-server.md sets up a real server
 #   scripts/web.sh --test     ... then play it by touch in headless Chromium (scripts/web/page_test.mjs)
+#   scripts/web.sh --same     ... and the game for node, then play 23 seeded battles on the desktop
+#                             build and in WebAssembly and compare them (scripts/web/same_battle.sh)
 #
 # The libraries are built from Debian's source packages into ~/.cache/hillfire-web (HF_WEB_CACHE),
 # outside the clone, once; a second run only rebuilds the game.
@@ -17,6 +19,7 @@ case "${1:-}" in
   "") ;;
   --serve) mode=serve ;;
   --test) mode=test ;;
+  --same) mode=same ;;
   -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
@@ -65,7 +68,9 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DHF_WEB_FONT="$font" "${launcher[@]}" >build-web/configure.log 2>&1 ||
   { tail -30 build-web/configure.log >&2; exit 1; }
-cmake --build build-web -j"$jobs" --target hillfire hillfire-page-icon >build-web/build.log 2>&1 || { grep -B2 -A12 "error" build-web/build.log | head -60 >&2; exit 1; }
+targets=(hillfire hillfire-page-icon)
+[ "$mode" = same ] && targets+=(hillfire-node)
+cmake --build build-web -j"$jobs" --target "${targets[@]}" >build-web/build.log 2>&1 || { grep -B2 -A12 "error" build-web/build.log | head -60 >&2; exit 1; }
 
 # --- the page's files: icons, manifest, service worker, version, precompressed copies -----------
 page_files() {
@@ -88,5 +93,13 @@ case "$mode" in
     ;;
   test)
     exec node scripts/web/page_test.mjs build-web
+    ;;
+  same)
+    # The desktop build to compare with, optimised as a player gets it.
+    cmake -S . -B build-same -DCMAKE_BUILD_TYPE=Release -DHF_TESTS=OFF -DHF_BENCH=OFF >build-web/same-configure.log 2>&1 ||
+      { tail -30 build-web/same-configure.log >&2; exit 1; }
+    cmake --build build-same -j"$jobs" --target hillfire >build-web/same-build.log 2>&1 ||
+      { grep -B2 -A12 "error" build-web/same-build.log | head -60 >&2; exit 1; }
+    exec scripts/web/same_battle.sh build-same/hillfire build-web/hillfire-node.js out/same
     ;;
 esac

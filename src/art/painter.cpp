@@ -254,7 +254,10 @@ void Painter::Outline(float thickness, Color c) {
       const float d = Len(static_cast<float>(dx), static_cast<float>(dy));
       if (d <= thickness + 1) disk.push_back({dx, dy, d});
     }
-  std::sort(disk.begin(), disk.end(), [](const Offset& a, const Offset& b) { return a.dist < b.dist; });
+  // Ties broken by place, so every standard library gives the same order.
+  std::sort(disk.begin(), disk.end(), [](const Offset& a, const Offset& b) {
+    return a.dist != b.dist ? a.dist < b.dist : (a.dy != b.dy ? a.dy < b.dy : a.dx < b.dx);
+  });
   std::vector<float> mask(px_.size(), 0.0f);
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {

@@ -1,5 +1,8 @@
 #include "battle/player_manager.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,41 @@ Standing StandingOf(const GameObject& o, nlohmann::json& tanks) {
                    {"grounded", s.grounded},
                    {"moving", s.moving}});
   return s;
+}
+
+// Every tank's state, to the bit, in one number (hex): where it is and how it is turned, its
+// body's speeds, its gun and its resources. Two runs of one battle (the desktop and the page, a
+// battle and its replay) agree on it at each turn's start or have parted somewhere before.
+std::string RosterStateHash(const std::vector<Ref<GameObject>>& players) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xFFu)) * 1099511628211ull;
+  };
+  for (const Ref<GameObject>& p : players) {
+    if (!p) continue;
+    const Transform& t = p->transform();
+    const Vec3 at = t.position();
+    const Quat q = t.rotation();
+    for (float v : {at.x, at.y, at.z, q.x, q.y, q.z, q.w}) mix(v);
+    if (auto* rb = p->GetComponent<Rigidbody2D>()) {
+      const Vec2 v = rb->velocity();
+      for (float f : {v.x, v.y, rb->angularVelocity()}) mix(f);
+    }
+    if (auto* tank = p->GetComponent<Tank>()) {
+      for (float f : {static_cast<float>(tank->GetHealth()), tank->GetEnergy(), tank->GetMagic(), tank->GetPower(),
+                      static_cast<float>(tank->GetFx())})
+        mix(f);
+      if (Transform* gun = tank->GetGunTurnPoint()) {
+        const Quat g = gun->rotation();
+        for (float f : {g.x, g.y, g.z, g.w}) mix(f);
+      }
+    }
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
 }
 
 }  // namespace
@@ -176,6 +214,7 @@ void PlayerManager::BeginRound() {
                          {"layer", Layers::LayerToName(t->layer)},
                          {"kind", t->GetComponent<Robot>() ? "Robot" : "Player"}};
   if (tank && tank->person > 0) line["person"] = tank->person;
+  line["state"] = RosterStateHash(players);
   Events::Emit("round", line);
   if (tank) tank->GetAction();
   if (Camera* main = Camera::main())

@@ -20,9 +20,21 @@ void BrowserFrame() {
   if (g_done) g_done();
 }
 
+// Under node (the headless check of the browser build) there is no page to give control back
+// to: the frames run in a plain loop, as on the desktop.
+// (EM_ASM takes its text as C++ tokens, so the script says `==`, never `!==`.)
+bool InPage() {
+  return EM_ASM_INT({ return typeof window == 'object' ? 1 : 0; }) != 0;
+}
+
 }  // namespace
 
 int MainLoop::Run(const Frame& frame, const Done& done) {
+  if (!InPage()) {
+    while (frame()) {
+    }
+    return done ? done() : 0;
+  }
   g_frame = frame;
   g_done = done;
   // Frame rate 0: the browser's animation frames. "Simulate an infinite loop": this call leaves
@@ -31,7 +43,7 @@ int MainLoop::Run(const Frame& frame, const Done& done) {
   return 0;  // not reached
 }
 
-bool MainLoop::pacedByHost() { return true; }
+bool MainLoop::pacedByHost() { return InPage(); }
 
 #else
 

@@ -96,8 +96,12 @@ bool MakeSubs(std::span<const Edge> edges, float x0, float x1, Scratch& sc) {
     if (!(xs[i + 1] - xs[i] > 1e-6f)) continue;
     const auto c = std::span(cross).subspan(first[i], first[i + 1] - first[i]);
     if (c.size() % 2 != 0) return false;
-    std::sort(c.begin(), c.end(),
-              [](const auto& p, const auto& q) { return p.first + p.second < q.first + q.second; });
+    // A whole order (ties broken by the ends themselves): the standard libraries order equal keys
+    // each their own way, and the pieces made here must be the same on every platform.
+    std::sort(c.begin(), c.end(), [](const auto& p, const auto& q) {
+      const float sp = p.first + p.second, sq = q.first + q.second;
+      return sp != sq ? sp < sq : (p.first != q.first ? p.first < q.first : p.second < q.second);
+    });
     const std::size_t from = traps.size();
     // Even-odd from below: solid between the first and second crossing, the third and fourth...
     for (std::size_t k = 0; k + 1 < c.size(); k += 2)

@@ -100,7 +100,14 @@ class InsidePainter {
       const Vec2 a = o[e], b = o[(e + 1) % n];
       if (a.y != b.y) edges_.push_back(Edge{a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
     }
-    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.lo < r.lo; });
+    // Ties broken by the ends, so every standard library gives the same order.
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) {
+      if (l.lo != r.lo) return l.lo < r.lo;
+      if (l.a.x != r.a.x) return l.a.x < r.a.x;
+      if (l.a.y != r.a.y) return l.a.y < r.a.y;
+      if (l.b.x != r.b.x) return l.b.x < r.b.x;
+      return l.b.y < r.b.y;
+    });
   }
 
   Rows From(int first) const { return Rows(*this, first); }
