@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 
 #include "platform/core/routine.h"
 
@@ -167,9 +168,17 @@ void Runtime::RemoveNow(const std::vector<GameObject*>& roots) {
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
   pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<GameObject>& o) { return !o->token_->alive; }),
-                 objects_.end());
+  // The objects are freed in the order they were doomed, one after another. Freeing gives a
+  // collider's shapes back to Box2D, and the order Box2D gets them back in shapes how it numbers
+  // later ones and so what it does: it must not be left to how a standard library's erase and
+  // remove_if go about it (libstdc++ and libc++ free such a tail in opposite orders).
+  std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;
+  owned.reserve(doomed.size());
+  for (auto& o : objects_)
+    if (!o->token_->alive) owned.emplace(o.get(), std::move(o));
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  for (GameObject* g : doomed)
+    if (auto it = owned.find(g); it != owned.end()) it->second.reset();
 }
 
 void Runtime::RunRemovals() {
