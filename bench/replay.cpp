@@ -1,5 +1,5 @@
 // Re-simulating a recorded battle from its replay, as a resume does before it goes on live: a
-// 7-tank autoplay battle of four minutes (the longest of 60 seeds), recorded once, played back from
+// 7-tank autoplay battle of over three minutes (seed 18), recorded once, played back from
 // its first frame to its last without drawing. Reported: the battle's frames, the seconds to play
 // them and the same per five minutes of play (18000 frames). Goal: under 1 s for five minutes.
 #include <benchmark/benchmark.h>

@@ -30,9 +30,9 @@ int ReplayFile(const std::uint8_t* data, std::size_t size) {
   if (!back.replay) __builtin_trap();
   const Replay& b = *back.replay;
   if (b.seed != r.seed || !(b.setup == r.setup) || b.screenWidth != r.screenWidth ||
-      b.screenHeight != r.screenHeight || b.startFrame != r.startFrame || b.startTime != r.startTime ||
-      !(b.held == r.held) || b.frames != r.frames || b.saved != r.saved || b.ended != r.ended ||
-      b.result != r.result || back.goodBytes != again.size())
+      b.screenHeight != r.screenHeight || b.startFrame != r.startFrame || b.firstFrame != r.firstFrame ||
+      b.startTime != r.startTime || !(b.held == r.held) || b.frames != r.frames || b.saved != r.saved ||
+      b.ended != r.ended || b.result != r.result || back.goodBytes != again.size())
     __builtin_trap();
   return 0;
 }

@@ -95,7 +95,8 @@ case "$mode" in
     exec node scripts/web/page_test.mjs build-web
     ;;
   same)
-    # The desktop build to compare with, optimised as a player gets it.
+    # The desktop build to compare with, optimised as a player gets it, on the desktop's libraries.
+    unset PKG_CONFIG_LIBDIR
     cmake -S . -B build-same -DCMAKE_BUILD_TYPE=Release -DHF_TESTS=OFF -DHF_BENCH=OFF >build-web/same-configure.log 2>&1 ||
       { tail -30 build-web/same-configure.log >&2; exit 1; }
     cmake --build build-same -j"$jobs" --target hillfire >build-web/same-build.log 2>&1 ||

@@ -65,6 +65,8 @@ BattleSetup CurrentSetup() {
     s.hotseatSides = dm->hotseatSides;
     s.hotseatComputers = dm->hotseatComputers;
   }
+  // A DataManager that has not had its first frame yet holds 0 and is about to hold 4.
+  if (s.tanks == 0) s.tanks = 4;
   s.tanks = std::clamp(s.tanks, 1, 7);
   s.language = Texts::Current() == Language::English ? "en" : "zh";
   return s;
@@ -100,7 +102,7 @@ struct BattleReplay::State {
   explicit State(Runtime& r) : rt(r) {}
 
   InputSystem& input() { return rt.Service<InputSystem>(); }
-  long BattleFrame() const { return rt.clock().frameCount - header.startFrame; }
+  long BattleFrame() const { return rt.clock().frameCount - header.firstFrame + 1; }
 
   void Listen() {
     if (listening) return;
@@ -144,6 +146,9 @@ struct BattleReplay::State {
     header.screenWidth = Screen::width();
     header.screenHeight = Screen::height();
     header.startFrame = rt.clock().frameCount;
+    // Built at the end of a frame, the battle's first frame counts one more; built before the
+    // run's first frame (straight into a battle), the same.
+    header.firstFrame = rt.inFrame() ? header.startFrame + 1 : header.startFrame;
     header.startTime = rt.clock().time;
     header.held = input().Held();
     rt.random().Seed(header.seed);
@@ -232,7 +237,7 @@ void BattleReplay::Start(Runtime& rt, const Replay& r) {
   c.framesPerDraw = 1;
 }
 
-void BattleReplay::AfterLoad(Runtime& rt, const Replay& r) { rt.clock().frameCount = r.startFrame + 1; }
+void BattleReplay::AfterLoad(Runtime& rt, const Replay& r) { rt.clock().frameCount = r.firstFrame; }
 
 long BattleReplay::framesLeft() const {
   if (s_->mode != Mode::Play || s_->over) return 0;

@@ -34,6 +34,9 @@ void LaunchSettings::Apply(Runtime& rt, std::optional<int> map, std::optional<in
   // The map at once as well: the battle scene reads it while it is built, before anything starts,
   // to paint only the ground it shows.
   if (map) dm->mapNum = *map;
+  // The tank count too, so that what the battle is built with reads it (the battle's replay
+  // notes it then); the DataManager's own first frame sets 4 again, and the writer puts it back.
+  if (tanks) dm->playerNum = *tanks;
   // The hot-seat choice too: the battle scene builds the hand-over screen only for one.
   if (hotseat) {
     dm->hotseatPeople = *hotseat;

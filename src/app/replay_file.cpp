@@ -149,6 +149,7 @@ void ReadHeader(const json& h, std::string_view version, Replay& r) {
   r.screenHeight = IntIn(screen[1], 16, kMaxScreen, "the screen height");
   const json& start = Field(h, "start");
   r.startFrame = LongIn(Field(start, "frame"), 0, 1L << 40, "the start frame");
+  r.firstFrame = LongIn(Field(start, "first"), r.startFrame, r.startFrame + 1, "the first frame");
   const json& t = Field(start, "time");
   if (!t.is_number() || !std::isfinite(t.get<double>()) || t.get<double>() < 0) Fail("the start time is wrong");
   r.startTime = t.get<double>();
@@ -189,7 +190,7 @@ std::string ReplayHeaderLine(const Replay& r) {
               {"hotseat_computers", r.setup.hotseatComputers},
               {"language", r.setup.language}}},
             {"screen", {r.screenWidth, r.screenHeight}},
-            {"start", {{"frame", r.startFrame}, {"time", r.startTime}}},
+            {"start", {{"frame", r.startFrame}, {"first", r.firstFrame}, {"time", r.startTime}}},
             {"held",
              {{"pointers", pointers}, {"keys", keys}, {"mouse", {Coord(r.held.mouse.x), Coord(r.held.mouse.y)}}}}};
   return h.dump() + "\n";

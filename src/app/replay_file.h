@@ -6,12 +6,14 @@
 // Text, one JSON value a line, so a running battle's replay can be appended to as it goes and a
 // program killed in the middle loses only its last line:
 //   {"replay":"hillfire","format":1,"version":"0.24.0","seed":...,"setup":{...},"screen":[w,h],
-//    "start":{"frame":N,"time":T},"held":{"pointers":[[id,x,y]...],"keys":[...],"mouse":[x,y]}}
+//    "start":{"frame":N,"first":F,"time":T},"held":{"pointers":[[id,x,y]...],"keys":[...],"mouse":[x,y]}}
 //   [k,["d",id,x,y],["m",id,x,y],["u",id],["k",key],["K",key],["s",w,h]]   input of frame k
 //   {"saved":k}                       everything up to frame k is in the lines above
 //   {"end":n,"result":"won","check":"<FNV-1a of every byte above, hex>"}   the battle ended
 // Frame 1 is the battle's first; N and T are the run's frame count and game time when the battle
-// scene was built, so the replayed event lines carry the same frame numbers and times.
+// scene was built, and F the frame count of its first frame (N + 1 when it was built at the end
+// of a frame, N when before the run's first), so the replayed event lines carry the same frame
+// numbers and times.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -44,6 +46,7 @@ struct Replay {
   BattleSetup setup;
   int screenWidth = 1280, screenHeight = 720;
   long startFrame = 0;
+  long firstFrame = 1;
   double startTime = 0;
   HeldInput held;
   struct Frame {

@@ -1,6 +1,7 @@
 // Every battle is recorded as it is played and plays back byte for byte: the event lines of a
 // battle from its replay are the ones the battle wrote, for a battle begun from the menu, one
-// begun again from the results screen, a hot-seat battle, all with the computer's turns sped up,
+// begun again from the results screen, a hot-seat battle, one the run starts in (no menu before
+// it), all with the computer's turns sped up,
 // and in the window's frame loop as well as headless. A replay that cannot be played is refused
 // with one line and exit 2; the data folder keeps the newest 20.
 #include <gtest/gtest.h>
@@ -96,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     Battles, RecordedBattles,
     ::testing::Values(Played{"MenuThenRestart", {"--battles", "2", "--seed", "4", "--tanks", "3"}},
                       Played{"Hotseat", {"--battles", "1", "--seed", "6", "--hotseat", "2", "--tanks", "3"}},
-                      Played{"SplineGround", {"--battles", "1", "--seed", "9", "--tanks", "2", "--map", "3"}}),
+                      Played{"SplineGround", {"--battles", "1", "--seed", "9", "--tanks", "2", "--map", "3"}},
+                      Played{"StraightIntoBattle",
+                             {"--scene", "battle", "--battles", "1", "--seed", "12", "--tanks", "4"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplayRefused, ADamagedOrForeignReplayGetsOneLineAndExitTwo) {

@@ -132,7 +132,7 @@ TEST(Resume, ABattleKilledAtAnyFrameGoesOnFromItsLastSave) {
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
     const std::string log = Slurp(events);
     ASSERT_NE(log.find("\"gameover\""), std::string::npos) << "the resumed battle ended";
-    const long lastSaved = killed.startFrame + killed.saved;
+    const long lastSaved = killed.firstFrame - 1 + killed.saved;
     EXPECT_EQ(BattleUpTo(log, lastSaved), BattleUpTo(uninterrupted, lastSaved));
     // The replay went on in the same file and now holds the whole resumed battle.
     const auto after = NewestReplay(data);
