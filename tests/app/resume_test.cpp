@@ -119,7 +119,7 @@ TEST(Resume, ABattleKilledAtAnyFrameGoesOnFromItsLastSave) {
   std::mt19937 pick(24);
   std::uniform_int_distribution<long> at(30, recorded->saved - 200);
   int kills = 0;
-  for (int attempt = 0; attempt < 20 && kills < 5; ++attempt) {
+  for (int attempt = 0; attempt < 40 && kills < 20; ++attempt) {
     const fs::path data = dir.path() / ("run" + std::to_string(attempt));
     fs::create_directories(data);
     if (!KillAtFrame(with({"--data-dir", data.string()}), data, at(pick))) continue;
@@ -153,7 +153,7 @@ TEST(Resume, ABattleKilledAtAnyFrameGoesOnFromItsLastSave) {
           << "an ended battle is not offered";
     }
   }
-  EXPECT_GE(kills, 3) << "too few kills landed inside the battle";
+  EXPECT_GE(kills, 15) << "too few kills landed inside the battle";
 }
 
 }  // namespace

@@ -252,7 +252,8 @@ void InputSystem::UpdateScaleAndScreen(SDL_Window* window) {
   if (!renderer || SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0) SDL_GetWindowSizeInPixels(window, &pw, &ph);
   if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return;
   scale_ = {static_cast<float>(pw) / static_cast<float>(ww), static_cast<float>(ph) / static_cast<float>(wh)};
-  Screen::SetSize(pw, ph);
+  // A replay keeps the screen it was recorded on: the battle's layout follows it, not the window.
+  if (!playback_) Screen::SetSize(pw, ph);
 }
 
 Vec2 InputSystem::WindowToScreen(float wx, float wy) const {
