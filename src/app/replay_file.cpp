@@ -91,6 +91,7 @@ InputEvent EventFrom(const json& a) {
   using K = InputEvent::Kind;
   if (!a.is_array() || a.empty() || !a[0].is_string()) Fail("an input is not [kind, ...]");
   const std::string kind = a[0].get<std::string>();
+  if (kind.size() != 1) Fail("an input's kind is not one letter");
   InputEvent e;
   auto need = [&](size_t n) {
     if (a.size() != n) Fail("input \"" + kind + "\" has " + std::to_string(a.size() - 1) + " values");
@@ -125,6 +126,10 @@ void ReadHeader(const json& h, std::string_view version, Replay& r) {
   const json& v = Field(h, "version");
   if (!v.is_string()) Fail("the version is not text");
   r.version = v.get<std::string>();
+  // A version is short and plain (it goes into the one line that refuses the file).
+  if (r.version.empty() || r.version.size() > 32 ||
+      r.version.find_first_not_of("0123456789.abcdefghijklmnopqrstuvwxyz-+") != std::string::npos)
+    Fail("the version is not a version");
   if (format != Replay::kFormat || r.version != version)
     throw Damaged{"recorded by version " + r.version + " (format " + std::to_string(format) + "); this is " +
                   std::string(version) + " (format " + std::to_string(Replay::kFormat) + ")"};
