@@ -68,7 +68,7 @@ BattleSetup CurrentSetup() {
   // A DataManager that has not had its first frame yet holds 0 and is about to hold 4.
   if (s.tanks == 0) s.tanks = 4;
   s.tanks = std::clamp(s.tanks, 1, 7);
-  s.language = Texts::Current() == Language::English ? "en" : "zh";
+  s.language = std::string(Texts::Current());
   return s;
 }
 
@@ -227,7 +227,7 @@ void BattleReplay::Start(Runtime& rt, const Replay& r) {
     dm->hotseatSides = s.hotseatSides;
     dm->hotseatComputers = s.hotseatComputers;
   }
-  LanguageChoice::Apply(LanguageChoice::FromCode(s.language));
+  LanguageChoice::Apply(s.language);
   Screen::SetSize(r.screenWidth, r.screenHeight);
   rt.Service<InputSystem>().Restore(r.held);
   Clock& c = rt.clock();

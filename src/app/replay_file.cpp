@@ -1,5 +1,7 @@
 #include "app/replay_file.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -146,7 +148,12 @@ void ReadHeader(const json& h, std::string_view version, Replay& r) {
   for (size_t i = 0; i < 4; ++i) r.setup.hotseatSides[i] = IntIn(sides[i], 0, 1, "a hot-seat side");
   r.setup.hotseatComputers = IntIn(Field(s, "hotseat_computers"), 0, 7, "the hot-seat computer tanks");
   const json& lang = Field(s, "language");
-  if (!lang.is_string() || (lang != "zh" && lang != "en")) Fail("the language is neither zh nor en");
+  // A language code ("zh", "ja"); one this build does not speak plays in the player's language.
+  const auto isCode = [](const std::string& c) {
+    return c.size() >= 2 && c.size() <= 8 &&
+           std::all_of(c.begin(), c.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
+  };
+  if (!lang.is_string() || !isCode(lang.get<std::string>())) Fail("the language is not a language code");
   r.setup.language = lang.get<std::string>();
   const json& screen = Field(h, "screen");
   if (!screen.is_array() || screen.size() != 2) Fail("the screen is not [width, height]");
