@@ -11,19 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "support/read_file.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(FrameRate, ThirtySixtyAndOneHundredTwentyDrawsASecondPlayTheSameBattle) {
   hf::test::TempDir dir;
@@ -41,7 +35,7 @@ TEST(FrameRate, ThirtySixtyAndOneHundredTwentyDrawsASecondPlayTheSameBattle) {
     const auto run = hf::test::RunProgram(HF_BINARY_DIR "/hillfire", args, 300);
     ASSERT_EQ(run.exitCode, 0) << fps << ": " << run.err;
     EXPECT_NE(run.out.find("\"battles\":1"), std::string::npos) << run.out;
-    logs.push_back(Slurp(events));
+    logs.push_back(hf::test::ReadAll(events));
     ASSERT_NE(logs.back().find("\"gameover\""), std::string::npos) << "the battle ended";
   }
   for (size_t i = 1; i < logs.size(); ++i) EXPECT_EQ(logs[i], logs[0]) << "draw rate #" << i;
@@ -68,7 +62,7 @@ TEST(Threads, OneThreadOrSeveralPlayTheSameBattle) {
                                            "--events", events.string()},
                                           300);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    logs.push_back(Slurp(events));
+    logs.push_back(hf::test::ReadAll(events));
   }
   ::unsetenv("HF_THREADS");
   ASSERT_NE(logs[0].find("\"gameover\""), std::string::npos);

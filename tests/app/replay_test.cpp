@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/battle_replay.h"
+#include "support/read_file.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -25,13 +26,6 @@ namespace fs = std::filesystem;
 using hf::test::RunProgram;
 
 const std::string kProgram = HF_BINARY_DIR "/hillfire";
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The lines of each battle in an event log: from its "scene" line for the battle scene up to the
 // next "scene" line.
@@ -72,7 +66,7 @@ TEST_P(RecordedBattles, PlayBackAsTheyWereWritten) {
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   const auto run = RunProgram(kProgram, args, 300);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::vector<std::string> battles = Battles(Slurp(events));
+  const std::vector<std::string> battles = Battles(hf::test::ReadAll(events));
   const std::vector<fs::path> replays = Replays(data);
   ASSERT_EQ(replays.size(), battles.size());
   ASSERT_FALSE(battles.empty());
@@ -87,7 +81,7 @@ TEST_P(RecordedBattles, PlayBackAsTheyWereWritten) {
       if (*fps) play.insert(play.end(), {"--draw-fps", fps, "--size", "320x180"});
       const auto r = RunProgram(kProgram, play, 300);
       ASSERT_EQ(r.exitCode, 0) << r.err;
-      EXPECT_EQ(Slurp(again), battles[i]) << "battle " << i << (*fps ? " in the window's loop" : "");
+      EXPECT_EQ(hf::test::ReadAll(again), battles[i]) << "battle " << i << (*fps ? " in the window's loop" : "");
     }
   }
   EXPECT_FALSE(fs::exists(dir.path() / "other" / "replays")) << "a replay played back records none";
@@ -105,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReplayRefused, ADamagedOrForeignReplayGetsOneLineAndExitTwo) {
   hf::test::TempDir dir;
   const fs::path good = fs::path(HF_SOURCE_DIR) / "fuzz/corpus/replay_file/ended.hfreplay";
-  const std::string text = Slurp(good);
+  const std::string text = hf::test::ReadAll(good);
   struct Case {
     const char* name;
     std::string content;

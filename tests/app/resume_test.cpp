@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/replay_file.h"
+#include "support/read_file.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -35,13 +36,6 @@ namespace fs = std::filesystem;
 using hf::test::RunProgram;
 
 const std::string kProgram = HF_BINARY_DIR "/hillfire";
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The battle's lines (from its scene line up to the next scene line) whose frame is at most `last`.
 std::string BattleUpTo(const std::string& log, long last) {
@@ -62,7 +56,7 @@ std::optional<hf::Replay> NewestReplay(const fs::path& data) {
   for (fs::directory_iterator it(data / "replays", ec), end; !ec && it != end; it.increment(ec))
     if (newest.empty() || it->path() > newest) newest = it->path();
   if (newest.empty()) return std::nullopt;
-  return hf::ParseReplay(Slurp(newest)).replay;
+  return hf::ParseReplay(hf::test::ReadAll(newest)).replay;
 }
 
 // Starts the program (its output thrown away) and kills it with SIGKILL once its battle's replay
@@ -112,7 +106,7 @@ TEST(Resume, ABattleKilledAtAnyFrameGoesOnFromItsLastSave) {
   const auto full =
       RunProgram(kProgram, with({"--data-dir", whole.string(), "--events", (whole / "events").string()}), 300);
   ASSERT_EQ(full.exitCode, 0) << full.err;
-  const std::string uninterrupted = Slurp(whole / "events");
+  const std::string uninterrupted = hf::test::ReadAll(whole / "events");
   const auto recorded = NewestReplay(whole);
   ASSERT_TRUE(recorded && recorded->ended);
 
@@ -130,7 +124,7 @@ TEST(Resume, ABattleKilledAtAnyFrameGoesOnFromItsLastSave) {
     const auto resumed =
         RunProgram(kProgram, with({"--resume", "--data-dir", data.string(), "--events", events.string()}), 300);
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
-    const std::string log = Slurp(events);
+    const std::string log = hf::test::ReadAll(events);
     ASSERT_NE(log.find("\"gameover\""), std::string::npos) << "the resumed battle ended";
     const long lastSaved = killed.firstFrame - 1 + killed.saved;
     EXPECT_EQ(BattleUpTo(log, lastSaved), BattleUpTo(uninterrupted, lastSaved));
@@ -145,7 +139,7 @@ TEST(Resume, ABattleKilledAtAnyFrameGoesOnFromItsLastSave) {
                                       "--events", again.string()},
                                      300);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    EXPECT_EQ(Slurp(again), BattleUpTo(log, 1L << 40));
+    EXPECT_EQ(hf::test::ReadAll(again), BattleUpTo(log, 1L << 40));
     if (kills == 1) {
       const auto none =
           RunProgram(kProgram, with({"--resume", "--max-frames", "30", "--data-dir", data.string()}), 120);

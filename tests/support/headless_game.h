@@ -2,9 +2,6 @@
 // The game in a test: a headless runtime set up as the program sets up its own (silent sound,
 // injected input only, the interface, a 1280 x 720 screen, the event log kept for reading, every
 // scene registered), and the program's own run in this process.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "platform/input/input_system.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
+#include "support/read_file.h"
 
 namespace hf::test {
 
@@ -33,13 +31,6 @@ inline int RunAppWith(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   return RunApp(static_cast<int>(argv.size()), argv.data());
-}
-
-inline std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace hf::test
